@@ -1,0 +1,8 @@
+# The two commands of the README.
+.PHONY: run test
+
+run:
+	./scripts/run
+
+test:
+	./scripts/test

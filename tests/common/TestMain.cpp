@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+// Every test run gets a home folder of its own, so that nothing a test writes
+// (maps, descriptions, films) touches the user's files.
+int main (int argc, char** argv)
+{
+    std::string home = "/tmp/oska-test-home-XXXXXX";
+    if (mkdtemp (home.data()) != nullptr)
+        setenv ("HOME", home.c_str(), 1);
+
+    ::testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    const int result = RUN_ALL_TESTS();
+    juce::File (home).deleteRecursively();
+    return result;
+}
