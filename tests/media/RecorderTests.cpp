@@ -1,0 +1,286 @@
+#include "glimmora/media/FilmWriter.h"
+#include "glimmora/media/Recorder.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+namespace juce
+{
+// JUCE's own message pump (modal loops are off in this build).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+using oska::glimmora::Recorder;
+using Clock = std::chrono::steady_clock;
+
+const juce::File kFfprobe ("/usr/bin/ffprobe");
+const juce::File kFfmpeg ("/usr/bin/ffmpeg");
+
+juce::File scratchFolder()
+{
+    auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                 .getChildFile ("oska-recorder-tests")
+                 .getChildFile (juce::String (juce::Time::currentTimeMillis()) + "-" + juce::String (::getpid()));
+    f.createDirectory();
+    return f;
+}
+
+void pumpUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
+    while (! condition() && Clock::now() < deadline)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+}
+
+juce::String run (const juce::StringArray& args)
+{
+    juce::ChildProcess p;
+    if (! p.start (args, juce::ChildProcess::wantStdOut))
+        return {};
+    auto out = p.readAllProcessOutput();
+    p.waitForProcessToFinish (60000);
+    return out;
+}
+
+// A test picture: a grey ramp with the picture's number as 16 binary blocks
+// across the top; a flash is a white picture. Rows bottom to top, BGRA.
+std::vector<std::uint8_t> picture (bool flash)
+{
+    std::vector<std::uint8_t> px ((size_t) Recorder::kPictureBytes);
+    for (int y = 0; y < Recorder::kHeight; ++y)
+    {
+        auto* row = px.data() + (size_t) y * Recorder::kRowBytes;
+        for (int x = 0; x < Recorder::kWidth; ++x)
+        {
+            const auto v = flash ? (std::uint8_t) 255 : (std::uint8_t) (30 + (x * 60) / Recorder::kWidth);
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = v;
+            row[x * 4 + 3] = 255;
+        }
+    }
+    return px;
+}
+
+void stampNumber (std::vector<std::uint8_t>& px, int number)
+{
+    for (int y = Recorder::kHeight - 80; y < Recorder::kHeight; ++y)
+    {
+        auto* row = px.data() + (size_t) y * Recorder::kRowBytes;
+        for (int x = 0; x < Recorder::kWidth; ++x)
+        {
+            const std::uint8_t v = ((number >> (x / 80)) & 1) ? 150 : 20;
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = v;
+        }
+    }
+}
+
+struct FilmRun
+{
+    double clickAt = -1; // film time given to the click's first sample
+    double flashAt = -1; // film time at which the flash was offered
+    int offered = 0;
+};
+
+// Films `seconds` of a 60 Hz numbered picture and a 1 kHz tone pushed in real
+// time from an audio thread in blocks of 512; at 1.5 s a flash and a click.
+FilmRun filmTone (Recorder& rec, double rate, double seconds)
+{
+    FilmRun result;
+    const double flashTime = 1.5;
+    std::atomic<bool> audioDone { false };
+
+    std::thread audio ([&]
+    {
+        const int block = 512;
+        std::vector<float> left ((size_t) block), right ((size_t) block);
+        const float* chans[2] = { left.data(), right.data() };
+        const double first = rec.seconds();
+        const auto t0 = Clock::now();
+        const auto clickSample = (std::int64_t) std::llround ((flashTime - first) * rate);
+        result.clickAt = first + (double) clickSample / rate;
+        for (std::int64_t done = 0; done < (std::int64_t) (seconds * rate); done += block)
+        {
+            for (int i = 0; i < block; ++i)
+            {
+                const auto s = done + i;
+                float v = 0.2f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) s / rate);
+                if (s >= clickSample && s < clickSample + (std::int64_t) (0.005 * rate))
+                    v = 0.9f;
+                left[(size_t) i] = v;
+                right[(size_t) i] = v;
+            }
+            rec.pushAudio (chans, 2, block);
+            std::this_thread::sleep_until (t0 + std::chrono::duration<double> ((double) (done + block) / rate));
+        }
+        audioDone = true;
+    });
+
+    auto plain = picture (false);
+    const auto white = picture (true);
+    const auto t0 = Clock::now();
+    for (int k = 0; k < (int) (seconds * 60.0); ++k)
+    {
+        std::this_thread::sleep_until (t0 + std::chrono::duration<double> (k / 60.0));
+        const double t = rec.seconds();
+        if (result.flashAt < 0 && t >= flashTime)
+        {
+            result.flashAt = t;
+            rec.offerPicture (white.data());
+        }
+        else
+        {
+            stampNumber (plain, k);
+            rec.offerPicture (plain.data());
+        }
+        result.offered++;
+    }
+    audio.join();
+    return result;
+}
+
+struct Probe
+{
+    juce::var streams;
+    std::vector<double> keyGaps; // pictures between key frames
+    int pictures = 0;
+    double duration = 0;
+};
+
+juce::var streamOf (const juce::var& streams, const juce::String& type)
+{
+    if (auto* a = streams.getArray())
+        for (auto& s : *a)
+            if (s["codec_type"].toString() == type)
+                return s;
+    return {};
+}
+
+Probe probe (const juce::File& film)
+{
+    Probe p;
+    auto json = juce::JSON::parse (run ({ kFfprobe.getFullPathName(), "-v", "error", "-show_streams", "-show_format",
+                                          "-of", "json", film.getFullPathName() }));
+    p.streams = json["streams"];
+    p.duration = json["format"]["duration"].toString().getDoubleValue();
+    auto packets = juce::StringArray::fromLines (run ({ kFfprobe.getFullPathName(), "-v", "error", "-select_streams", "v",
+                                                         "-show_entries", "packet=flags", "-of", "csv=p=0",
+                                                         film.getFullPathName() }));
+    int sinceKey = -1;
+    for (auto& line : packets)
+    {
+        if (line.trim().isEmpty())
+            continue;
+        p.pictures++;
+        if (line.startsWith ("K"))
+        {
+            if (sinceKey >= 0)
+                p.keyGaps.push_back (sinceKey + 1);
+            sinceKey = 0;
+        }
+        else if (sinceKey >= 0)
+            sinceKey++;
+    }
+    return p;
+}
+
+// Film time of the first bright picture and of the first loud sample, read
+// back by decoding the film.
+std::pair<double, double> flashAndClick (const juce::File& film)
+{
+    double flash = -1;
+    auto lines = juce::StringArray::fromLines (run ({ kFfmpeg.getFullPathName(), "-v", "error", "-i", film.getFullPathName(),
+                                                       "-an", "-vf", "signalstats,metadata=print:key=lavfi.signalstats.YAVG:file=-",
+                                                       "-f", "null", "-" }));
+    double pts = 0;
+    for (auto& line : lines)
+    {
+        if (line.contains ("pts_time:"))
+            pts = line.fromFirstOccurrenceOf ("pts_time:", false, false).getDoubleValue();
+        else if (line.startsWith ("lavfi.signalstats.YAVG=") && flash < 0
+                 && line.fromFirstOccurrenceOf ("=", false, false).getDoubleValue() > 200.0)
+            flash = pts;
+    }
+
+    const auto pcm = film.getSiblingFile (film.getFileNameWithoutExtension() + ".f32");
+    run ({ kFfmpeg.getFullPathName(), "-v", "error", "-y", "-i", film.getFullPathName(), "-vn", "-af",
+           "aresample=async=1:first_pts=0", "-ac", "1", "-ar", "48000", "-f", "f32le", pcm.getFullPathName() });
+    juce::MemoryBlock data;
+    pcm.loadFileAsData (data);
+    const auto* s = static_cast<const float*> (data.getData());
+    double click = -1;
+    for (size_t i = 0; i < data.getSize() / 4; ++i)
+        if (std::abs (s[i]) > 0.6f)
+        {
+            click = (double) i / 48000.0;
+            break;
+        }
+    return { flash, click };
+}
+
+class RecorderFilm : public ::testing::TestWithParam<double>
+{
+};
+
+TEST_P (RecorderFilm, IsH264HighAndStereoAacAt48kWithPictureAndSoundInStep)
+{
+    if (! kFfprobe.existsAsFile() || ! kFfmpeg.existsAsFile())
+        GTEST_SKIP() << "ffprobe and ffmpeg are needed to read the film back";
+
+    const double rate = GetParam();
+    const auto folder = scratchFolder();
+    const auto film = folder.getChildFile ("films").getChildFile ("tone.mp4");
+
+    Recorder rec;
+    juce::String error;
+    ASSERT_TRUE (rec.start (film, rate, error)) << error;
+    EXPECT_TRUE (rec.isRecording());
+    const auto run = filmTone (rec, rate, 3.0);
+
+    std::atomic<int> calls { 0 };
+    bool okSeen = false;
+    juce::File fileSeen;
+    rec.stop ([&] (bool ok, juce::File f) { okSeen = ok; fileSeen = f; calls++; });
+    EXPECT_FALSE (rec.isRecording());
+    EXPECT_EQ (rec.seconds(), 0.0);
+    pumpUntil ([&] { return calls.load() > 0; }, 20000);
+    ASSERT_EQ (calls.load(), 1);
+    EXPECT_TRUE (okSeen) << rec.lastFailure();
+    EXPECT_EQ (fileSeen, film);
+
+    const auto p = probe (film);
+    const auto v = streamOf (p.streams, "video");
+    const auto a = streamOf (p.streams, "audio");
+    EXPECT_EQ (v["codec_name"].toString(), "h264");
+    EXPECT_EQ (v["profile"].toString(), "High");
+    EXPECT_EQ ((int) v["width"], 1280);
+    EXPECT_EQ ((int) v["height"], 720);
+    EXPECT_EQ (a["codec_name"].toString(), "aac");
+    EXPECT_EQ ((int) a["channels"], 2);
+    EXPECT_EQ (a["sample_rate"].toString(), "48000");
+    EXPECT_NEAR (p.duration, 3.0, 0.25);
+    EXPECT_GE (p.pictures, 170);
+    ASSERT_FALSE (p.keyGaps.empty());
+    for (auto gap : p.keyGaps)
+        EXPECT_LE (gap, 60);
+
+    const auto [flash, click] = flashAndClick (film);
+    ASSERT_GE (flash, 0.0);
+    ASSERT_GE (click, 0.0);
+    EXPECT_NEAR (flash, run.flashAt, 0.002);
+    EXPECT_NEAR (click, run.clickAt, 0.003);
+    RecordProperty ("flash_minus_click_ms", juce::String ((flash - click) * 1000.0, 2).toStdString());
+    EXPECT_LE (std::abs (flash - click), 1.0 / 60.0 + 0.003) << "flash " << flash << " click " << click;
+    if (! HasFailure())
+        folder.deleteRecursively();
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, RecorderFilm, ::testing::Values (48000.0, 96000.0));
+}
