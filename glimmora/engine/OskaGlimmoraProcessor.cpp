@@ -1,24 +1,280 @@
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
-OskaGlimmoraProcessor::OskaGlimmoraProcessor()
-    : AudioProcessor (BusesProperties()
-                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+#include "glimmora/engine/ProcessorJobs.h"
+#include "glimmora/engine/ProcessorValueText.h"
+#include "glimmora/engine/ProductDescription.h"
+#include "oska/folders/UserFolders.h"
+
+using namespace oska::glimmora;
+
+juce::AudioProcessor::BusesProperties OskaGlimmoraProcessor::makeBuses()
 {
+    auto buses = BusesProperties()
+                     .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                     .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+
+    // The side inputs feed the ears' sources IN 2 .. IN 8 where a host supplies them.
+    for (int n = 2; n <= 8; ++n)
+        buses = buses.withInput ("IN " + juce::String (n), juce::AudioChannelSet::stereo(), false);
+
+    return buses;
 }
 
-OskaGlimmoraProcessor::~OskaGlimmoraProcessor() = default;
+namespace
+{
+std::unique_ptr<juce::RangedAudioParameter> makeRowParameter (int row)
+{
+    const auto& spec = getParamSpec (row);
+    const juce::ParameterID id { spec.id, 1 };
+
+    switch (spec.kind)
+    {
+        case kindWhole:
+            return std::make_unique<juce::AudioParameterInt> (
+                id, spec.name, (int) spec.min, (int) spec.max, (int) spec.def,
+                juce::AudioParameterIntAttributes().withLabel (spec.unit));
+
+        case kindSwitch:
+            return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.def >= 0.5f);
+
+        case kindChoice:
+            return std::make_unique<juce::AudioParameterChoice> (id, spec.name, spec.choices,
+                                                                 (int) spec.def);
+
+        default:
+            break;
+    }
+
+    // The catalogue is a function-local static that outlives every parameter, so the
+    // text function may hold the row by reference.
+    return std::make_unique<juce::AudioParameterFloat> (
+        id, spec.name, getRange (row), spec.def,
+        juce::AudioParameterFloatAttributes()
+            .withLabel (spec.unit)
+            .withStringFromValueFunction ([&spec] (float value, int) { return valueText (spec, value); }));
+}
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout OskaGlimmoraProcessor::createLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    for (int row = 0; row < kRows; ++row)
+        layout.add (makeRowParameter (row));
+
+    for (const char* letter : { "X", "Y", "Z", "W" })
+    {
+        const juce::String axis (letter);
+        const float initial = (axis == "X" || axis == "Y") ? 0.5f : 0.0f;
+        layout.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { "pad" + axis, 1 }, "WXYZ " + axis,
+            juce::NormalisableRange<float> (0.0f, 1.0f), initial));
+    }
+
+    return layout;
+}
+
+OskaGlimmoraProcessor::OskaGlimmoraProcessor()
+    : AudioProcessor (makeBuses()),
+      parameters (*this, &undoManager, "OSKA_GLIMMORA", createLayout())
+{
+    for (auto& value : lfoValues)
+        value.store (0.0f, std::memory_order_relaxed);
+
+    random.setSeed (1);
+    random.setSeedRandomly();
+
+    for (int row = 0; row < kRows; ++row)
+    {
+        const auto& id = getParamSpec (row).id;
+        rowParameters[(size_t) row] = parameters.getParameter (id);
+        rawValues[(size_t) row] = parameters.getRawParameterValue (id);
+    }
+
+    for (int row = 0; row < kRows; ++row)
+        blockValues[(size_t) row] = getParamSpec (row).def;
+    blockBase = blockValues;
+    // The values as heard start at the defaults with stamp 0 (HeardValues' own start).
+
+    buildMidiSide();
+    startTimer (100);
+    readRememberedWords();
+}
+
+OskaGlimmoraProcessor::~OskaGlimmoraProcessor()
+{
+    // The timer first, so no 100 ms callback runs on a half-destroyed processor; the
+    // members then go in reverse order of declaration.
+    stopTimer();
+}
+
+juce::RangedAudioParameter* OskaGlimmoraProcessor::getRowParameter (int row) const noexcept
+{
+    return row >= 0 && row < kRows ? rowParameters[(size_t) row] : nullptr;
+}
+
+float OskaGlimmoraProcessor::getRawValue (int row) const noexcept
+{
+    if (row < 0 || row >= kRows || rawValues[(size_t) row] == nullptr)
+        return 0.0f;
+    return rawValues[(size_t) row]->load (std::memory_order_relaxed);
+}
+
+//==============================================================================
+// Programs, bus layouts and the timer.
+
+int OskaGlimmoraProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+int OskaGlimmoraProcessor::getCurrentProgram()
+{
+    return held.factoryIndex;
+}
+
+void OskaGlimmoraProcessor::setCurrentProgram (int program)
+{
+    if (program == held.factoryIndex)
+        return;
+}
+
+const juce::String OskaGlimmoraProcessor::getProgramName (int)
+{
+    return {};
+}
 
 bool OskaGlimmoraProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {
-    return layout.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+    const auto mainOut = layout.getMainOutputChannelSet();
+    if (mainOut != juce::AudioChannelSet::stereo() && mainOut != juce::AudioChannelSet::mono())
+        return false;
+
+    if (layout.getMainInputChannelSet() != mainOut)
+        return false;
+
+    for (int bus = 1; bus < layout.inputBuses.size(); ++bus)
+    {
+        const auto& side = layout.inputBuses.getReference (bus);
+        if (! side.isDisabled() && side != juce::AudioChannelSet::stereo()
+            && side != juce::AudioChannelSet::mono())
+            return false;
+    }
+    return true;
 }
 
-void OskaGlimmoraProcessor::prepareToPlay (double, int) {}
-
-void OskaGlimmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void OskaGlimmoraProcessor::timerCallback()
 {
-    juce::ScopedNoDenormals noDenormals;
-    // The standalone application never sounds: its output stays silent.
-    buffer.clear();
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages != nullptr && messages->isThisTheMessageThread())
+        runMidi();
+}
+
+void OskaGlimmoraProcessor::runMidi()
+{
+}
+
+//==============================================================================
+// SYNC.
+
+int OskaGlimmoraProcessor::latencyFor (int mode, double sampleRate) const noexcept
+{
+    if (mode != 1 || isStandalone())
+        return 0;
+    return (int) std::lround (0.025 * sampleRate);
+}
+
+void OskaGlimmoraProcessor::setSyncMode (int mode)
+{
+    syncMode.store (mode, std::memory_order_relaxed);
+    const int latency = latencyFor (mode, getSampleRate() > 0.0 ? getSampleRate() : 48000.0);
+    reportedLatency.exchange (latency);
+    setLatencySamples (latency);
+}
+
+void OskaGlimmoraProcessor::setSyncNudge (int milliseconds) noexcept
+{
+    syncNudge.store (juce::jlimit (-80, 80, milliseconds), std::memory_order_relaxed);
+}
+
+float OskaGlimmoraProcessor::lfoValueOf (int k) const noexcept
+{
+    return k >= 0 && k < 3 ? lfoValues[(size_t) k].load (std::memory_order_relaxed) : 0.0f;
+}
+
+//==============================================================================
+// The pool's change function and the pad's section names.
+
+void OskaGlimmoraProcessor::poolChanged()
+{
+    const int m = 0;
+
+    for (int i = 0; i < Engine::kClipSlots; ++i)
+        clipLengthScratch[i] = 0.0f;
+
+    for (int i = 0; i < Engine::kClipSlots; ++i)
+        engine.clipSeconds[(size_t) i].store (i < m ? std::max (0.0f, clipLengthScratch[i]) : 0.0f);
+
+    engine.clipCount.store (m);
+
+    if (onPoolChanged)
+        onPoolChanged();
+}
+
+juce::String OskaGlimmoraProcessor::padSectionName (int index) const
+{
+    if (index < 0 || index >= (int) padRows.size())
+        return {};
+    return sectionNameOfRow (padRows[(size_t) index]);
+}
+
+void OskaGlimmoraProcessor::putShores()
+{
+    for (int place = 1; place < kShores; ++place)
+    {
+        const auto& shore = shores[(size_t) place];
+        if (shore.has_value())
+        {
+            std::array<float, kRows> values01 {};
+            for (int row = 0; row < kRows; ++row)
+            {
+                const float value = shore->values[(size_t) row];
+                values01[(size_t) row] = std::isnan (value) ? value
+                                                            : getRowParameter (row)->convertTo0to1 (value);
+            }
+            shoreExchange.put (place, values01.data());
+            shoreGenerators.publish (place, true, shore->values[175]);
+        }
+        else
+        {
+            shoreExchange.put (place, nullptr);
+            shoreGenerators.publish (place, false, std::numeric_limits<float>::quiet_NaN());
+        }
+    }
+}
+
+//==============================================================================
+// Construction steps that plug the product into the shared pieces.
+
+void OskaGlimmoraProcessor::buildMidiSide()
+{
+    padRows = getPadTargetRows();
+    writeProductDescription();
+}
+
+void OskaGlimmoraProcessor::writeProductDescription()
+{
+    const auto folder = oska::folders::music().getChildFile ("Ombrel Works").getChildFile ("Controllers");
+    const auto file = folder.getChildFile ("Products").getChildFile (getName() + ".json");
+    writeIfChanged (file, productDescriptionText (getName(), getParameters(), getJobs()));
+}
+
+void OskaGlimmoraProcessor::readRememberedWords()
+{
+    const auto file = oska::folders::library().getChildFile ("OMBREL WORKS")
+                          .getChildFile ("OSKA GLIMMORA words.txt");
+    const auto words = file.existsAsFile() ? parseRememberedWords (file.loadFileAsString())
+                                           : juce::StringArray();
+    const juce::SpinLock::ScopedLockType lock (wordsLock);
+    remembered = words;
 }

@@ -1,0 +1,172 @@
+#include "glimmora/engine/OskaGlimmoraProcessor.h"
+
+#include "glimmora/engine/FrameStamp.h"
+
+using namespace oska::glimmora;
+
+namespace
+{
+constexpr int kSubBlock = 64;
+constexpr int kMixBuffer = 8;      // THE MIX from the feed or the system tap
+constexpr int kScratchBuffers = 11;
+
+float largestOf (const float* samples, int n) noexcept
+{
+    const auto range = juce::FloatVectorOperations::findMinAndMax (samples, n);
+    return std::max (std::abs (range.getStart()), std::abs (range.getEnd()));
+}
+}
+
+void OskaGlimmoraProcessor::filterMidi (juce::MidiBuffer& midi) noexcept
+{
+    const int channel = midiSettings.receiveChannel.load (std::memory_order_relaxed);
+    const bool programChanges = midiSettings.programChange.load (std::memory_order_relaxed);
+
+    if (channel == 0 && programChanges)
+        return;
+
+    filteredMidi.clear();
+    for (const auto event : midi)
+    {
+        if (event.numBytes <= 0 || event.data == nullptr)
+            continue;
+
+        const int status = event.data[0];
+        if (status < 0xF0)
+        {
+            if (! programChanges && (status & 0xF0) == 0xC0)
+                continue;
+            if (channel != 0 && (status & 0x0F) + 1 != channel)
+                continue;
+        }
+        filteredMidi.addEvent (event.data, event.numBytes, event.samplePosition);
+    }
+    midi.swapWith (filteredMidi);
+}
+
+void OskaGlimmoraProcessor::takeSources (Sources& sources, const juce::AudioBuffer<float>& buffer,
+                                         int startSample, int len) noexcept
+{
+    for (auto& signal : sources.signal)
+        signal = nullptr;
+
+    if (len > blockCapacity || sourceScratch == nullptr)
+        return;
+
+    const int buses = std::min (Sources::kCount, getBusCount (true));
+    int firstChannel = 0;
+
+    for (int i = 0; i < buses; ++i)
+    {
+        const auto* bus = getBus (true, i);
+        const int channels = bus != nullptr && bus->isEnabled() ? bus->getNumberOfChannels() : 0;
+        const int first = firstChannel;
+        firstChannel += channels;
+
+        if (channels <= 0 || first + channels > buffer.getNumChannels())
+            continue;
+
+        float* mono = sourceScratch.get() + (size_t) i * (size_t) blockCapacity;
+        juce::FloatVectorOperations::copy (mono, buffer.getReadPointer (first, startSample), len);
+        for (int c = 1; c < channels; ++c)
+            juce::FloatVectorOperations::add (mono, buffer.getReadPointer (first + c, startSample), len);
+        if (channels > 1)
+            juce::FloatVectorOperations::multiply (mono, 1.0f / (float) channels, len);
+
+        sources.signal[i] = mono;
+
+        if (i == 0 && ! somethingHeard.load (std::memory_order_relaxed) && largestOf (mono, len) > 0.0001f)
+            somethingHeard.store (true, std::memory_order_relaxed);
+    }
+
+    const int feedLength = feed.getNumSamples();
+    if (feedLength > 0)
+    {
+        float* mix = sourceScratch.get() + (size_t) kMixBuffer * (size_t) blockCapacity;
+        const float* file = feed.getReadPointer (0);
+        for (int s = 0; s < len; ++s)
+        {
+            mix[s] = file[feedPosition];
+            if (++feedPosition >= feedLength)
+                feedPosition = 0;
+        }
+        sources.signal[0] = mix;
+        somethingHeard.store (true, std::memory_order_relaxed);
+    }
+}
+
+void OskaGlimmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // Flushes denormals for the call and restores the previous mode on every way out.
+    const juce::ScopedNoDenormals noDenormals;
+
+    const int n = buffer.getNumSamples();
+    const double sr = getSampleRate() > 0.0 ? getSampleRate() : 48000.0;
+
+    for (int row = 0; row < kRows; ++row)
+        blockValues[(size_t) row] = rawValues[(size_t) row]->load (std::memory_order_relaxed);
+
+    if (isStandalone() && syncStart.load (std::memory_order_relaxed) == 1)
+        midiClock.read (midi, sampleCounter, sr);
+
+    filterMidi (midi);
+
+    decideTransport (n, sr);
+
+    for (const auto event : midi)
+        if (event.numBytes >= 3 && (event.data[0] & 0xF0) == 0x90 && event.data[2] > 0)
+        {
+            somethingHeard.store (true, std::memory_order_relaxed);
+            break;
+        }
+
+    blockBase = blockValues;
+
+    outputDelay.follow (reportedLatency.load());
+
+    engine.setBlockStamp (blockStamp (juce::Time::getMillisecondCounterHiRes(), reportedLatency.load(), n, sr,
+                                      syncNudge.load (std::memory_order_relaxed)));
+
+    float runningPeak = 0.0f;
+    Sources sources;
+
+    for (int startSample = 0; startSample < n; startSample += kSubBlock)
+    {
+        const int len = std::min (kSubBlock, n - startSample);
+        blockValues = blockBase;
+
+        takeSources (sources, buffer, startSample, len);
+
+        if (sources.signal[0] != nullptr)
+            runningPeak = std::max (runningPeak, largestOf (sources.signal[0], len));
+
+        engine.process (blockValues, sources, len, transport, midi, startSample);
+
+        if (transport.outsidePosition)
+        {
+            if (transport.playing)
+                lfoBeatPosition += (double) len * transport.tempo / 60.0 / sr;
+        }
+        else
+        {
+            lfoBeatPosition = engine.getSongPosition();
+        }
+    }
+
+    heardValues.store (blockValues.data(), juce::Time::getMillisecondCounter());
+
+    delayOutputs (buffer);
+
+    if (! buffer.hasBeenCleared())
+        for (int c = getTotalNumOutputChannels(); c < buffer.getNumChannels(); ++c)
+            buffer.clear (c, 0, n);
+
+    inputPeak = runningPeak;
+    sampleCounter += std::max (0, n);
+
+    // The standalone application never sounds.
+    if (isStandalone())
+        buffer.clear();
+
+    midi.clear();
+}

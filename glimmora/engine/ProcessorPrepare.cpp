@@ -1,0 +1,69 @@
+#include "glimmora/engine/OskaGlimmoraProcessor.h"
+
+#include "glimmora/engine/FeedSound.h"
+
+using namespace oska::glimmora;
+
+namespace
+{
+constexpr size_t kMidiBytes = 12296;
+constexpr int kScratchBuffers = 11;
+}
+
+// Everything the audio thread needs before its first block. Message thread, with the
+// audio callbacks stopped.
+void OskaGlimmoraProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    filteredMidi.ensureSize (kMidiBytes);
+
+    for (int row = 0; row < kRows; ++row)
+        blockValues[(size_t) row] = rawValues[(size_t) row]->load (std::memory_order_relaxed);
+    blockBase = blockValues;
+    heardValues.reset (blockValues.data());
+
+    const double sr = sampleRate > 0.0 ? sampleRate : 48000.0;
+    engine.prepare (sr);   // analysers, running state and an empty frame ring
+
+    blockCapacity = std::max (64, maximumBlockSize);
+    sourceScratch.calloc ((size_t) kScratchBuffers * (size_t) blockCapacity);
+
+    // The test sound replaces the main input in the standalone application; it is
+    // loaded once, and a missing or unreadable file leaves the input in use.
+    if (isStandalone() && feed.getNumSamples() == 0)
+    {
+        const auto path = juce::SystemStats::getEnvironmentVariable ("GLIMMORA_FEED", {});
+        if (path.isNotEmpty() && juce::File::isAbsolutePath (path))
+            loadFeedSound (juce::File (path), sr, feed);
+    }
+
+    outputDelay.prepare (getTotalNumOutputChannels(), sr, std::max (0, maximumBlockSize));
+
+    const int latency = latencyFor (syncMode.load (std::memory_order_relaxed), sr);
+    outputDelay.setDelay (latency);
+    reportedLatency.exchange (latency);
+    setLatencySamples (latency);
+}
+
+void OskaGlimmoraProcessor::delayOutputs (juce::AudioBuffer<float>& buffer) noexcept
+{
+    outputDelay.process (buffer, getTotalNumOutputChannels());
+}
+
+// While the host bypasses the instrument the output keeps its latency; nothing else
+// runs (no MIDI, no analysis, no frames, no film sound).
+void OskaGlimmoraProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    outputDelay.follow (reportedLatency.load());
+    delayOutputs (buffer);
+
+    if (! buffer.hasBeenCleared())
+        for (int c = getTotalNumOutputChannels(); c < buffer.getNumChannels(); ++c)
+            buffer.clear (c, 0, buffer.getNumSamples());
+
+    if (isStandalone())
+        buffer.clear();
+
+    midi.clear();
+}

@@ -1,0 +1,78 @@
+#include "glimmora/engine/ProductDescription.h"
+
+namespace oska::glimmora
+{
+namespace
+{
+juce::String idOf (juce::AudioProcessorParameter* parameter)
+{
+    if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+        return withId->paramID;
+    return {};
+}
+
+juce::String kindOf (juce::AudioProcessorParameter* parameter)
+{
+    if (parameter->isBoolean() || parameter->getNumSteps() == 2)
+        return "switch";
+    if (parameter->isDiscrete())
+        return "steps";
+    return "knob";
+}
+
+juce::String withCrLf (const juce::String& text)
+{
+    return text.replace ("\r\n", "\n").replace ("\n", "\r\n");
+}
+}
+
+juce::String productDescriptionText (const juce::String& productName,
+                                     const juce::Array<juce::AudioProcessorParameter*>& targets,
+                                     const std::vector<DescribedJob>& jobs)
+{
+    juce::Array<juce::var> params;
+    for (auto* parameter : targets)
+    {
+        if (parameter == nullptr)
+            continue;
+
+        auto* object = new juce::DynamicObject();
+        object->setProperty ("id", idOf (parameter));
+        object->setProperty ("name", parameter->getName (64));
+        object->setProperty ("kind", kindOf (parameter));
+        params.add (juce::var (object));
+    }
+
+    juce::Array<juce::var> frontPanel;
+    for (const auto& job : jobs)
+    {
+        auto* object = new juce::DynamicObject();
+        object->setProperty ("job", job.name);
+        if (job.target >= 100000)
+            object->setProperty ("action", job.target - 100000);
+        else if (job.target >= 0 && job.target < targets.size() && targets[job.target] != nullptr)
+            object->setProperty ("param", idOf (targets[job.target]));
+        frontPanel.add (juce::var (object));
+    }
+
+    auto* root = new juce::DynamicObject();
+    root->setProperty ("oskaproduct", 1);
+    root->setProperty ("product", productName);
+    root->setProperty ("params", params);
+    root->setProperty ("frontPanel", frontPanel);
+
+    return withCrLf (juce::JSON::toString (juce::var (root), false));
+}
+
+bool writeIfChanged (const juce::File& file, const juce::String& text)
+{
+    if (file.existsAsFile() && file.loadFileAsString() == text)
+        return true;
+
+    if (! file.getParentDirectory().createDirectory())
+        return false;
+
+    // replaceWithText writes a temporary file beside the target and then moves it over.
+    return file.replaceWithText (text, false, false, nullptr);
+}
+}
