@@ -1,0 +1,134 @@
+#include "glimmora/media/PictureDecoderBmp.h"
+#include "glimmora/media/DecoderSetup.h"
+
+extern "C"
+{
+#include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace oska::glimmora::media
+{
+namespace
+{
+    int32_t readInt32 (const uint8_t* p)
+    {
+        return (int32_t) ((uint32_t) p[0] | ((uint32_t) p[1] << 8) | ((uint32_t) p[2] << 16) | ((uint32_t) p[3] << 24));
+    }
+}
+
+PictureDecoderBmp::~PictureDecoderBmp()
+{
+    av_frame_free (&frame);
+}
+
+bool PictureDecoderBmp::isBitmap (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    char magic[2] = {};
+    return in.openedOk() && in.read (magic, 2) == 2 && magic[0] == 'B' && magic[1] == 'M';
+}
+
+bool PictureDecoderBmp::open (const juce::File& file, int maxLongSide)
+{
+    setUpFfmpeg();
+    av_frame_free (&frame);
+    width = height = 0;
+
+    // The header's size is checked against FFmpeg's own picture limit before the
+    // whole file is loaded, so a huge bitmap is refused without reading it.
+    {
+        juce::FileInputStream in (file);
+        uint8_t header[26] = {};
+        if (! in.openedOk() || in.read (header, (int) sizeof (header)) != (int) sizeof (header))
+            return false;
+        const int32_t w = readInt32 (header + 18);
+        const int32_t h = readInt32 (header + 22);
+        if (w <= 0 || h == 0 || h == INT32_MIN || av_image_check_size ((unsigned) w, (unsigned) std::abs (h), 0, nullptr) < 0)
+            return false;
+    }
+
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data) || data.getSize() > (size_t) INT32_MAX - AV_INPUT_BUFFER_PADDING_SIZE)
+        return false;
+
+    const AVCodec* codec = avcodec_find_decoder (AV_CODEC_ID_BMP);
+    AVCodecContext* context = codec != nullptr ? avcodec_alloc_context3 (codec) : nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* decoded = av_frame_alloc();
+
+    bool ok = context != nullptr && packet != nullptr && decoded != nullptr
+           && avcodec_open2 (context, codec, nullptr) == 0
+           && av_new_packet (packet, (int) data.getSize()) == 0;
+
+    if (ok)
+    {
+        std::memcpy (packet->data, data.getData(), data.getSize());
+        ok = avcodec_send_packet (context, packet) == 0
+          && avcodec_receive_frame (context, decoded) == 0
+          && decoded->width > 0 && decoded->height > 0;
+    }
+
+    av_packet_free (&packet);
+    avcodec_free_context (&context);
+
+    if (! ok)
+    {
+        av_frame_free (&decoded);
+        return false;
+    }
+
+    frame = decoded;
+    const int longSide = std::max (frame->width, frame->height);
+    if (longSide > maxLongSide)
+    {
+        const double s = (double) maxLongSide / (double) longSide;
+        width = std::max (1, (int) std::lround (frame->width * s));
+        height = std::max (1, (int) std::lround (frame->height * s));
+    }
+    else
+    {
+        width = frame->width;
+        height = frame->height;
+    }
+    return true;
+}
+
+bool PictureDecoderBmp::drawInto (juce::Image& destination)
+{
+    if (frame == nullptr || destination.getWidth() != width || destination.getHeight() != height
+        || destination.getFormat() != juce::Image::ARGB)
+        return false;
+
+    SwsContext* scaler = sws_getContext (frame->width, frame->height, (AVPixelFormat) frame->format,
+                                         width, height, AV_PIX_FMT_BGRA,
+                                         SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+    if (scaler == nullptr)
+        return false;
+
+    juce::Image::BitmapData out (destination, juce::Image::BitmapData::writeOnly);
+    uint8_t* planes[4] = { out.data, nullptr, nullptr, nullptr };
+    int strides[4] = { out.lineStride, 0, 0, 0 };
+    const int rows = sws_scale (scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+    sws_freeContext (scaler);
+    if (rows != height)
+        return false;
+
+    const auto* description = av_pix_fmt_desc_get ((AVPixelFormat) frame->format);
+    if (description != nullptr && (description->flags & AV_PIX_FMT_FLAG_ALPHA) != 0)
+        for (int y = 0; y < height; ++y)
+        {
+            auto* line = reinterpret_cast<juce::PixelARGB*> (out.getLinePointer (y));
+            for (int x = 0; x < width; ++x)
+                line[x].premultiply();
+        }
+
+    return true;
+}
+}
