@@ -264,7 +264,7 @@ TEST_P (RecorderFilm, IsH264HighAndStereoAacAt48kWithPictureAndSoundInStep)
     EXPECT_EQ ((int) v["height"], 720);
     EXPECT_EQ (a["codec_name"].toString(), "aac");
     EXPECT_EQ ((int) a["channels"], 2);
-    EXPECT_EQ (a["sample_rate"].toString(), "48000");
+    EXPECT_EQ (a["sample_rate"].toString(), juce::String ((int) std::min (rate, 48000.0)));
     EXPECT_NEAR (p.duration, 3.0, 0.25);
     EXPECT_GE (p.pictures, 170);
     ASSERT_FALSE (p.keyGaps.empty());
@@ -282,5 +282,68 @@ TEST_P (RecorderFilm, IsH264HighAndStereoAacAt48kWithPictureAndSoundInStep)
         folder.deleteRecursively();
 }
 
-INSTANTIATE_TEST_SUITE_P (Rates, RecorderFilm, ::testing::Values (48000.0, 96000.0));
+INSTANTIATE_TEST_SUITE_P (Rates, RecorderFilm, ::testing::Values (48000.0, 96000.0, 22050.0));
+
+TEST (RecorderEnds, AFilmStoppedBeforeItsFirstPictureKeepsItsSoundAndOneLeftAtQuitIsFinished)
+{
+    if (! kFfprobe.existsAsFile())
+        GTEST_SKIP() << "ffprobe is needed to read the film back";
+    const auto folder = scratchFolder();
+
+    // Sound only: the film is complete and says that it has no picture.
+    {
+        Recorder rec;
+        juce::String error;
+        const auto film = folder.getChildFile ("sound only.mp4");
+        ASSERT_TRUE (rec.start (film, 44100, error)) << error;
+        std::vector<float> tone (441, 0.1f);
+        const float* chans[1] = { tone.data() };
+        for (int i = 0; i < 50; ++i)
+            rec.pushAudio (chans, 1, 441);
+        int calls = 0;
+        bool ok = false;
+        rec.stop ([&] (bool o, juce::File) { ok = o; calls++; });
+        pumpUntil ([&] { return calls > 0; }, 10000);
+        EXPECT_EQ (calls, 1);
+        EXPECT_TRUE (ok);
+        EXPECT_EQ (rec.lastFailure(), "THE FILM HAS NO PICTURE");
+        const auto p = probe (film);
+        EXPECT_EQ (streamOf (p.streams, "audio")["codec_name"].toString(), "aac");
+        EXPECT_NEAR (p.duration, 0.5, 0.1);
+    }
+
+    // Nothing at all: no film to keep.
+    {
+        Recorder rec;
+        juce::String error;
+        ASSERT_TRUE (rec.start (folder.getChildFile ("empty.mp4"), 48000, error)) << error;
+        int calls = 0;
+        bool ok = true;
+        rec.stop ([&] (bool o, juce::File) { ok = o; calls++; });
+        pumpUntil ([&] { return calls > 0; }, 10000);
+        EXPECT_EQ (calls, 1);
+        EXPECT_FALSE (ok);
+        EXPECT_EQ (rec.lastFailure(), "NOTHING WAS FILMED");
+    }
+
+    // The recorder goes (the application quits) while a film runs: the film
+    // is still finished with its index before the destructor returns.
+    const auto film = folder.getChildFile ("quit.mp4");
+    {
+        Recorder rec;
+        juce::String error;
+        ASSERT_TRUE (rec.start (film, 48000, error)) << error;
+        auto px = picture (false);
+        for (int k = 0; k < 30; ++k)
+        {
+            stampNumber (px, k);
+            rec.offerPicture (px.data());
+            std::this_thread::sleep_for (std::chrono::milliseconds (17));
+        }
+    }
+    const auto p = probe (film);
+    EXPECT_EQ (streamOf (p.streams, "video")["codec_name"].toString(), "h264");
+    EXPECT_GE (p.pictures, 25);
+    folder.deleteRecursively();
+}
 }

@@ -1,0 +1,283 @@
+#include "glimmora/media/FilmWriter.h"
+#include "glimmora/media/Recorder.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+using oska::glimmora::Recorder;
+using oska::glimmora::media::FilmWriter;
+using Clock = std::chrono::steady_clock;
+
+// What a film writer was given, for the recorder's timing rules.
+struct Log
+{
+    struct Sound
+    {
+        double at;
+        int frames;
+        float firstLeft, firstRight;
+        bool ok;
+    };
+    std::mutex lock;
+    std::vector<Sound> sounds;
+    std::vector<std::int64_t> pictures;
+    std::vector<std::uint8_t> topLeft, bottomLeft;
+    std::atomic<bool> takeSound { true };
+    std::atomic<int> failSoundAppends { 0 };
+    int failStage = -1; // 0 create, 1 tracks, 2 sound format, 3 begin
+
+    std::int64_t framesSeen()
+    {
+        std::lock_guard<std::mutex> l (lock);
+        std::int64_t n = 0;
+        for (auto& s : sounds)
+            n += s.frames;
+        return n;
+    }
+};
+
+class FakeWriter final : public FilmWriter
+{
+public:
+    explicit FakeWriter (std::shared_ptr<Log> l) : log (std::move (l)) {}
+    bool create (const juce::File&) override { return log->failStage != 0; }
+    bool addTracks (double) override { return log->failStage != 1; }
+    bool describeSound (double) override { return log->failStage != 2; }
+    bool begin() override { return log->failStage != 3; }
+    bool canTakePicture() override { return true; }
+    bool canTakeSound() override { return log->takeSound.load(); }
+    bool appendPicture (const std::uint8_t* top, int stride, std::int64_t t) override
+    {
+        std::lock_guard<std::mutex> l (log->lock);
+        log->pictures.push_back (t);
+        log->topLeft.push_back (top[0]);
+        log->bottomLeft.push_back (top[(std::ptrdiff_t) stride * (kHeight - 1)]);
+        return true;
+    }
+    bool appendSound (const float* s, int frames, double at) override
+    {
+        const bool ok = log->failSoundAppends.load() <= 0;
+        if (! ok)
+            log->failSoundAppends--;
+        std::lock_guard<std::mutex> l (log->lock);
+        log->sounds.push_back ({ at, frames, s[0], s[1], ok });
+        return ok;
+    }
+    bool finish() override { return true; }
+    juce::String failure() const override { return {}; }
+    bool wrotePicture() const override { return true; }
+    bool wroteSound() const override { return true; }
+
+private:
+    std::shared_ptr<Log> log;
+};
+
+Recorder::WriterFactory fakeFactory (std::shared_ptr<Log> log)
+{
+    return [log] { return std::make_unique<FakeWriter> (log); };
+}
+
+bool waitFor (const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
+    while (! condition())
+    {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+    return true;
+}
+
+void pumpUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
+    while (! condition() && Clock::now() < deadline)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+}
+
+// Pushes one block of 480 stereo frames whose samples all carry `value`
+// (the right side carries -value).
+void pushBlock (Recorder& rec, float value, int channels = 2)
+{
+    static float left[480], right[480];
+    std::fill (std::begin (left), std::end (left), value);
+    std::fill (std::begin (right), std::end (right), -value);
+    const float* chans[2] = { left, right };
+    rec.pushAudio (chans, channels, 480);
+}
+
+juce::File tempFolder (const juce::String& name)
+{
+    auto f = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("oska-recorder-rules").getChildFile (name);
+    f.deleteRecursively();
+    f.createDirectory();
+    return f;
+}
+
+TEST (RecorderStart, NamesTheStageThatFailedAndStaysIdle)
+{
+    const auto folder = tempFolder ("start");
+    const auto blocker = folder.getChildFile ("a file");
+    blocker.replaceWithText ("not a folder");
+    folder.getChildFile ("taken.mp4").createDirectory();
+
+    struct Case
+    {
+        int failStage;
+        juce::File film;
+        juce::String error;
+    };
+    const Case cases[] = {
+        { -1, blocker.getChildFile ("deeper").getChildFile ("x.mp4"), "CAN'T MAKE " + blocker.getChildFile ("deeper").getFullPathName() },
+        { 0, folder.getChildFile ("a.mp4"), "CAN'T WRITE THE FILM" },
+        { 1, folder.getChildFile ("b.mp4"), "THE FILM WON'T TAKE THE PICTURE OR THE SOUND" },
+        { 2, folder.getChildFile ("c.mp4"), "THE SOUND'S FORMAT" },
+        { 3, folder.getChildFile ("d.mp4"), "THE FILM WON'T START" },
+    };
+    for (const auto& c : cases)
+    {
+        auto log = std::make_shared<Log>();
+        log->failStage = c.failStage;
+        Recorder rec (fakeFactory (log));
+        juce::String error;
+        EXPECT_FALSE (rec.start (c.film, 48000, error)) << c.error;
+        EXPECT_EQ (error, c.error);
+        EXPECT_FALSE (rec.isRecording());
+        EXPECT_EQ (rec.seconds(), 0.0);
+    }
+
+    // The real writer on a target it can't open: a folder in the file's place.
+    Recorder real;
+    juce::String error;
+    EXPECT_FALSE (real.start (folder.getChildFile ("taken.mp4"), 48000, error));
+    EXPECT_EQ (error, "CAN'T WRITE THE FILM");
+    EXPECT_TRUE (folder.getChildFile ("taken.mp4").isDirectory());
+    folder.deleteRecursively();
+}
+
+TEST (RecorderStart, SecondStartLeavesTheRunningFilmAlone)
+{
+    const auto folder = tempFolder ("second");
+    auto log = std::make_shared<Log>();
+    Recorder rec (fakeFactory (log));
+    juce::String error;
+    ASSERT_TRUE (rec.start (folder.getChildFile ("one.mp4"), 48000, error));
+    EXPECT_TRUE (error.isEmpty());
+    EXPECT_TRUE (rec.start (folder.getChildFile ("two.mp4"), 44100, error));
+    EXPECT_EQ (error, "ALREADY RECORDING");
+    EXPECT_EQ (rec.getFile(), folder.getChildFile ("one.mp4"));
+    EXPECT_TRUE (rec.isRecording());
+
+    int calls = 0;
+    juce::File seen;
+    rec.stop ([&] (bool ok, juce::File f) { calls += ok ? 1 : 100; seen = f; });
+    rec.stop ([&] (bool, juce::File) { calls += 1000; }); // not recording: never called
+    pumpUntil ([&] { return calls > 0; }, 5000);
+    pumpUntil ([] { return false; }, 50);
+    EXPECT_EQ (calls, 1);
+    EXPECT_EQ (seen, folder.getChildFile ("one.mp4"));
+    folder.deleteRecursively();
+}
+
+// The sound's time runs on the frames pushed, counting those the full ring
+// dropped, so the sound after a gap stays where it was played.
+class RecorderSoundClock : public ::testing::TestWithParam<double>
+{
+};
+
+TEST_P (RecorderSoundClock, AGapFromAFullRingKeepsTheSoundOnTime)
+{
+    const double rate = GetParam();
+    auto log = std::make_shared<Log>();
+    log->takeSound = false;
+    Recorder rec (fakeFactory (log));
+    juce::String error;
+    ASSERT_TRUE (rec.start (tempFolder ("clock").getChildFile ("f.mp4"), rate, error));
+
+    const int ringFloats = 2 * (int) (rate * 8.0);
+    const int fits = (ringFloats - 1) / 960; // blocks of 480 frames that fit
+    const int pushed = fits + 200;
+    for (int b = 0; b < pushed; ++b)
+        pushBlock (rec, (float) b);
+    log->takeSound = true;
+    ASSERT_TRUE (waitFor ([&] { return log->framesSeen() == (std::int64_t) fits * 480; }));
+    for (int b = pushed; b < pushed + 5; ++b)
+        pushBlock (rec, (float) b);
+    ASSERT_TRUE (waitFor ([&] { return log->framesSeen() == (std::int64_t) (fits + 5) * 480; }));
+
+    std::lock_guard<std::mutex> l (log->lock);
+    const double first = log->sounds.front().at;
+    bool found = false;
+    for (auto& s : log->sounds)
+        if (s.firstLeft == (float) pushed)
+        {
+            found = true;
+            EXPECT_NEAR (s.at - first, (double) pushed * 480.0 / (int) rate, 1e-9);
+        }
+    EXPECT_TRUE (found) << "the stretch after the gap starts a sound buffer of its own";
+    EXPECT_EQ (log->sounds.front().firstRight, -0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, RecorderSoundClock, ::testing::Values (48000.0, 96000.0, 22050.0));
+
+TEST (RecorderSound, AFailedAppendKeepsTheFollowingSoundOnTimeAndMonoFillsBothSides)
+{
+    auto log = std::make_shared<Log>();
+    log->failSoundAppends = 1;
+    Recorder rec (fakeFactory (log));
+    juce::String error;
+    ASSERT_TRUE (rec.start (tempFolder ("fail").getChildFile ("f.mp4"), 48000, error));
+    pushBlock (rec, 0.25f);
+    ASSERT_TRUE (waitFor ([&] { return log->framesSeen() == 480; }));
+    pushBlock (rec, 0.5f, 1);
+    ASSERT_TRUE (waitFor ([&] { return log->framesSeen() == 960; }));
+
+    std::lock_guard<std::mutex> l (log->lock);
+    ASSERT_EQ (log->sounds.size(), 2u);
+    EXPECT_FALSE (log->sounds[0].ok);
+    EXPECT_TRUE (log->sounds[1].ok);
+    EXPECT_NEAR (log->sounds[1].at - log->sounds[0].at, 0.01, 1e-9);
+    EXPECT_EQ (log->sounds[1].firstLeft, 0.5f);
+    EXPECT_EQ (log->sounds[1].firstRight, 0.5f);
+}
+
+TEST (RecorderPictures, OffersTooCloseAreDroppedAndPicturesStandUpright)
+{
+    auto log = std::make_shared<Log>();
+    Recorder rec (fakeFactory (log));
+    juce::String error;
+    ASSERT_TRUE (rec.start (tempFolder ("pictures").getChildFile ("f.mp4"), 48000, error));
+
+    // Bottom row (first in memory) 10, top row (last) 200.
+    std::vector<std::uint8_t> px ((size_t) Recorder::kPictureBytes, 0);
+    std::fill (px.begin(), px.begin() + Recorder::kRowBytes, (std::uint8_t) 10);
+    std::fill (px.end() - Recorder::kRowBytes, px.end(), (std::uint8_t) 200);
+
+    rec.offerPicture (px.data());
+    rec.offerPicture (px.data());
+    rec.offerPicture (px.data());
+    std::this_thread::sleep_for (std::chrono::milliseconds (40));
+    rec.offerPicture (px.data());
+    std::this_thread::sleep_for (std::chrono::milliseconds (40));
+
+    std::lock_guard<std::mutex> l (log->lock);
+    ASSERT_EQ (log->pictures.size(), 2u);
+    EXPECT_GE (log->pictures[1] - log->pictures[0], 0.035 * 60000);
+    EXPECT_EQ (log->topLeft[0], 200);
+    EXPECT_EQ (log->bottomLeft[0], 10);
+}
+}
