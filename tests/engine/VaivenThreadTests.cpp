@@ -1,0 +1,89 @@
+#include "glimmora/engine/HeardValues.h"
+#include "glimmora/engine/ShoreExchange.h"
+#include "glimmora/engine/VaivenWalk.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using oska::glimmora::AudioShores;
+using oska::glimmora::kParamCount;
+
+// The message thread keeps publishing shores whose 317 values all carry one number
+// while an audio-like thread walks VAIVÉN and stores the values as heard, and a
+// render-like thread reads the applied position and the heard values. Every copy
+// the audio thread takes must be one whole shore. Run it in the ThreadSanitizer
+// build too.
+TEST (VaivenThreads, ShoresCrossWholeAndUnlocked)
+{
+    auto exchange = std::make_unique<oska::glimmora::ShoreExchange>();
+    auto walk = std::make_unique<oska::glimmora::VaivenWalk>();
+    auto heard = std::make_unique<oska::glimmora::HeardValues>();
+    const std::vector<oska::vaiven::Carry> carries ((size_t) kParamCount, oska::vaiven::Carry (0));
+    std::atomic<bool> running { true };
+    std::atomic<int> torn { 0 }, blocks { 0 }, reads { 0 };
+
+    std::thread message ([&]
+    {
+        std::vector<float> values ((size_t) kParamCount);
+        for (int k = 1; running.load(); ++k)
+        {
+            std::fill (values.begin(), values.end(), (float) (k % 100000));
+            exchange->put (1 + k % 7, (k % 5 == 0) ? nullptr : values.data());
+        }
+    });
+
+    std::thread audio ([&]
+    {
+        std::vector<float> block ((size_t) kParamCount, 0.0f);
+        block[oska::glimmora::VaivenWalk::kRowVaiven] = 1.0f;
+        oska::glimmora::Transport transport;
+        uint32_t ms = 1;
+
+        while (running.load())
+        {
+            block[oska::glimmora::VaivenWalk::kRowPosition] = (float) (ms % 100) / 100.0f;
+            walk->process (block.data(), 64, 48000.0, transport, carries, *exchange);
+            const AudioShores& copy = walk->audioShores();
+
+            for (size_t place = 1; place < 8; ++place)
+                if (copy.present[place])
+                    for (float v : copy.values[place])
+                        if (v != copy.values[place][0])
+                        {
+                            torn.fetch_add (1);
+                            break;
+                        }
+
+            heard->store (block.data(), ms++);
+            blocks.fetch_add (1);
+        }
+    });
+
+    std::thread render ([&]
+    {
+        while (running.load())
+        {
+            const float p = walk->appliedRoutePosition();
+            const float v = heard->heard (5, heard->stamp(), -1.0f);
+            if (p < 0.0f || p > 1.0f || v == -2.0f)
+                torn.fetch_add (1);
+            reads.fetch_add (1);
+        }
+    });
+
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    running.store (false);
+    message.join();
+    audio.join();
+    render.join();
+
+    EXPECT_EQ (torn.load(), 0);
+    EXPECT_GT (blocks.load(), 100);
+    EXPECT_GT (reads.load(), 100);
+    EXPECT_GT (walk->audioShores().version, 0);
+}
