@@ -201,7 +201,8 @@ void Engine::fillFrame (Frame& frame, int firstSample) const
 
     analysis.writeInto (frame);
 
-    const double stamp = subBlockStamp (blockStampMs, firstSample, sampleRate);
+    // Without a block stamp from the road the frame is stamped now.
+    const double stamp = blockStampMs > 0.0 ? subBlockStamp (blockStampMs, firstSample, sampleRate) : 0.0;
     stampFrame (frame, stamp, stamp > 0.0 ? 0.0 : juce::Time::getMillisecondCounterHiRes());
 }
 }
