@@ -1,0 +1,105 @@
+#include "glimmora/state/LockTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace oska::glimmora
+{
+namespace
+{
+constexpr float kNoLock = std::numeric_limits<float>::quiet_NaN();
+
+int rowOfId (const juce::String& id)
+{
+    for (int row = 0; row < kParamCount; ++row)
+        if (getParamSpec (row).id == id)
+            return row;
+    return -1;
+}
+}
+
+void LockTable::clear() noexcept
+{
+    for (auto& step : steps)
+        step.fill (kNoLock);
+}
+
+void LockTable::clearStep (int step) noexcept
+{
+    if (step >= 0 && step < kSteps)
+        steps[(size_t) step].fill (kNoLock);
+}
+
+int LockTable::locksOn (int step) const noexcept
+{
+    if (step < 0 || step >= kSteps)
+        return 0;
+
+    const auto& values = steps[(size_t) step];
+    return (int) std::count_if (values.begin(), values.end(), [] (float v) { return ! std::isnan (v); });
+}
+
+LockTable emptyLocks() noexcept
+{
+    return {};
+}
+
+bool isLockable (int row) noexcept
+{
+    return (row >= 3 && row <= 7)
+        || (row >= 41 && row <= 62)
+        || (row >= 95 && row <= 110)
+        || (row >= 122 && row <= 125)
+        || (row >= 138 && row <= 247)
+        || (row >= 264 && row <= 267)
+        || row == 316;
+}
+
+LockTable locksFromTree (const juce::ValueTree& tree)
+{
+    LockTable table;
+
+    for (const auto& child : tree)
+    {
+        const int step = child.hasProperty ("step") ? (int) child.getProperty ("step") : -1;
+        if (step < 0 || step >= LockTable::kSteps)
+            continue;
+
+        const int row = rowOfId (child.getProperty ("id").toString());
+        if (row < 0 || ! isLockable (row))
+            continue;
+
+        const float value = child.hasProperty ("value") ? (float) (double) child.getProperty ("value") : 0.0f;
+        table.steps[(size_t) step][(size_t) row] = value;
+    }
+
+    return table;
+}
+
+LockTable SharedLocks::copy() const
+{
+    const juce::SpinLock::ScopedLockType hold (lock);
+    return table;
+}
+
+void SharedLocks::replace (const LockTable& newTable)
+{
+    const juce::SpinLock::ScopedLockType hold (lock);
+    table = newTable;
+}
+
+bool SharedLocks::tryReadStep (int step, float* out) const noexcept
+{
+    if (step < 0 || step >= LockTable::kSteps || out == nullptr)
+        return false;
+
+    const juce::SpinLock::ScopedTryLockType attempt (lock);
+    if (! attempt.isLocked())
+        return false;
+
+    const auto& values = table.steps[(size_t) step];
+    std::copy (values.begin(), values.end(), out);
+    return true;
+}
+}
