@@ -20,6 +20,11 @@ void count() noexcept
 }
 }
 
+// Sanitizers bring allocators of their own; there the count is not taken.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define OSKA_COUNTS_ALLOCATIONS 0
+#else
+#define OSKA_COUNTS_ALLOCATIONS 1
 extern "C"
 {
 void* __libc_malloc (std::size_t);
@@ -32,11 +37,15 @@ void* calloc (std::size_t n, std::size_t size) { count(); return __libc_calloc (
 void* realloc (void* p, std::size_t size) { count(); return __libc_realloc (p, size); }
 void free (void* p) { __libc_free (p); }
 }
+#endif
 
 using namespace enginetest;
 
 TEST (EngineRealtime, ABusySubBlockAllocatesNothing)
 {
+    if (! OSKA_COUNTS_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are not counted under a sanitizer";
+
     // Every kind of ear, reactions with chances, the sequencer with pictures, crossfades,
     // notes, cut requests, SHOW changes and SCRUB, over loud and broken sound.
     EngineRig rig;
