@@ -1,0 +1,432 @@
+#include "glimmora/media/SystemTap.h"
+#include "glimmora/media/TapBackend.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
+namespace oska::glimmora::media
+{
+namespace
+{
+constexpr int kConnectWaitMs = 3000;
+constexpr int kStartWaitMs = 3000;
+
+juce::String property (const pa_proplist* props, const char* key)
+{
+    if (props == nullptr)
+        return {};
+    const char* v = pa_proplist_gets (props, key);
+    return v != nullptr ? juce::String::fromUTF8 (v) : juce::String();
+}
+
+int pidOf (const pa_proplist* props)
+{
+    const auto text = property (props, PA_PROP_APPLICATION_PROCESS_ID);
+    return text.containsOnly ("0123456789") && text.isNotEmpty() ? text.getIntValue() : -1;
+}
+
+// Folders that many programs share: a program found in one of them has no
+// folder of its own to match its helpers by.
+bool isSharedFolder (const juce::String& folder)
+{
+    static const char* const kShared[] = { "/usr/bin", "/bin", "/usr/sbin", "/sbin", "/usr/local/bin",
+                                           "/usr/local/sbin", "/usr/games", "/usr/local/games", "/snap/bin" };
+    for (auto* s : kShared)
+        if (folder == s)
+            return true;
+    return folder == juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/bin").getFullPathName();
+}
+
+class PulseTapBackend final : public TapBackend
+{
+public:
+    ~PulseTapBackend() override
+    {
+        close();
+        disconnect();
+    }
+
+    bool available() override { return connect(); }
+
+    int ownPid() override { return (int) ::getpid(); }
+
+    std::vector<TapProcess> processes() override
+    {
+        std::vector<TapProcess> list;
+        if (! connect())
+            return list;
+        pa_threaded_mainloop_lock (loop);
+        struct Collect
+        {
+            PulseTapBackend* self;
+            std::vector<TapProcess>* list;
+        } collect { this, &list };
+        run (pa_context_get_sink_input_info_list (context, [] (pa_context*, const pa_sink_input_info* i, int eol, void* user)
+        {
+            auto& c = *static_cast<Collect*> (user);
+            if (eol != 0 || i == nullptr)
+            {
+                pa_threaded_mainloop_signal (c.self->loop, 0);
+                return;
+            }
+            TapProcess p;
+            p.object = i->index;
+            p.pid = pidOf (i->proplist);
+            p.bundleId = property (i->proplist, PA_PROP_APPLICATION_ID);
+            p.playing = i->corked == 0;
+            c.list->push_back (p);
+        }, &collect));
+        pa_threaded_mainloop_unlock (loop);
+        return list;
+    }
+
+    std::vector<TapApplication> applications() override
+    {
+        std::vector<TapApplication> list;
+        if (! connect())
+            return list;
+        pa_threaded_mainloop_lock (loop);
+        struct Collect
+        {
+            PulseTapBackend* self;
+            std::vector<TapApplication>* list;
+        } collect { this, &list };
+        run (pa_context_get_client_info_list (context, [] (pa_context*, const pa_client_info* i, int eol, void* user)
+        {
+            auto& c = *static_cast<Collect*> (user);
+            if (eol != 0 || i == nullptr)
+            {
+                pa_threaded_mainloop_signal (c.self->loop, 0);
+                return;
+            }
+            TapApplication a;
+            a.pid = pidOf (i->proplist);
+            a.name = property (i->proplist, PA_PROP_APPLICATION_NAME);
+            const auto binary = property (i->proplist, PA_PROP_APPLICATION_PROCESS_BINARY);
+            a.id = property (i->proplist, PA_PROP_APPLICATION_ID);
+            if (a.id.isEmpty())
+                a.id = binary;
+            if (a.name.isEmpty())
+                a.name = binary;
+            a.regular = a.pid > 0 && a.id.isNotEmpty();
+            c.list->push_back (a);
+        }, &collect));
+        pa_threaded_mainloop_unlock (loop);
+
+        for (auto& a : list)
+        {
+            const auto exe = executablePath (a.pid);
+            const auto folder = exe.upToLastOccurrenceOf ("/", false, false);
+            if (exe.isNotEmpty() && folder.isNotEmpty() && ! isSharedFolder (folder))
+                a.bundlePath = folder;
+        }
+        return list;
+    }
+
+    juce::String executablePath (int pid) override
+    {
+        if (pid <= 0)
+            return {};
+        char buffer[4096];
+        const auto link = "/proc/" + std::to_string (pid) + "/exe";
+        const auto n = ::readlink (link.c_str(), buffer, sizeof (buffer) - 1);
+        if (n <= 0)
+            return {};
+        buffer[n] = 0;
+        return juce::String::fromUTF8 (buffer);
+    }
+
+    TapFailure open (const std::vector<std::uint32_t>& objects, Input in, Lost gone, double& rate) override
+    {
+        close();
+        if (! connect())
+            return TapFailure::cantOpen;
+
+        pa_threaded_mainloop_lock (loop);
+        const auto failure = openLocked (objects, std::move (in), std::move (gone), rate);
+        pa_threaded_mainloop_unlock (loop);
+        if (failure != TapFailure::none)
+            close();
+        return failure;
+    }
+
+    void close() override
+    {
+        if (loop == nullptr || stream == nullptr)
+            return;
+        pa_threaded_mainloop_lock (loop);
+        active = false;
+        pa_stream_set_read_callback (stream, nullptr, nullptr);
+        pa_stream_set_state_callback (stream, nullptr, nullptr);
+        pa_stream_disconnect (stream);
+        pa_stream_unref (stream);
+        stream = nullptr;
+        input = nullptr;
+        lost = nullptr;
+        pa_threaded_mainloop_unlock (loop);
+    }
+
+private:
+    TapFailure openLocked (const std::vector<std::uint32_t>& objects, Input in, Lost gone, double& rate)
+    {
+        // The sink to listen to: the default one for the whole system, the
+        // one the stream plays into for one application.
+        std::string sinkName;
+        std::uint32_t sinkIndex = PA_INVALID_INDEX;
+        if (objects.empty())
+        {
+            run (pa_context_get_server_info (context, [] (pa_context*, const pa_server_info* i, void* user)
+            {
+                auto& self = *static_cast<PulseTapBackend*> (user);
+                if (i != nullptr && i->default_sink_name != nullptr)
+                    self.found = i->default_sink_name;
+                pa_threaded_mainloop_signal (self.loop, 0);
+            }, this));
+            sinkName = found;
+            found.clear();
+            if (sinkName.empty())
+                return TapFailure::noOutput;
+        }
+        else
+        {
+            foundIndex = PA_INVALID_INDEX;
+            run (pa_context_get_sink_input_info (context, objects.front(), [] (pa_context*, const pa_sink_input_info* i, int eol, void* user)
+            {
+                auto& self = *static_cast<PulseTapBackend*> (user);
+                if (eol == 0 && i != nullptr)
+                    self.foundIndex = i->sink;
+                else
+                    pa_threaded_mainloop_signal (self.loop, 0);
+            }, this));
+            sinkIndex = foundIndex;
+            if (sinkIndex == PA_INVALID_INDEX)
+                return TapFailure::noOutput;
+        }
+
+        monitorName.clear();
+        monitorRate = 0;
+        auto onSink = [] (pa_context*, const pa_sink_info* i, int eol, void* user)
+        {
+            auto& self = *static_cast<PulseTapBackend*> (user);
+            if (eol == 0 && i != nullptr)
+            {
+                self.monitorName = i->monitor_source_name != nullptr ? i->monitor_source_name : "";
+                self.monitorRate = i->sample_spec.rate;
+            }
+            else
+                pa_threaded_mainloop_signal (self.loop, 0);
+        };
+        run (objects.empty() ? pa_context_get_sink_info_by_name (context, sinkName.c_str(), onSink, this)
+                             : pa_context_get_sink_info_by_index (context, sinkIndex, onSink, this));
+        if (monitorName.empty())
+            return TapFailure::noOutput;
+
+        pa_sample_spec spec;
+        spec.format = PA_SAMPLE_FLOAT32LE;
+        spec.rate = monitorRate > 0 ? monitorRate : 48000;
+        spec.channels = 2;
+        pa_channel_map map;
+        pa_channel_map_init_stereo (&map);
+        stream = pa_stream_new (context, "OSKA GLIMMORA HEAR", &spec, &map);
+        if (stream == nullptr)
+            return TapFailure::cantOpen;
+        if (! objects.empty() && pa_stream_set_monitor_stream (stream, objects.front()) < 0)
+            return TapFailure::cantOpen;
+
+        input = std::move (in);
+        lost = std::move (gone);
+        pa_stream_set_read_callback (stream, &PulseTapBackend::readable, this);
+        pa_stream_set_state_callback (stream, &PulseTapBackend::streamState, this);
+
+        pa_buffer_attr attr;
+        attr.maxlength = (std::uint32_t) -1;
+        attr.tlength = (std::uint32_t) -1;
+        attr.prebuf = (std::uint32_t) -1;
+        attr.minreq = (std::uint32_t) -1;
+        attr.fragsize = (std::uint32_t) pa_usec_to_bytes (10000, &spec); // about 10 ms a buffer
+        auto flags = (pa_stream_flags_t) (PA_STREAM_ADJUST_LATENCY | (objects.empty() ? 0 : PA_STREAM_DONT_MOVE));
+        if (pa_stream_connect_record (stream, monitorName.c_str(), &attr, flags) < 0)
+            return TapFailure::cantStart;
+
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (kStartWaitMs);
+        for (;;)
+        {
+            const auto state = pa_stream_get_state (stream);
+            if (state == PA_STREAM_READY)
+                break;
+            if (! PA_STREAM_IS_GOOD (state) || std::chrono::steady_clock::now() > deadline)
+                return TapFailure::cantStart;
+            waitBriefly();
+        }
+        if (const auto* actual = pa_stream_get_sample_spec (stream))
+            rate = actual->rate;
+        active = true;
+        return TapFailure::none;
+    }
+
+    static void readable (pa_stream* s, size_t, void* user)
+    {
+        auto& self = *static_cast<PulseTapBackend*> (user);
+        while (pa_stream_readable_size (s) > 0)
+        {
+            const void* data = nullptr;
+            size_t bytes = 0;
+            if (pa_stream_peek (s, &data, &bytes) < 0 || bytes == 0)
+                return;
+            // A hole (data null) carries no sound; it is skipped.
+            if (data != nullptr && self.input)
+            {
+                TapBuffer buffer { data, (std::uint32_t) bytes, 2 };
+                self.input (&buffer, 1);
+            }
+            pa_stream_drop (s);
+        }
+    }
+
+    static void streamState (pa_stream* s, void* user)
+    {
+        auto& self = *static_cast<PulseTapBackend*> (user);
+        const auto state = pa_stream_get_state (s);
+        if ((state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) && self.active)
+        {
+            self.active = false;
+            const bool serverGone = ! PA_CONTEXT_IS_GOOD (pa_context_get_state (self.context));
+            if (self.lost)
+                self.lost (serverGone);
+        }
+        pa_threaded_mainloop_signal (self.loop, 0);
+    }
+
+    static void contextState (pa_context* c, void* user)
+    {
+        auto& self = *static_cast<PulseTapBackend*> (user);
+        if (! PA_CONTEXT_IS_GOOD (pa_context_get_state (c)) && self.active)
+        {
+            self.active = false;
+            if (self.lost)
+                self.lost (true);
+        }
+        pa_threaded_mainloop_signal (self.loop, 0);
+    }
+
+    // With the loop locked: waits for an operation, also when the server goes.
+    void run (pa_operation* op)
+    {
+        if (op == nullptr)
+            return;
+        while (pa_operation_get_state (op) == PA_OPERATION_RUNNING)
+        {
+            if (! PA_CONTEXT_IS_GOOD (pa_context_get_state (context)))
+            {
+                pa_operation_cancel (op);
+                break;
+            }
+            pa_threaded_mainloop_wait (loop);
+        }
+        pa_operation_unref (op);
+    }
+
+    // With the loop locked: lets the loop run for a moment.
+    void waitBriefly()
+    {
+        pa_threaded_mainloop_unlock (loop);
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        pa_threaded_mainloop_lock (loop);
+    }
+
+    bool connect()
+    {
+        if (context != nullptr && pa_context_get_state (context) == PA_CONTEXT_READY)
+            return true;
+        close();
+        disconnect();
+
+        loop = pa_threaded_mainloop_new();
+        if (loop == nullptr)
+            return false;
+        pa_proplist* props = pa_proplist_new();
+        pa_proplist_sets (props, PA_PROP_APPLICATION_NAME, "OSKA GLIMMORA");
+        pa_proplist_sets (props, PA_PROP_APPLICATION_ID, SystemTap::kOwnId);
+        context = pa_context_new_with_proplist (pa_threaded_mainloop_get_api (loop), "OSKA GLIMMORA", props);
+        pa_proplist_free (props);
+        if (context == nullptr)
+        {
+            disconnect();
+            return false;
+        }
+        pa_context_set_state_callback (context, &PulseTapBackend::contextState, this);
+        if (pa_context_connect (context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0
+            || pa_threaded_mainloop_start (loop) < 0)
+        {
+            disconnect();
+            return false;
+        }
+
+        pa_threaded_mainloop_lock (loop);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (kConnectWaitMs);
+        bool ready = false;
+        for (;;)
+        {
+            const auto state = pa_context_get_state (context);
+            if (state == PA_CONTEXT_READY)
+            {
+                ready = true;
+                break;
+            }
+            if (! PA_CONTEXT_IS_GOOD (state) || std::chrono::steady_clock::now() > deadline)
+                break;
+            waitBriefly();
+        }
+        pa_threaded_mainloop_unlock (loop);
+        if (! ready)
+            disconnect();
+        return ready;
+    }
+
+    void disconnect()
+    {
+        if (loop != nullptr)
+            pa_threaded_mainloop_stop (loop);
+        if (stream != nullptr)
+        {
+            pa_stream_unref (stream);
+            stream = nullptr;
+        }
+        if (context != nullptr)
+        {
+            pa_context_set_state_callback (context, nullptr, nullptr);
+            pa_context_disconnect (context);
+            pa_context_unref (context);
+            context = nullptr;
+        }
+        if (loop != nullptr)
+        {
+            pa_threaded_mainloop_free (loop);
+            loop = nullptr;
+        }
+        active = false;
+    }
+
+    pa_threaded_mainloop* loop = nullptr;
+    pa_context* context = nullptr;
+    pa_stream* stream = nullptr;
+    Input input;
+    Lost lost;
+    bool active = false;
+    std::string found;
+    std::uint32_t foundIndex = PA_INVALID_INDEX;
+    std::string monitorName;
+    std::uint32_t monitorRate = 0;
+};
+}
+
+std::unique_ptr<TapBackend> makePulseTapBackend()
+{
+    return std::make_unique<PulseTapBackend>();
+}
+}
