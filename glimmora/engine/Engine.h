@@ -101,7 +101,9 @@ public:
     std::atomic<int> cutRequest { -1 };                       // a clip asked for, -1 none
     std::array<std::atomic<float>, kClipSlots> clipSeconds;   // video lengths, 0 for stills
     std::atomic<bool> returnToBarOne { false };               // BACK TO BAR 1
-    std::atomic<bool> paused { false };                       // by-hand transport paused
+    std::atomic<bool> paused { false };                       // by-hand transport paused; the
+                                                              // transport stage turns it into
+                                                              // Transport::playing
 
     // The published frames; readers on other threads copy from here.
     FrameRing& frameRing() noexcept { return ring; }
