@@ -1,0 +1,198 @@
+#include "glimmora/media/SystemTap.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+// Against a real PulseAudio server: the test command starts a private one with
+// a null sink as the default output and sets OSKA_TEST_PULSE=1.
+namespace
+{
+using oska::glimmora::SystemTap;
+using Clock = std::chrono::steady_clock;
+
+const juce::File kPaplay ("/usr/bin/paplay");
+const juce::File kPulseaudio ("/usr/bin/pulseaudio");
+
+juce::File toneFile (const juce::File& folder, double hz)
+{
+    const auto f = folder.getChildFile (juce::String ((int) hz) + ".wav");
+    juce::AudioBuffer<float> b (2, 44100 * 10);
+    for (int i = 0; i < b.getNumSamples(); ++i)
+        b.setSample (0, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / 44100.0));
+    b.copyFrom (1, 0, b, 0, 0, b.getNumSamples());
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> w (wav.createWriterFor (new juce::FileOutputStream (f), 44100, 2, 16, {}, 0));
+    if (w != nullptr)
+        w->writeFromAudioSampleBuffer (b, 0, b.getNumSamples());
+    return f;
+}
+
+// Power of one frequency in the last n samples of the mono ring.
+double powerAt (const SystemTap& tap, double hz, int n)
+{
+    const auto end = tap.getWriteCount();
+    const double w = 2.0 * std::cos (2.0 * juce::MathConstants<double>::pi * hz / tap.getRate());
+    double s1 = 0, s2 = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = tap.monoRing()[(end - (std::uint64_t) n + (std::uint64_t) i) & (SystemTap::kRingSize - 1)];
+        const double s = x + w * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    return (s1 * s1 + s2 * s2 - w * s1 * s2) / ((double) n * n);
+}
+
+// The first sound after a start arrives late: wait for heard samples, not for time.
+bool hearSound (SystemTap& tap, int samples, int timeoutMs = 8000)
+{
+    const auto from = tap.getWriteCount();
+    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
+    while (Clock::now() < deadline)
+    {
+        if (tap.getWriteCount() >= from + (std::uint64_t) samples && tap.getPeak() > 0.2f)
+            return true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+    return false;
+}
+
+bool waitFor (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
+    while (! condition())
+    {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+    return true;
+}
+
+struct Player
+{
+    juce::ChildProcess process;
+    bool start (const juce::File& wav, const juce::String& id)
+    {
+        return process.start (juce::StringArray { kPaplay.getFullPathName(), "--property=application.id=" + id,
+                                                  "--property=application.name=" + id, wav.getFullPathName() },
+                              0);
+    }
+    ~Player() { process.kill(); }
+};
+
+TEST (TapLive, HearsTheWholeSystemAndOneApplicationAlone)
+{
+    if (std::getenv ("OSKA_TEST_PULSE") == nullptr)
+        GTEST_SKIP() << "no test sound server (OSKA_TEST_PULSE is unset)";
+    if (! kPaplay.existsAsFile())
+        GTEST_SKIP() << "paplay is missing";
+    SystemTap tap;
+    juce::String error;
+    if (! tap.start ({}, error) && error == "HEAR NEEDS A PULSEAUDIO OR PIPEWIRE SOUND SERVER")
+        GTEST_SKIP() << "no sound server answers";
+    tap.stop();
+
+    const auto folder = juce::File::createTempFile ("tap-live");
+    folder.createDirectory();
+    Player tone, hum;
+    ASSERT_TRUE (tone.start (toneFile (folder, 1000), "oska.test.tone"));
+    ASSERT_TRUE (hum.start (toneFile (folder, 300), "oska.test.hum"));
+
+    auto listed = [&]
+    {
+        int found = 0;
+        for (auto& a : tap.audibleApps())
+            if ((a.id == "oska.test.tone" || a.id == "oska.test.hum") && a.playing)
+                found++;
+        return found == 2;
+    };
+    ASSERT_TRUE (waitFor (listed, 5000)) << "both players appear in the hear menu";
+
+    ASSERT_TRUE (tap.start ({}, error)) << error;
+    EXPECT_TRUE (tap.isRunning());
+    ASSERT_TRUE (hearSound (tap, 8192));
+    const double wholeTone = powerAt (tap, 1000, 4096), wholeHum = powerAt (tap, 300, 4096);
+    EXPECT_GT (wholeTone, 0.01);
+    EXPECT_GT (wholeHum, 0.01);
+
+    ASSERT_TRUE (tap.start ("oska.test.tone", error)) << error;
+    EXPECT_EQ (tap.getApp(), "oska.test.tone");
+    ASSERT_TRUE (hearSound (tap, 8192));
+    const double appTone = powerAt (tap, 1000, 4096), appHum = powerAt (tap, 300, 4096);
+    EXPECT_GT (appTone, 0.01);
+    EXPECT_LT (appHum, appTone / 100.0) << "only the chosen application is heard";
+    RecordProperty ("whole_1000_300", (juce::String (wholeTone) + " " + juce::String (wholeHum)).toStdString());
+    RecordProperty ("app_1000_300", (juce::String (appTone) + " " + juce::String (appHum)).toStdString());
+
+    // Its player ends: the tap stops by itself and says why.
+    tone.process.kill();
+    EXPECT_TRUE (waitFor ([&] { return ! tap.isRunning(); }, 5000));
+    EXPECT_EQ (tap.lostReason(), "THE APPLICATION STOPPED PLAYING");
+    EXPECT_FALSE (tap.start ("oska.test.tone", error));
+    EXPECT_EQ (error, "PLAY SOMETHING IN IT FIRST, THEN PICK IT");
+    tap.stop();
+    folder.deleteRecursively();
+}
+
+// A sound server of the test's own, killed while the tap hears it.
+TEST (TapLive, ASoundServerThatDiesStopsTheTapWithAReason)
+{
+    if (! kPulseaudio.existsAsFile())
+        GTEST_SKIP() << "pulseaudio is missing";
+    const auto dir = juce::File::createTempFile ("tap-server");
+    dir.getChildFile ("xdg").createDirectory();
+    const auto config = dir.getChildFile ("pulse.pa");
+    config.replaceWithText ("load-module module-null-sink sink_name=oska_dying\nset-default-sink oska_dying\n"
+                            "load-module module-native-protocol-unix\n");
+
+    const char* oldXdg = std::getenv ("XDG_RUNTIME_DIR");
+    const char* oldServer = std::getenv ("PULSE_SERVER");
+    const std::string keepXdg = oldXdg != nullptr ? oldXdg : "", keepServer = oldServer != nullptr ? oldServer : "";
+    const auto xdg = dir.getChildFile ("xdg").getFullPathName();
+    ::chmod (xdg.toRawUTF8(), 0700);
+    ::setenv ("XDG_RUNTIME_DIR", xdg.toRawUTF8(), 1);
+    ::unsetenv ("PULSE_SERVER");
+    juce::ChildProcess server;
+    const bool started = server.start (juce::StringArray { kPulseaudio.getFullPathName(), "-n", "-F", config.getFullPathName(),
+                                                           "--exit-idle-time=-1", "--daemonize=no", "--use-pid-file=no",
+                                                           "--disallow-exit" },
+                                       0);
+    ::setenv ("PULSE_SERVER", ("unix:" + xdg + "/pulse/native").toRawUTF8(), 1);
+    auto restore = [&]
+    {
+        if (oldXdg != nullptr) ::setenv ("XDG_RUNTIME_DIR", keepXdg.c_str(), 1); else ::unsetenv ("XDG_RUNTIME_DIR");
+        if (oldServer != nullptr) ::setenv ("PULSE_SERVER", keepServer.c_str(), 1); else ::unsetenv ("PULSE_SERVER");
+    };
+
+    {
+        SystemTap tap;
+        juce::String error;
+        bool up = false;
+        if (started)
+            up = waitFor ([&] { return tap.start ({}, error); }, 5000);
+        if (! up)
+        {
+            server.kill();
+            restore();
+            dir.deleteRecursively();
+            GTEST_SKIP() << "a private pulseaudio server didn't start: " << error;
+        }
+        EXPECT_TRUE (waitFor ([&] { return tap.getWriteCount() > 4096; }, 5000)) << "the null sink's silence is heard";
+
+        server.kill();
+        EXPECT_TRUE (waitFor ([&] { return ! tap.isRunning(); }, 5000));
+        EXPECT_EQ (tap.lostReason(), "THE SOUND SERVER WENT AWAY");
+        EXPECT_FALSE (tap.start ({}, error));
+        EXPECT_EQ (error, "HEAR NEEDS A PULSEAUDIO OR PIPEWIRE SOUND SERVER");
+        EXPECT_TRUE (tap.audibleApps().empty());
+    }
+    restore();
+    dir.deleteRecursively();
+}
+}
