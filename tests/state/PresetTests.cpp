@@ -1,0 +1,192 @@
+#include "glimmora/catalogue/Palettes.h"
+#include "glimmora/catalogue/ParamSpec.h"
+#include "glimmora/state/FactoryPresets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using namespace oska::glimmora;
+
+namespace
+{
+juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
+
+juce::String stepsOf (const Preset& p)
+{
+    static const char kLetters[] = ".CSRFB";
+    juce::String s;
+    for (int i = 0; i < 32; ++i)
+    {
+        const int row = i < 16 ? 8 + i : 252 + i;
+        const int v = (int) p.values[(size_t) row];
+        s << juce::String::charToString ((juce::juce_wchar) (v >= 0 && v < 6 ? kLetters[v] : '?'));
+    }
+    return s;
+}
+
+float valueOf (const Preset& p, const char* id)
+{
+    const int row = rowOfPresetId (id);
+    EXPECT_GE (row, 0) << id;
+    return row >= 0 ? p.values[(size_t) row] : NAN;
+}
+}
+
+TEST (FactoryPresets, TableHasSixtyEightInCategoryOrderBuiltOnce)
+{
+    const auto& presets = getFactoryPresets();
+    ASSERT_EQ (presets.size(), 68u);
+    EXPECT_EQ (&presets, &getFactoryPresets());
+
+    // Category runs in table order (REACT comes twice).
+    const std::vector<std::pair<const char*, int>> runs = {
+        { "INIT", 1 }, { "CUT", 2 }, { "NOCHE", 7 }, { "DISTORT", 6 }, { "COLOR", 7 }, { "LISTEN", 3 },
+        { "EFX", 14 }, { "REACT", 3 }, { "STEPS", 4 }, { "SALTO", 3 }, { "SHOW", 4 }, { "CALMA", 4 },
+        { "REACT", 2 }, { "MOOD", 8 } };
+
+    size_t index = 0;
+    for (const auto& [category, count] : runs)
+        for (int k = 0; k < count; ++k, ++index)
+            EXPECT_EQ (presets[index].category, category) << "preset " << index;
+
+    const std::vector<std::pair<int, const char*>> names = {
+        { 0, "INIT" }, { 1, "Barajar" }, { 2, "R\xc3\xa1" "faga" }, { 3, "Se\xc3\xb1" "al Muerta" },
+        { 21, "Z\xc3\xb3" "calo" }, { 39, "Cometa" }, { 48, "Traves\xc3\xad" "a" }, { 59, "Pulso" },
+        { 60, "Brasa" }, { 63, "Ne\xc3\xb3n" }, { 67, "Ocre" } };
+
+    for (const auto& [i, name] : names)
+        EXPECT_EQ (presets[(size_t) i].name, utf8 (name)) << "preset " << i;
+
+    std::set<juce::String> unique;
+    for (const auto& p : presets)
+        unique.insert (p.name);
+    EXPECT_EQ (unique.size(), presets.size()) << "two presets share a name";
+}
+
+TEST (FactoryPresets, EveryValueLiesInRangeAndIsWholeWhereTheRowIs)
+{
+    for (const auto& p : getFactoryPresets())
+    {
+        ASSERT_EQ (p.values.size(), (size_t) kParamCount);
+
+        for (int row = 0; row < kParamCount; ++row)
+        {
+            const auto& spec = getParamSpec (row);
+            const float v = p.values[(size_t) row];
+            ASSERT_TRUE (std::isfinite (v)) << p.name << " row " << row;
+            EXPECT_GE (v, spec.min) << p.name << " " << spec.id;
+            EXPECT_LE (v, spec.max) << p.name << " " << spec.id;
+
+            if (spec.kind != kindReal)
+            {
+                EXPECT_EQ (v, std::floor (v)) << p.name << " " << spec.id;
+            }
+        }
+    }
+}
+
+TEST (FactoryPresets, InitIsTheCatalogueDefaultsWithoutStepsRolesOrMutate)
+{
+    const auto& init = getFactoryPresets().front();
+    EXPECT_EQ (init.category, "INIT");
+    EXPECT_FALSE (init.ownGenerator);
+
+    for (int row = 0; row < kParamCount; ++row)
+    {
+        const auto& spec = getParamSpec (row);
+        const bool step = (row >= 8 && row <= 23) || (row >= 268 && row <= 283);
+        const bool role = row >= 95 && row <= 102;
+
+        const float expected = step ? 0.0f : role ? 8.0f /* NONE */ : spec.id == "mutate" ? 0.0f : spec.def;
+        EXPECT_EQ (init.values[(size_t) row], expected) << spec.id;
+    }
+
+    // The defaults put CUT on steps 1, 9, 17 and 25; INIT holds them all.
+    EXPECT_EQ (getParamSpec (8).def, 1.0f);
+    EXPECT_EQ (stepsOf (init), juce::String::repeatedString (".", 32));
+}
+
+TEST (FactoryPresets, CutSidesAndTellingRows)
+{
+    const auto& presets = getFactoryPresets();
+
+    struct Cut { int index; const char* steps; int rate; int length; };
+    const Cut cuts[] = {
+        { 1, "CCCCCCCCCCCCCCCC", 2, 16 },   { 2, "C.C.CSSSC.C.CRCC", 4, 16 },
+        { 3, "C...............", 8, 4 },    { 5, "C.......F.......", 7, 16 },
+        { 14, "C.S.S.C.SSS.C.R.", 2, 16 },  { 21, "CCCCCCCCCCCCCCCC", 4, 16 },
+        { 37, "C...............", 8, 8 },   { 46, "C...C.C.C...C.CC", 4, 16 },
+        { 55, "C...............", 8, 8 },   { 60, "C.......C.......", 7, 16 },
+        { 64, "C.C.C.C.C.C.C.C.", 4, 16 },  { 62, "C.......C.......", 8, 16 } };
+
+    for (const auto& c : cuts)
+    {
+        const auto& p = presets[(size_t) c.index];
+        EXPECT_EQ (stepsOf (p), juce::String (c.steps) + juce::String::repeatedString (".", 16)) << p.name;
+        EXPECT_EQ (valueOf (p, "cutRate"), (float) c.rate) << p.name;
+        EXPECT_EQ (valueOf (p, "cutLength"), (float) c.length) << p.name;
+    }
+
+    const auto& barajar = presets[1];
+    EXPECT_EQ (valueOf (barajar, "order"), 1.0f);
+    EXPECT_FLOAT_EQ (valueOf (barajar, "glow"), 0.25f);
+    EXPECT_EQ (valueOf (barajar, "nightAccent"), 1.0f);
+
+    const auto& zocalo = presets[21];
+    EXPECT_EQ (valueOf (zocalo, "papelOn"), 1.0f);
+    EXPECT_EQ (valueOf (zocalo, "pattern"), 2.0f);
+    EXPECT_EQ (valueOf (zocalo, "colorPalette"), 3.0f);
+    EXPECT_FLOAT_EQ (valueOf (zocalo, "flash"), 0.95f);
+
+    const auto& trueque = presets[45];
+    EXPECT_EQ (valueOf (trueque, "stepPic3"), 84.0f);
+    EXPECT_EQ (valueOf (trueque, "stepPic15"), 70.0f);
+
+    const auto& brinco = presets[49];
+    EXPECT_FLOAT_EQ (valueOf (brinco, "genDensity"), 0.8f);
+    EXPECT_EQ (valueOf (brinco, "genGrow"), 2.0f);
+    EXPECT_EQ (valueOf (brinco, "nightAccent"), getParamSpec (60).def);   // Brinco has no accent
+    EXPECT_EQ (valueOf (presets[48], "nightAccent"), 1.0f);
+
+    // Each MOOD preset's bloom comes from its colour mood.
+    const auto& brasa = presets[60];
+    EXPECT_FLOAT_EQ (valueOf (brasa, "bloom"), moodBloom (9));
+    EXPECT_EQ (valueOf (brasa, "colorMood"), 9.0f);
+    EXPECT_EQ (valueOf (brasa, "paletteTurn"), 3.0f);
+    EXPECT_FLOAT_EQ (valueOf (presets[65], "bloom"), moodBloom (15));
+
+    std::vector<juce::String> own;
+    for (const auto& p : presets)
+        if (p.ownGenerator)
+            own.push_back (p.name);
+    EXPECT_EQ (own, (std::vector<juce::String> { "Cometa", "Salto", utf8 ("Traves\xc3\xad" "a"), "Brinco" }));
+}
+
+TEST (FactoryPresets, NoPresetTouchesRoutingTempoShowOrVaiven)
+{
+    for (const auto& p : getFactoryPresets())
+        for (int row = 0; row < kParamCount; ++row)
+        {
+            if ((row >= 63 && row <= 94) || (row >= 126 && row <= 137) || row == 264)
+            {
+                EXPECT_EQ (p.values[(size_t) row], getParamSpec (row).def) << p.name << " " << getParamSpec (row).id;
+            }
+        }
+}
+
+TEST (FactoryPresets, BuilderStepPatternsAreCutToThirtyTwo)
+{
+    Builder longOne ("X", "MOOD");
+    longOne.steps ("CSRFB.CSRFB.CSRFB.CSRFB.CSRFB.CS" "CCCCCCCC");   // 40 letters
+    EXPECT_EQ (stepsOf (longOne.get()), "CSRFB.CSRFB.CSRFB.CSRFB.CSRFB.CS");
+
+    Builder empty ("Y", "MOOD");
+    empty.steps ("");
+    EXPECT_EQ (stepsOf (empty.get()), juce::String::repeatedString (".", 32));
+
+    Builder odd ("Z", "MOOD");
+    odd.steps ("cX?C");   // anything but the six letters holds
+    EXPECT_TRUE (stepsOf (odd.get()).startsWith ("...C."));
+}
