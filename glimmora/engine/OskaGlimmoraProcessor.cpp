@@ -3,6 +3,7 @@
 #include "glimmora/engine/ProcessorJobs.h"
 #include "glimmora/engine/ProcessorValueText.h"
 #include "glimmora/engine/ProductDescription.h"
+#include "glimmora/state/VaivenRows.h"
 #include "oska/folders/UserFolders.h"
 
 using namespace oska::glimmora;
@@ -76,7 +77,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout OskaGlimmoraProcessor::creat
 
 OskaGlimmoraProcessor::OskaGlimmoraProcessor()
     : AudioProcessor (makeBuses()),
-      parameters (*this, &undoManager, "OSKA_GLIMMORA", createLayout())
+      parameters (*this, &undoManager, "OSKA_GLIMMORA", createLayout()),
+      vaiven (getParameters())
 {
     for (auto& value : lfoValues)
         value.store (0.0f, std::memory_order_relaxed);
@@ -106,6 +108,11 @@ OskaGlimmoraProcessor::~OskaGlimmoraProcessor()
     // The timer first, so no 100 ms callback runs on a half-destroyed processor; the
     // members then go in reverse order of declaration.
     stopTimer();
+}
+
+bool OskaGlimmoraProcessor::vaivenNeverMoves (int row) noexcept
+{
+    return oska::vaiven::neverMoves (row);
 }
 
 juce::RangedAudioParameter* OskaGlimmoraProcessor::getRowParameter (int row) const noexcept

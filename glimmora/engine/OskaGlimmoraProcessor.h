@@ -8,6 +8,9 @@
 #include "glimmora/engine/OutputDelay.h"
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/engine/ShoreExchange.h"
+#include "glimmora/engine/VaivenWalk.h"
+#include "glimmora/state/Ferry.h"
+#include "glimmora/state/LockTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -109,6 +112,18 @@ public:
     // each one's generator for the picture source.
     void putShores();
 
+    // True for the rows VAIVÉN never moves (QUIETO, the ears' routing, NOTES PICK and
+    // the VAIVÉN and PAD rows).
+    static bool vaivenNeverMoves (int row) noexcept;
+
+    // The stored shores (index 0, shore A, stands for the live knobs and stays empty).
+    std::array<std::optional<Shore>, kShores>& getShores() noexcept { return shores; }
+    const oska::vaiven::Ferry& getFerry() const noexcept { return ferry; }
+    const oska::glimmora::VaivenWalk& getVaiven() const noexcept { return vaiven; }
+
+    // The step locks the audio thread applies, behind their spin lock.
+    oska::glimmora::SharedLocks& getLocks() noexcept { return locks; }
+
     // The SYNC values beside the parameters. setSyncMode also announces the latency.
     void setSyncMode (int mode);
     int getSyncMode() const noexcept { return syncMode.load (std::memory_order_relaxed); }
@@ -132,8 +147,10 @@ public:
     // The last value (-1..1) of LFO k (0..2), for the editor's scopes.
     float lfoValueOf (int k) const noexcept;
 
-    // The step-lock edit: the audio thread leaves this step's locks out while it is open.
+    // The step-lock edit: the audio thread leaves this step's locks out while it is open
+    // (-1: no edit open).
     int getLockEditStep() const noexcept { return lockEditStep.load (std::memory_order_relaxed); }
+    void setLockEditStep (int step) noexcept { lockEditStep.store (step, std::memory_order_relaxed); }
 
     // The pool's change function: publishes the clip count and the clip lengths to the
     // engine, then calls onPoolChanged. Message thread.
@@ -174,6 +191,9 @@ private:
     void takeSources (oska::glimmora::Sources& sources, const juce::AudioBuffer<float>& buffer,
                       int startSample, int len) noexcept;
     void feedPadTempo (bool hasPosition) noexcept;
+    void prepareLfos() noexcept;
+    void applyLfos() noexcept;
+    void applyStepLocks (int startSample, double sr) noexcept;
 
     // The steps of construction that plug the product into the shared pieces.
     void buildMidiSide();
@@ -210,6 +230,7 @@ private:
     oska::glimmora::Transport transport;
     int64_t sampleCounter = 0;
 
+    oska::glimmora::SharedLocks locks;
     std::atomic<int> lockEditStep { -1 };
     std::atomic<int> reportedLatency { 0 };
     juce::AudioBuffer<float> feed;
@@ -217,12 +238,12 @@ private:
     oska::glimmora::OutputDelay outputDelay;
     std::atomic<bool> somethingHeard { false };
     std::array<std::atomic<float>, 3> lfoValues;
+    bool anyLfoOn = false;
+    std::array<float, kRows> lockScratch {};
 
+    oska::vaiven::Ferry ferry;
     oska::glimmora::ShoreExchange shoreExchange;
-    oska::glimmora::AudioShores audioShores;
-    std::atomic<float> appliedRoutePosition { 0.0f };
-    std::atomic<float> appliedPadX { 0.0f };
-    std::atomic<float> appliedPadY { 0.0f };
+    oska::glimmora::VaivenWalk vaiven;
     std::array<std::optional<Shore>, kShores> shores;
     int shoreEditIndex = -1;
 

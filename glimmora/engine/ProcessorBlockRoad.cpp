@@ -1,6 +1,7 @@
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
 #include "glimmora/engine/FrameStamp.h"
+#include "glimmora/engine/ProcessorMidiFilter.h"
 
 using namespace oska::glimmora;
 
@@ -8,7 +9,6 @@ namespace
 {
 constexpr int kSubBlock = 64;
 constexpr int kMixBuffer = 8;      // THE MIX from the feed or the system tap
-constexpr int kScratchBuffers = 11;
 
 float largestOf (const float* samples, int n) noexcept
 {
@@ -19,29 +19,9 @@ float largestOf (const float* samples, int n) noexcept
 
 void OskaGlimmoraProcessor::filterMidi (juce::MidiBuffer& midi) noexcept
 {
-    const int channel = midiSettings.receiveChannel.load (std::memory_order_relaxed);
-    const bool programChanges = midiSettings.programChange.load (std::memory_order_relaxed);
-
-    if (channel == 0 && programChanges)
-        return;
-
-    filteredMidi.clear();
-    for (const auto event : midi)
-    {
-        if (event.numBytes <= 0 || event.data == nullptr)
-            continue;
-
-        const int status = event.data[0];
-        if (status < 0xF0)
-        {
-            if (! programChanges && (status & 0xF0) == 0xC0)
-                continue;
-            if (channel != 0 && (status & 0x0F) + 1 != channel)
-                continue;
-        }
-        filteredMidi.addEvent (event.data, event.numBytes, event.samplePosition);
-    }
-    midi.swapWith (filteredMidi);
+    if (filterListening (midi, filteredMidi, midiSettings.receiveChannel.load (std::memory_order_relaxed),
+                         midiSettings.programChange.load (std::memory_order_relaxed)))
+        midi.swapWith (filteredMidi);
 }
 
 void OskaGlimmoraProcessor::takeSources (Sources& sources, const juce::AudioBuffer<float>& buffer,
@@ -113,12 +93,16 @@ void OskaGlimmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     decideTransport (n, sr);
 
+    vaiven.process (blockValues.data(), n, sr, transport, ferry.getCarries(), shoreExchange);
+
     for (const auto event : midi)
         if (event.numBytes >= 3 && (event.data[0] & 0xF0) == 0x90 && event.data[2] > 0)
         {
             somethingHeard.store (true, std::memory_order_relaxed);
             break;
         }
+
+    prepareLfos();
 
     blockBase = blockValues;
 
@@ -134,6 +118,8 @@ void OskaGlimmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     {
         const int len = std::min (kSubBlock, n - startSample);
         blockValues = blockBase;
+        applyLfos();
+        applyStepLocks (startSample, sr);
 
         takeSources (sources, buffer, startSample, len);
 

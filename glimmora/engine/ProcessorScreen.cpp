@@ -55,9 +55,9 @@ bool OskaGlimmoraProcessor::generatorCrossing (int& first, int& second, float& m
     inputs.route = getRawValue (128);
     inputs.pad = getRawValue (134);
     inputs.generator = getRawValue (175);
-    inputs.routePosition = appliedRoutePosition.load (std::memory_order_relaxed);
-    inputs.padX = appliedPadX.load (std::memory_order_relaxed);
-    inputs.padY = appliedPadY.load (std::memory_order_relaxed);
+    inputs.routePosition = vaiven.appliedRoutePosition();
+    inputs.padX = vaiven.appliedPadX();
+    inputs.padY = vaiven.appliedPadY();
     loadShoreGenerators (shoreGenerators, inputs);
     return oska::glimmora::generatorCrossing (inputs, first, second, mix);
 }

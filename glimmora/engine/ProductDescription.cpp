@@ -17,6 +17,11 @@ juce::String kindOf (juce::AudioProcessorParameter* parameter)
         return "switch";
     if (parameter->isDiscrete())
         return "steps";
+    // The framework's whole-number parameter does not call itself discrete; its range
+    // moves in whole steps all the same.
+    if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        if (ranged->getNormalisableRange().interval > 0.0f)
+            return "steps";
     return "knob";
 }
 

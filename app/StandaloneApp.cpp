@@ -1,0 +1,125 @@
+// The standalone application: the framework's standalone window around the
+// processor, with the audio and MIDI devices of the shell's saved setup (none where
+// the machine has no sound card), and a clean quit on SIGTERM and SIGINT.
+
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+#include "oska/folders/UserFolders.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+// A signal may arrive on any thread at any moment, so its handler only writes one
+// byte into a pipe; the message thread watches the pipe and quits from there.
+int quitPipe[2] = { -1, -1 };
+
+extern "C" void onQuitSignal (int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write (quitPipe[1], &byte, 1);
+}
+
+class GlimmoraApplication : public juce::JUCEApplication
+{
+public:
+    GlimmoraApplication()
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = getApplicationName();
+        options.filenameSuffix = ".settings";
+        options.osxLibrarySubFolder = "Application Support";
+        options.folderName = oska::folders::applicationSupport().getFullPathName();
+        settings.setStorageParameters (options);
+    }
+
+    const juce::String getApplicationName() override { return juce::CharPointer_UTF8 (JucePlugin_Name); }
+    const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void anotherInstanceStarted (const juce::String&) override {}
+
+    void initialise (const juce::String&) override
+    {
+        listenForQuitSignals();
+
+        const auto background = juce::LookAndFeel::getDefaultLookAndFeel()
+                                    .findColour (juce::ResizableWindow::backgroundColourId);
+        window = std::make_unique<juce::StandaloneFilterWindow> (getApplicationName(), background,
+                                                                 settings.getUserSettings(), false,
+                                                                 juce::String(), nullptr,
+                                                                 juce::Array<juce::StandalonePluginHolder::PluginInOuts>(),
+                                                                 true);
+        window->setVisible (true);
+    }
+
+    void shutdown() override
+    {
+        stopListeningForQuitSignals();
+        window = nullptr;
+        settings.saveIfNeeded();
+    }
+
+    void systemRequestedQuit() override
+    {
+        if (window != nullptr)
+            window->pluginHolder->savePluginState();
+
+        if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
+        {
+            juce::Timer::callAfterDelay (100, []
+            {
+                if (auto* app = juce::JUCEApplicationBase::getInstance())
+                    app->systemRequestedQuit();
+            });
+            return;
+        }
+
+        quit();
+    }
+
+private:
+    void listenForQuitSignals()
+    {
+        if (::pipe (quitPipe) != 0)
+            return;
+
+        for (int fd : quitPipe)
+            ::fcntl (fd, F_SETFL, ::fcntl (fd, F_GETFL) | O_NONBLOCK);
+
+        juce::LinuxEventLoop::registerFdCallback (quitPipe[0], [this] (int fd)
+        {
+            char bytes[16];
+            while (::read (fd, bytes, sizeof (bytes)) > 0) {}
+            systemRequestedQuit();
+        });
+
+        struct sigaction action {};
+        action.sa_handler = onQuitSignal;
+        sigemptyset (&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction (SIGTERM, &action, nullptr);
+        ::sigaction (SIGINT, &action, nullptr);
+    }
+
+    void stopListeningForQuitSignals()
+    {
+        if (quitPipe[0] < 0)
+            return;
+
+        ::signal (SIGTERM, SIG_DFL);
+        ::signal (SIGINT, SIG_DFL);
+        juce::LinuxEventLoop::unregisterFdCallback (quitPipe[0]);
+        ::close (quitPipe[0]);
+        ::close (quitPipe[1]);
+        quitPipe[0] = quitPipe[1] = -1;
+    }
+
+    juce::ApplicationProperties settings;
+    std::unique_ptr<juce::StandaloneFilterWindow> window;
+};
+}
+
+JUCE_CREATE_APPLICATION_DEFINE (GlimmoraApplication)

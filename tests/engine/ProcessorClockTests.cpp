@@ -1,0 +1,182 @@
+#include "ProcessorRig.h"
+
+#include "glimmora/engine/MidiClock.h"
+
+#include <gtest/gtest.h>
+
+using namespace oska::glimmora;
+
+namespace
+{
+constexpr double kRate = 48000.0;
+
+// A standalone processor following the MIDI clock, prepared at 48 kHz.
+std::unique_ptr<OskaGlimmoraProcessor> clockedProcessor()
+{
+    auto processor = makeProcessor (true);
+    processor->setSyncStart (1);
+    processor->prepareToPlay (kRate, 512);
+    return processor;
+}
+
+// Runs `blocks` blocks of 512 samples, with a clock message wherever the running
+// sample count crosses a multiple of `interval` seconds (when interval > 0) and the
+// given messages at the start of the first block.
+void run (OskaGlimmoraProcessor& processor, int blocks, double interval,
+          std::initializer_list<juce::MidiMessage> first = {})
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int b = 0; b < blocks; ++b)
+    {
+        buffer.clear();
+        juce::MidiBuffer midi;
+        if (b == 0)
+            for (const auto& message : first)
+                midi.addEvent (message, 0);
+
+        if (interval > 0.0)
+        {
+            const auto start = processor.getSampleCounter();
+            const double period = interval * kRate;
+            for (auto tick = (int64_t) std::ceil ((double) start / period);
+                 (double) tick * period < (double) (start + 512); ++tick)
+                midi.addEvent (juce::MidiMessage::midiClock(),
+                               (int) ((int64_t) std::llround ((double) tick * period) - start) % 512);
+        }
+        processor.processBlock (buffer, midi);
+    }
+}
+}
+
+TEST (ProcessorClock, FollowsAClockAt120BeatsAMinute)
+{
+    auto processor = clockedProcessor();
+    run (*processor, 200, 0.0208333, { juce::MidiMessage::midiStart() });
+
+    const auto& transport = processor->getLastTransport();
+    EXPECT_NEAR (transport.tempo, 120.0, 0.05);
+    EXPECT_TRUE (transport.playing);
+    EXPECT_TRUE (transport.outsidePosition);
+    EXPECT_TRUE (processor->isPlaying());
+    // 200 blocks of 512 samples are 2.133 s: about 4.27 beats.
+    EXPECT_NEAR (transport.position, 200.0 * 512.0 / kRate * 2.0, 0.05);
+}
+
+TEST (ProcessorClock, SettlesOnANewTempoAndIgnoresSlowTicks)
+{
+    auto processor = clockedProcessor();
+    run (*processor, 400, 0.025, { juce::MidiMessage::midiStart() });    // 100 BPM
+    EXPECT_NEAR (processor->getLastTransport().tempo, 100.0, 0.1);
+
+    // Ticks 300 ms apart count but do not move the tempo.
+    run (*processor, 200, 0.3);
+    EXPECT_NEAR (processor->getLastTransport().tempo, 100.0, 0.1);
+}
+
+TEST (ProcessorClock, SongPositionPointerSetsTheTicks)
+{
+    auto processor = clockedProcessor();
+    // 16 sixteenth notes: 96 ticks, 4 beats; stopped, so no fraction is added.
+    const juce::MidiMessage pointer = juce::MidiMessage::songPositionPointer (16);
+    run (*processor, 1, 0.0, { juce::MidiMessage::midiClock(), pointer });
+    EXPECT_EQ (processor->getMidiClock().ticks(), 96);
+    EXPECT_DOUBLE_EQ (processor->getLastTransport().position, 4.0);
+    EXPECT_FALSE (processor->getLastTransport().playing);
+
+    run (*processor, 1, 0.0, { juce::MidiMessage::midiContinue() });
+    EXPECT_TRUE (processor->getLastTransport().playing);
+}
+
+TEST (ProcessorClock, IsLostAfterTwoSecondsWithoutAMessage)
+{
+    auto processor = clockedProcessor();
+    setRow (*processor, 133, 90.0f);   // TEMPO
+    run (*processor, 400, 0.025, { juce::MidiMessage::midiStart() });
+    ASSERT_NEAR (processor->getLastTransport().tempo, 100.0, 0.1);
+    const double stoppedAt = processor->getLastTransport().position;
+
+    run (*processor, 200, 0.0);   // 2.13 s of silence
+    EXPECT_FALSE (processor->getMidiClock().present());
+    EXPECT_NEAR (processor->getLastTransport().tempo, 90.0, 1e-4);
+    EXPECT_TRUE (processor->getLastTransport().playing);          // playing keeps its state
+    EXPECT_LE (processor->getLastTransport().position, stoppedAt + 1.0 / 24.0);
+}
+
+TEST (ProcessorClock, OnlyTheStandaloneByClockReadsTheClock)
+{
+    auto host = makeProcessor (false);
+    host->setSyncStart (1);
+    host->prepareToPlay (kRate, 512);
+    run (*host, 10, 0.0208333, { juce::MidiMessage::midiStart() });
+    EXPECT_FALSE (host->getMidiClock().present());
+
+    auto byHand = makeProcessor (true);
+    byHand->prepareToPlay (kRate, 512);
+    run (*byHand, 10, 0.0208333, { juce::MidiMessage::midiStart() });
+    EXPECT_FALSE (byHand->getMidiClock().present());
+    EXPECT_FALSE (byHand->getLastTransport().outsidePosition);
+    EXPECT_TRUE (byHand->getLastTransport().playing);
+    byHand->setPaused (true);
+    run (*byHand, 1, 0.0);
+    EXPECT_FALSE (byHand->getLastTransport().playing);
+}
+
+TEST (MidiClockBytes, AnyBytesKeepTimeMovingForward)
+{
+    MidiClock clock;
+    juce::Random random (7);
+    int64_t counter = 0;
+    double last = 0.0;
+
+    const juce::uint8 start[] = { 0xFA };
+    juce::MidiBuffer first;
+    first.addEvent (start, 1, 0);
+    clock.read (first, counter, kRate);
+
+    for (int block = 0; block < 2000; ++block)
+    {
+        juce::MidiBuffer midi;
+        // Running status, sysex, lone data bytes, truncated pointers, clock storms,
+        // positions outside the block.
+        for (int e = 0; e < 40; ++e)
+        {
+            juce::uint8 bytes[8];
+            const int size = 1 + random.nextInt (8);
+            for (auto& b : bytes)
+                b = (juce::uint8) random.nextInt (256);
+            if (random.nextInt (3) == 0)
+                bytes[0] = 0xF8;
+            if (bytes[0] == 0xF2 || bytes[0] == 0xFA)
+                bytes[0] = 0xF8;   // jumps are the clock's own, tested above
+            midi.addEvent (bytes, size, random.nextInt (700) - 100);
+        }
+        const juce::uint8 truncated[] = { 0xF2, 0x10 };
+        midi.addEvent (truncated, 2, 3);
+        clock.read (midi, counter, kRate);
+
+        const double position = clock.position (counter, kRate);
+        ASSERT_GE (position, last) << "block " << block;
+        ASSERT_TRUE (std::isfinite (clock.tempo()));
+        ASSERT_GE (clock.tempo(), 20.0);
+        ASSERT_LE (clock.tempo(), 400.0);
+        last = position;
+        counter += 512;
+    }
+}
+
+TEST (MidiClockBytes, PositionStaysWithinTheCurrentTick)
+{
+    MidiClock clock;
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::midiStart(), 0);
+    midi.addEvent (juce::MidiMessage::midiClock(), 0);
+    clock.read (midi, 0, kRate);
+    ASSERT_EQ (clock.ticks(), 1);
+
+    for (int64_t at : { 0, 200, 900, 999, 5000 })
+    {
+        const double position = clock.position (at, kRate);
+        EXPECT_GE (position, 1.0 / 24.0);
+        EXPECT_LT (position, 2.0 / 24.0);
+    }
+}

@@ -1,0 +1,224 @@
+#include "ProcessorRig.h"
+
+#include "glimmora/engine/FeedSound.h"
+#include "glimmora/engine/ProcessorJobs.h"
+
+#include "oska/folders/UserFolders.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace oska::glimmora;
+
+namespace
+{
+juce::File descriptionFile()
+{
+    return oska::folders::music().getChildFile ("Ombrel Works/Controllers/Products/OSKA GLIMMORA.json");
+}
+
+// Writes a WAV file whose left channel is 0.2 and right channel 0.6 at every sample
+// but sample k, where left and right carry k / frames (a ramp).
+juce::File writeWav (const juce::String& name, double rate, int channels, int frames)
+{
+    auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name);
+    file.deleteFile();
+    juce::AudioBuffer<float> sound (channels, frames);
+    for (int i = 0; i < frames; ++i)
+    {
+        const float ramp = (float) i / (float) frames;
+        sound.setSample (0, i, ramp);
+        if (channels > 1)
+            sound.setSample (1, i, 0.5f);
+    }
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (new juce::FileOutputStream (file), rate, (unsigned int) channels, 32, {}, 0));
+    writer->writeFromAudioSampleBuffer (sound, 0, frames);
+    return file;
+}
+
+struct FeedVariable
+{
+    explicit FeedVariable (const juce::String& value) { setenv ("GLIMMORA_FEED", value.toRawUTF8(), 1); }
+    ~FeedVariable() { unsetenv ("GLIMMORA_FEED"); }
+};
+}
+
+TEST (ProcessorFiles, TheProductDescriptionIsWrittenOnceAndKeptWhileUnchanged)
+{
+    descriptionFile().deleteFile();
+    makeProcessor (true);
+    const auto file = descriptionFile();
+    ASSERT_TRUE (file.existsAsFile());
+
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    const auto* raw = static_cast<const unsigned char*> (bytes.getData());
+    ASSERT_GT (bytes.getSize(), 3u);
+    EXPECT_FALSE (raw[0] == 0xEF && raw[1] == 0xBB && raw[2] == 0xBF);   // no byte-order mark
+
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.contains ("\r\n"));
+    EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
+
+    const auto json = juce::JSON::parse (text);
+    EXPECT_EQ ((int) json["oskaproduct"], 1);
+    EXPECT_EQ (json["product"].toString(), "OSKA GLIMMORA");
+    const auto* params = json["params"].getArray();
+    const auto* jobs = json["frontPanel"].getArray();
+    ASSERT_NE (params, nullptr);
+    ASSERT_NE (jobs, nullptr);
+    ASSERT_EQ (params->size(), 321);
+    ASSERT_EQ (jobs->size(), 40);
+
+    EXPECT_EQ ((*params)[0]["id"].toString(), getParamSpec (0).id);
+    EXPECT_EQ ((*params)[0]["kind"].toString(), "switch");
+    EXPECT_EQ ((*params)[1]["kind"].toString(), "steps");     // STEP, a choice
+    EXPECT_EQ ((*params)[2]["kind"].toString(), "steps");     // LENGTH, a whole number
+    EXPECT_EQ ((*params)[3]["kind"].toString(), "knob");      // MORPH
+    EXPECT_EQ ((*params)[320]["id"].toString(), "padW");
+    EXPECT_EQ ((*params)[320]["name"].toString(), "WXYZ W");
+    EXPECT_EQ ((*params)[320]["kind"].toString(), "knob");
+
+    auto job = [jobs] (const juce::String& name)
+    {
+        for (const auto& entry : *jobs)
+            if (entry["job"].toString() == name)
+                return entry;
+        return juce::var();
+    };
+    EXPECT_EQ (job ("SWITCH 6")["param"].toString(), "efxOn");
+    EXPECT_EQ (job ("PAD W")["param"].toString(), "padW");
+    EXPECT_EQ ((int) job ("QUIETO")["action"], 3);
+    EXPECT_EQ ((int) job ("REDO")["action"], 7);
+    EXPECT_FALSE (job ("REDO").hasProperty ("param"));
+    EXPECT_EQ (job (juce::String::fromUTF8 ("VAIV\xc3\x89N"))["param"].toString(), "vaivenPos");
+
+    // Unchanged: left alone. Changed by one character: rewritten whole.
+    const auto old = juce::Time (2001, 0, 1, 0, 0);
+    ASSERT_TRUE (file.setLastModificationTime (old));
+    makeProcessor (true);
+    EXPECT_EQ (file.getLastModificationTime(), old);
+
+    file.replaceWithText (text.replaceFirstOccurrenceOf ("OSKA", "OSKB"));
+    makeProcessor (true);
+    EXPECT_EQ (file.loadFileAsString(), text);
+}
+
+TEST (ProcessorFiles, TheJobsTableNamesFortyJobs)
+{
+    const auto& jobs = getJobs();
+    ASSERT_EQ (jobs.size(), 40u);
+    EXPECT_EQ (jobs[0].name, "MAIN 1");
+    EXPECT_EQ (jobs[0].target, 173);
+    EXPECT_EQ (jobs[28].name, "VAIVEN");
+    EXPECT_EQ (jobs[29].name, juce::String::fromUTF8 ("VAIV\xc3\x89N"));
+    EXPECT_EQ (jobs[29].target, 127);
+    for (const auto& job : jobs)
+        EXPECT_EQ (job.name, job.name.trim().toUpperCase());
+}
+
+TEST (ProcessorFiles, ThePadMovesFortyOneRows)
+{
+    const auto rows = getPadTargetRows();
+    EXPECT_EQ (rows.size(), 41u);
+    EXPECT_FALSE (isPadTarget (2));     // cutLength: a whole number, left out
+    EXPECT_TRUE (isPadTarget (142));
+    EXPECT_TRUE (isPadTarget (147));
+    EXPECT_TRUE (isPadTarget (152));
+    EXPECT_FALSE (isPadTarget (140));
+    EXPECT_TRUE (isPadTarget (265));    // scrub
+
+    EXPECT_EQ (sectionNameOfRow (42), "DISTORT");
+    EXPECT_EQ (sectionNameOfRow (316), "GENERATOR");
+    EXPECT_EQ (sectionNameOfRow (173), "");
+    EXPECT_EQ (sectionNameOfRow (182), "CUT");
+
+    auto processor = makeProcessor (false);
+    EXPECT_EQ (processor->padSectionName (-1), "");
+    EXPECT_EQ (processor->padSectionName ((int) rows.size()), "");
+    EXPECT_EQ (processor->padSectionName (0), sectionNameOfRow (rows[0]));
+
+    // Every factory template names rows that exist.
+    const auto& templates = getPadTemplateRows();
+    ASSERT_EQ (templates.size(), 14u);
+    EXPECT_STREQ (templates[0].name, "THE FLESH");
+    for (const auto& t : templates)
+        for (const char* id : t.ids)
+            EXPECT_GE (rowOfId (id), 0) << t.name << " " << id;
+}
+
+TEST (ProcessorFiles, RememberedWordsKeepTheirLinesAsTheyAre)
+{
+    const auto lf = parseRememberedWords ("first\n   \n\n  fourth \n");
+    ASSERT_EQ (lf.size(), 2);
+    EXPECT_EQ (lf[0], "first");
+    EXPECT_EQ (lf[1], "  fourth ");
+    EXPECT_EQ (parseRememberedWords ("first\r\n   \r\n\r\n  fourth \r\n"), lf);
+    EXPECT_EQ (parseRememberedWords ("first\r   \r\r  fourth "), lf);
+    EXPECT_TRUE (parseRememberedWords ("").isEmpty());
+
+    const auto file = oska::folders::library().getChildFile ("OMBREL WORKS/OSKA GLIMMORA words.txt");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText ("LA NOCHE\r\n\t\r\nEL MAR");
+    auto processor = makeProcessor (true);
+    EXPECT_EQ (processor->rememberedWords(), (juce::StringArray { "LA NOCHE", "EL MAR" }));
+    file.deleteFile();
+}
+
+TEST (ProcessorFiles, TheFeedReplacesTheMainInputInTheStandalone)
+{
+    // 44100 Hz stereo at a 48000 Hz device: nearest earlier file sample, channels averaged.
+    const int frames = 44100;
+    const auto wav = writeWav ("glimmora-feed-test.wav", 44100.0, 2, frames);
+    juce::AudioBuffer<float> feed;
+    ASSERT_TRUE (loadFeedSound (wav, 48000.0, feed));
+    ASSERT_EQ (feed.getNumChannels(), 1);
+    ASSERT_EQ (feed.getNumSamples(), (int) (frames / (44100.0 / 48000.0)));
+    for (int i : { 0, 1, 100, 47999 })
+    {
+        const int j = std::min ((int) (i * (44100.0 / 48000.0)), frames - 1);
+        EXPECT_NEAR (feed.getSample (0, i), ((float) j / (float) frames + 0.5f) * 0.5f, 1e-6f) << i;
+    }
+
+    FeedVariable variable (wav.getFullPathName());
+    auto standalone = makeProcessor (true);
+    standalone->prepareToPlay (48000.0, 512);
+    EXPECT_EQ (standalone->getFeed().getNumSamples(), feed.getNumSamples());
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    standalone->processBlock (buffer, midi);
+    EXPECT_TRUE (standalone->hasHeardSomething());
+
+    // Inside a host the variable is ignored.
+    auto host = makeProcessor (false);
+    host->prepareToPlay (48000.0, 512);
+    EXPECT_EQ (host->getFeed().getNumSamples(), 0);
+    wav.deleteFile();
+}
+
+TEST (ProcessorFiles, AMissingOrBrokenFeedKeepsTheInput)
+{
+    const auto broken = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("glimmora-broken.wav");
+    broken.replaceWithText ("RIFF but not really a sound file");
+    for (const auto& path : { juce::String ("/nowhere/at/all.wav"), broken.getFullPathName(), juce::String ("relative.wav") })
+    {
+        FeedVariable variable (path);
+        auto processor = makeProcessor (true);
+        processor->prepareToPlay (48000.0, 512);
+        EXPECT_EQ (processor->getFeed().getNumSamples(), 0) << path;
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+        EXPECT_FALSE (processor->hasHeardSomething()) << path;   // silence in, nothing heard
+    }
+    broken.deleteFile();
+}
