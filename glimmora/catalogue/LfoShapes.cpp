@@ -28,6 +28,9 @@ struct ChoiceLength
 float lfoValue (int wave, double phase, int seed) noexcept
 {
     wave = juce::jlimit (0, 6, wave);
+    // A broken clock (NaN or infinite position) must not reach the integer conversion below.
+    if (! std::isfinite (phase))
+        phase = 0.0;
     const double whole = std::floor (phase);
     const auto cycle = (std::int64_t) whole;
     const auto f = (float) (phase - whole);

@@ -66,6 +66,11 @@ TEST (LfoShapes, DriftGlidesFromThisCycleToTheNext)
 TEST (LfoShapes, EveryWaveStaysInRange)
 {
     for (int wave = 0; wave < 7; ++wave)
+    {
+        EXPECT_EQ (lfoValue (wave, std::nan (""), 7919), lfoValue (wave, 0.0, 7919));
+        EXPECT_EQ (lfoValue (wave, HUGE_VAL, 7919), lfoValue (wave, 0.0, 7919));
+    }
+    for (int wave = 0; wave < 7; ++wave)
         for (double phase = -5.0; phase < 5.0; phase += 0.0137)
         {
             const float v = lfoValue (wave, phase, 7919);

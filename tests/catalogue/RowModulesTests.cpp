@@ -2,7 +2,9 @@
 #include "glimmora/catalogue/ParamSpec.h"
 #include "glimmora/catalogue/RowModules.h"
 
+#include <cmath>
 #include <map>
+#include <set>
 
 using namespace oska::glimmora;
 
@@ -97,7 +99,9 @@ TEST (Nudge, StaysInRangeAndWholeForNonRealRows)
                     const float v = nudge (value, row, amount, random);
                     ASSERT_TRUE (v >= s.min && v <= s.max) << row << " gave " << v;
                     if (s.kind != kindReal)
+                    {
                         ASSERT_EQ (v, std::round (v)) << row;
+                    }
                 }
     }
     juce::Random wide (5);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include "glimmora/catalogue/ParamSpec.h"
 
+#include <cmath>
+#include <limits>
 #include <set>
 #include <thread>
 

@@ -3,6 +3,7 @@
 #include "glimmora/catalogue/RandomTables.h"
 #include "glimmora/catalogue/WordBanks.h"
 
+#include <cstring>
 #include <set>
 
 using namespace oska::glimmora;
@@ -33,8 +34,10 @@ TEST (MoodPhrase, MoodsAreClampedAndNoWordShowsTwice)
         const auto phrase = moodPhrase ((int) (seed % 8), seed);
         ASSERT_TRUE (phrase.isNotEmpty());
         if (phrase.contains (" / "))
+        {
             EXPECT_NE (phrase.upToFirstOccurrenceOf (" / ", false, false),
                        phrase.fromFirstOccurrenceOf (" / ", false, false)) << seed;
+        }
     }
 }
 
