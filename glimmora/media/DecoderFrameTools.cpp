@@ -1,12 +1,15 @@
 #include "glimmora/media/Decoder.h"
-#include "glimmora/media/DecoderSetup.h"
 
-#include <vips/vips.h>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+// libjpeg-turbo, the JPEG library the framework's image formats use on this platform.
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace oska::glimmora::media
 {
@@ -45,70 +48,77 @@ void rotateQuarterTurns (const juce::Image& source, juce::Image& destination, in
         }
 }
 
+namespace
+{
+    struct JpegErrors
+    {
+        jpeg_error_mgr manager;
+        std::jmp_buf jump;
+    };
+
+    // libjpeg's own handler ends the program; this one returns to the encoder's caller.
+    [[noreturn]] void jpegFailed (j_common_ptr info)
+    {
+        std::longjmp (reinterpret_cast<JpegErrors*> (info->err)->jump, 1);
+    }
+
+    void jpegQuiet (j_common_ptr) {}
+
+    // Plain C data only between setjmp and longjmp. Returns the malloc'd file or null.
+    unsigned char* compress (const uint8_t* pixels, int lineStride, int w, int h, int quality, unsigned long& length)
+    {
+        jpeg_compress_struct info {};
+        JpegErrors errors {};
+        info.err = jpeg_std_error (&errors.manager);
+        errors.manager.error_exit = jpegFailed;
+        errors.manager.output_message = jpegQuiet;
+
+        unsigned char* buffer = nullptr;
+        length = 0;
+
+        if (setjmp (errors.jump) != 0)
+        {
+            jpeg_destroy_compress (&info);
+            std::free (buffer);
+            return nullptr;
+        }
+
+        jpeg_create_compress (&info);
+        jpeg_mem_dest (&info, &buffer, &length);
+        info.image_width = (JDIMENSION) w;
+        info.image_height = (JDIMENSION) h;
+        info.input_components = 4;
+        info.in_color_space = JCS_EXT_BGRA;   // the frame's own memory order: no conversion of ours
+        jpeg_set_defaults (&info);
+        jpeg_set_quality (&info, quality, TRUE);
+        jpeg_start_compress (&info, TRUE);
+        while (info.next_scanline < info.image_height)
+        {
+            auto* row = const_cast<JSAMPROW> (pixels + (size_t) info.next_scanline * (size_t) lineStride);
+            jpeg_write_scanlines (&info, &row, 1);
+        }
+        jpeg_finish_compress (&info);
+        jpeg_destroy_compress (&info);
+        return buffer;
+    }
+}
+
 bool encodeJpeg (const juce::Image& picture, float quality, juce::MemoryBlock& jpeg)
 {
-    setUpVips();
     if (! picture.isValid() || picture.getFormat() != juce::Image::ARGB)
         return false;
 
-    const int w = picture.getWidth();
-    const int h = picture.getHeight();
     const juce::Image::BitmapData in (picture, juce::Image::BitmapData::readOnly);
-
-    std::vector<uint8_t> packed;
-    const void* memory = in.data;
-    if (in.lineStride != w * 4)
+    const int q = juce::jlimit (1, 100, (int) std::lround (quality * 100.0f));
+    unsigned long length = 0;
+    unsigned char* file = compress (in.data, in.lineStride, picture.getWidth(), picture.getHeight(), q, length);
+    if (file == nullptr || length == 0)
     {
-        packed.resize ((size_t) w * (size_t) h * 4);
-        for (int y = 0; y < h; ++y)
-            std::memcpy (packed.data() + (size_t) y * (size_t) w * 4, in.getLinePointer (y), (size_t) w * 4);
-        memory = packed.data();
-    }
-
-    // Blue, green, red, alpha in memory: libvips picks the bands out as red, green, blue
-    // and libjpeg-turbo compresses them.
-    VipsImage* bgra = vips_image_new_from_memory (memory, (size_t) w * (size_t) h * 4, w, h, 4, VIPS_FORMAT_UCHAR);
-    if (bgra == nullptr)
-    {
-        vips_error_clear();
+        std::free (file);
         return false;
     }
-
-    VipsImage* bands[3] = {};
-    VipsImage* rgb = nullptr;
-    void* buffer = nullptr;
-    size_t length = 0;
-    bool ok = vips_extract_band (bgra, &bands[0], 2, nullptr) == 0
-           && vips_extract_band (bgra, &bands[1], 1, nullptr) == 0
-           && vips_extract_band (bgra, &bands[2], 0, nullptr) == 0
-           && vips_bandjoin (bands, &rgb, 3, nullptr) == 0;
-
-    VipsImage* srgb = nullptr;
-    ok = ok && vips_copy (rgb, &srgb, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr) == 0;
-
-    if (ok)
-    {
-        ok = vips_jpegsave_buffer (srgb, &buffer, &length,
-                                   "Q", juce::jlimit (1, 100, (int) std::lround (quality * 100.0f)),
-                                   "strip", TRUE,
-                                   nullptr) == 0
-          && buffer != nullptr && length > 0;
-    }
-
-    if (ok)
-        jpeg.replaceAll (buffer, length);
-    else
-        vips_error_clear();
-
-    g_free (buffer);
-    if (srgb != nullptr)
-        g_object_unref (srgb);
-    if (rgb != nullptr)
-        g_object_unref (rgb);
-    for (auto* b : bands)
-        if (b != nullptr)
-            g_object_unref (b);
-    g_object_unref (bgra);
-    return ok;
+    jpeg.replaceAll (file, (size_t) length);
+    std::free (file);
+    return true;
 }
 }

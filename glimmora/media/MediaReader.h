@@ -16,7 +16,7 @@ struct ReadLimits
     static constexpr double maxFps = 24.0;
     static constexpr double frameWidth = 854.0;       // after rotation, never enlarged
     static constexpr int smallestSide = 2;
-    static constexpr float jpegQuality = 0.78f;
+    static constexpr float jpegQuality = 0.78f;      // libjpeg quality 78
     static constexpr double timeTolerance = 0.000001; // frame selection
 };
 

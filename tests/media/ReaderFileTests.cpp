@@ -1,0 +1,218 @@
+// Real files through the platform's decoders: the sizes, frame counts, turns and
+// reasons a user sees.
+#include "glimmora/media/MediaReader.h"
+#include "media/MediaFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace oska::glimmora
+{
+namespace
+{
+struct Read
+{
+    bool ok = false;
+    std::shared_ptr<const Media> record;
+    juce::String why;
+};
+
+Read readFile (const juce::File& file, std::function<bool()> stop = {})
+{
+    Read r;
+    r.ok = media::readMedia (file, stop, r.record, r.why);
+    return r;
+}
+
+juce::File need (const char* name)
+{
+    auto f = testing::fixture (name);
+    EXPECT_NE (f, juce::File()) << "could not make " << name;
+    return f;
+}
+
+bool isRed (juce::Colour c)  { return c.getRed() > 200 && c.getBlue() < 60; }
+bool isBlue (juce::Colour c) { return c.getBlue() > 200 && c.getRed() < 60; }
+
+juce::Image frameOf (const Media& m, size_t i)
+{
+    return juce::ImageFileFormat::loadFrom (m.frames[i].getData(), m.frames[i].getSize());
+}
+
+TEST (ReaderVideo, SizesFrameCountsAndSpans)
+{
+    struct Case { const char* name; size_t frames; int w, h; double fps, seconds; };
+    const Case cases[] = {
+        { "long1080.mp4", 720, 854, 480, 24.0, 30.0 },    // 2 minutes at 30 fps
+        { "small360.mp4", 240, 640, 360, 24.0, 10.0 },    // never enlarged
+        { "halfrate.mp4", 15, 320, 240, 24.0, 0.625 },    // a nominal rate of 0.5 counts as 24
+    };
+    for (const auto& c : cases)
+    {
+        const auto r = readFile (need (c.name));
+        ASSERT_TRUE (r.ok) << c.name << ": " << r.why;
+        const auto& m = *r.record;
+        EXPECT_EQ (m.kind, Media::kindVideo);
+        EXPECT_EQ (m.frames.size(), c.frames) << c.name;
+        EXPECT_EQ (m.width, c.w) << c.name;
+        EXPECT_EQ (m.height, c.h) << c.name;
+        EXPECT_DOUBLE_EQ (m.fps, c.fps) << c.name;
+        EXPECT_DOUBLE_EQ (m.seconds, c.seconds) << c.name;
+        EXPECT_EQ (m.name, juce::File (c.name).getFileNameWithoutExtension());
+
+        const auto first = frameOf (m, 0);
+        const auto last = frameOf (m, m.frames.size() - 1);
+        EXPECT_EQ (first.getWidth(), c.w) << c.name;
+        EXPECT_EQ (last.getHeight(), c.h) << c.name;
+        EXPECT_EQ (std::max (m.thumbnail.getWidth(), m.thumbnail.getHeight()), 160) << c.name;
+    }
+}
+
+TEST (ReaderVideo, TurnedVideosComeOutUpright)
+{
+    // Both fixtures are red on top and blue below as coded.
+    struct Case { const char* name; int w, h; bool redOnRight; };
+    const Case cases[] = {
+        { "phone1080.mp4", 854, 1518, true },    // a quarter turn clockwise: the cap is on the width after turning
+        { "turned480.mp4", 480, 854, false },    // a quarter turn counter-clockwise
+    };
+    for (const auto& c : cases)
+    {
+        const auto r = readFile (need (c.name));
+        ASSERT_TRUE (r.ok) << c.name << ": " << r.why;
+        EXPECT_EQ (r.record->width, c.w) << c.name;
+        EXPECT_EQ (r.record->height, c.h) << c.name;
+        EXPECT_EQ (r.record->frames.size(), 24u) << c.name;
+
+        const auto frame = frameOf (*r.record, 0);
+        ASSERT_EQ (frame.getWidth(), c.w);
+        const auto left = frame.getPixelAt (c.w / 8, c.h / 2);
+        const auto right = frame.getPixelAt (c.w - c.w / 8, c.h / 2);
+        EXPECT_TRUE (c.redOnRight ? isRed (right) && isBlue (left) : isRed (left) && isBlue (right))
+            << c.name << " left " << left.toDisplayString (false) << " right " << right.toDisplayString (false);
+        EXPECT_EQ (r.record->thumbnail.getHeight(), 160);
+    }
+}
+
+TEST (ReaderVideo, StopEndsTheRead)
+{
+    int asked = 0;
+    const auto r = readFile (need ("long1080.mp4"), [&asked] { return ++asked > 3; });
+    EXPECT_FALSE (r.ok);
+    EXPECT_EQ (r.why, "STOPPED");
+    EXPECT_EQ (r.record, nullptr);
+    EXPECT_EQ (asked, 4);
+}
+
+TEST (ReaderPicture, SizesAndOrientation)
+{
+    struct Case { const char* name; int w, h; };
+    const Case cases[] = {
+        { "photo4000.jpg", 1920, 1440 },
+        { "portrait6.jpg", 1440, 1920 },   // EXIF orientation 6: stored upright, sides swapped
+        { "photo800.jpg", 800, 600 },      // smaller pictures keep their size
+        { "huge.png", 1920, 1920 },
+        { "pic.bmp", 64, 48 }, { "pic.gif", 64, 48 }, { "pic.webp", 64, 48 }, { "pic.tif", 64, 48 }, { "pic.heic", 64, 48 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto r = readFile (need (c.name));
+        ASSERT_TRUE (r.ok) << c.name << ": " << r.why;
+        const auto& m = *r.record;
+        EXPECT_EQ (m.kind, Media::kindPicture);
+        EXPECT_EQ (m.width, c.w) << c.name;
+        EXPECT_EQ (m.height, c.h) << c.name;
+        ASSERT_EQ (m.picture.getWidth(), c.w) << c.name;
+        EXPECT_EQ (m.picture.getHeight(), c.h) << c.name;
+        EXPECT_EQ (m.picture.getFormat(), juce::Image::ARGB);
+        EXPECT_TRUE (m.frames.empty());
+        EXPECT_EQ (m.fps, 24.0);
+        EXPECT_EQ (m.seconds, 0.0);
+        EXPECT_EQ (std::max (m.thumbnail.getWidth(), m.thumbnail.getHeight()), 160) << c.name;
+        if (juce::String (c.name).startsWith ("pic."))
+        {
+            EXPECT_TRUE (isRed (m.picture.getPixelAt (32, 24))) << c.name << " " << m.picture.getPixelAt (32, 24).toDisplayString (true);
+        }
+    }
+}
+
+TEST (ReaderPicture, ColoursLandWhereTheyBelong)
+{
+    // Left half red, right half blue as stored; orientation 6 puts the stored left at the top.
+    const auto wide = readFile (need ("photo4000.jpg"));
+    ASSERT_TRUE (wide.ok);
+    EXPECT_TRUE (isRed (wide.record->picture.getPixelAt (100, 720)));
+    EXPECT_TRUE (isBlue (wide.record->picture.getPixelAt (1820, 720)));
+
+    const auto tall = readFile (need ("portrait6.jpg"));
+    ASSERT_TRUE (tall.ok);
+    EXPECT_TRUE (isRed (tall.record->picture.getPixelAt (720, 100)));
+    EXPECT_TRUE (isBlue (tall.record->picture.getPixelAt (720, 1820)));
+}
+
+TEST (ReaderPicture, AlphaIsPremultiplied)
+{
+    const auto r = readFile (need ("alpha.png"));
+    ASSERT_TRUE (r.ok) << r.why;
+    const juce::Image::BitmapData data (r.record->picture, juce::Image::BitmapData::readOnly);
+    const auto* p = data.getLinePointer (10) + 10 * 4;   // blue, green, red, alpha in memory
+    EXPECT_NEAR (p[3], 128, 2);
+    EXPECT_NEAR (p[2], 128, 2);   // red 255 at half opacity
+    EXPECT_EQ (p[0], 0);
+}
+
+TEST (ReaderBadInput, EachFileGetsItsReason)
+{
+    struct Case { const char* name; const char* why; };
+    const Case cases[] = {
+        { "text.jpg", "CAN'T READ THIS PICTURE" },
+        { "empty.jpg", "CAN'T READ THIS PICTURE" },
+        { "folder.jpg", "CAN'T READ THIS PICTURE" },
+        { "text.mp4", "CAN'T READ THIS VIDEO" },
+        { "empty.mp4", "CAN'T READ THIS VIDEO" },
+        { "nomoov.mp4", "CAN'T READ THIS VIDEO" },
+        { "sound.m4v", "NO PICTURE IN THIS VIDEO" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto r = readFile (need (c.name));
+        EXPECT_FALSE (r.ok) << c.name;
+        EXPECT_EQ (r.record, nullptr) << c.name;
+        EXPECT_EQ (r.why, c.why) << c.name;
+    }
+
+    const auto gone = readFile (juce::File ("/tmp/oska-no-such-folder/gone.jpg"));
+    EXPECT_EQ (gone.why, "CAN'T READ THIS PICTURE");
+    const auto goneVideo = readFile (juce::File ("/tmp/oska-no-such-folder/gone.mov"));
+    EXPECT_EQ (goneVideo.why, "CAN'T READ THIS VIDEO");
+}
+
+TEST (ReaderBadInput, CutVideoKeepsWhatItHas)
+{
+    const auto r = readFile (need ("cut.mp4"));
+    ASSERT_TRUE (r.ok) << r.why;
+    EXPECT_GT (r.record->frames.size(), 0u);
+    EXPECT_LT (r.record->frames.size(), 240u);
+    EXPECT_DOUBLE_EQ (r.record->seconds, (double) r.record->frames.size() / 24.0);
+}
+
+TEST (ReaderBadInput, UnreadableFile)
+{
+    const auto folder = testing::freshFolder ("locked");
+    const auto picture = folder.getChildFile ("locked.jpg");
+    ASSERT_TRUE (need ("photo800.jpg").copyFileTo (picture));
+    ASSERT_TRUE (picture.setReadOnly (true));
+    ::chmod (picture.getFullPathName().toRawUTF8(), 0);
+    if (::access (picture.getFullPathName().toRawUTF8(), R_OK) == 0)
+    {
+        folder.deleteRecursively();
+        GTEST_SKIP() << "this user reads files without read permission";
+    }
+    const auto r = readFile (picture);
+    EXPECT_EQ (r.why, "CAN'T READ THIS PICTURE");
+    folder.deleteRecursively();
+}
+}
+}
