@@ -1,7 +1,7 @@
 #include "glimmora/engine/Engine.h"
 
 #include "glimmora/engine/EngineRows.h"
-#include "glimmora/engine/EngineTime.h"
+#include "glimmora/catalogue/LfoShapes.h"
 #include "glimmora/engine/FrameStamp.h"
 
 #include <algorithm>
@@ -77,7 +77,7 @@ void Engine::process (const Values& values, const Sources& sources, int n, const
     now.outsidePosition = transport.outsidePosition;
     now.quiet = isOn (rows::quieto);
     now.advance = now.playing && ! now.quiet;
-    now.stepBeats = enginetime::stepBeats (juce::jlimit (0, 10, choice (rows::step)), now.beatsPerBar);
+    now.stepBeats = getCutRateBeats (juce::jlimit (0, 10, choice (rows::step)), now.beatsPerBar);
     now.stepSeconds = now.stepBeats * 60.0 / now.tempo;
     now.morphSteps = value (rows::morph);
     now.show = choice (rows::show);

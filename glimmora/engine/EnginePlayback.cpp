@@ -2,7 +2,7 @@
 
 #include "glimmora/engine/EngineRandom.h"
 #include "glimmora/engine/EngineRows.h"
-#include "glimmora/engine/EngineTime.h"
+#include "glimmora/catalogue/LfoShapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,7 @@ void Engine::playClips()
         {
             // The loop replays the same few milliseconds at speed 1, whatever SPEED and direction.
             stutterTime += dt;
-            const double loop = enginetime::stutterBeats (juce::jlimit (0, 3, choice (rows::stutterSize)))
+            const double loop = getStutterBeats (juce::jlimit (0, 3, choice (rows::stutterSize)))
                                 * 60.0 / now.tempo;
             position = wrap (stutterStart + std::fmod (stutterTime, loop), length);
             rate = 1.0f;
@@ -55,7 +55,7 @@ void Engine::playClips()
         else if (lock > 0)
         {
             // The whole clip spans the lock length and follows the song, even while stopped.
-            const double lockBeats = (double) enginetime::videoLockBars (lock) * (double) now.beatsPerBar;
+            const double lockBeats = getVideoLockBars (lock) * (double) now.beatsPerBar;
             const double phase = songPosition - std::floor (songPosition / lockBeats) * lockBeats;
             const double along = phase / lockBeats * length;
             position = direction < 0 ? length - along : along;
