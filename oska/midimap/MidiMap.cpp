@@ -1,0 +1,597 @@
+#include "oska/midimap/MidiMap.h"
+
+#include "oska/folders/UserFolders.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace oska
+{
+//==============================================================================
+// Link words and layers.
+
+std::uint32_t MidiMap::packWord (int mode, bool invert, bool pickup, double min, double max) noexcept
+{
+    auto to12 = [] (double v)
+    {
+        if (! std::isfinite (v))
+            v = 0.0;
+        return (std::uint32_t) std::clamp ((int) std::lround (v * 4095.0), 0, 4095);
+    };
+
+    return (to12 (max) << 20) | (to12 (min) << 8)
+         | (pickup ? 16u : 0u) | (invert ? 8u : 0u) | (std::uint32_t) std::clamp (mode, 0, 4);
+}
+
+MidiMap::Word MidiMap::decodeWord (std::uint32_t word) noexcept
+{
+    Word w;
+    if (word == 0)
+        return w;
+
+    w.mode = std::min ((int) (word & 7u), 4);
+    w.invert = (word & 8u) != 0;
+    w.pickup = (word & 16u) != 0;
+    w.min = (float) ((word >> 8) & 0xfffu) / 4095.0f;
+    w.max = (float) ((word >> 20) & 0xfffu) / 4095.0f;
+    return w;
+}
+
+void MidiMap::Layer::clear() noexcept
+{
+    for (auto& c : ccTarget)   c.store (0);
+    for (auto& c : noteTarget) c.store (0);
+    for (auto& c : ccWord)     c.store (0);
+
+    for (auto& slot : nrpn)
+    {
+        slot.key.store (0);
+        slot.target.store (0);
+        slot.word.store (0);
+    }
+}
+
+int MidiMap::Layer::countNrpn() const noexcept
+{
+    int n = 0;
+    for (const auto& slot : nrpn)
+        if (slot.key.load() > 0)
+            ++n;
+    return n;
+}
+
+bool MidiMap::Layer::isEmpty() const noexcept
+{
+    for (int i = 0; i < kCells; ++i)
+        if (ccTarget[(size_t) i].load() > 0 || noteTarget[(size_t) i].load() > 0)
+            return false;
+
+    return countNrpn() == 0;
+}
+
+//==============================================================================
+// Construction, jobs, learn.
+
+MidiMap::MidiMap (std::vector<juce::RangedAudioParameter*> parameterList, const juce::String& productName)
+    : params (std::move (parameterList)), product (productName)
+{
+    lastSent.fill (-1.0f);
+    nrpnLastSent.fill (-1.0f);
+}
+
+MidiMap::~MidiMap() = default;
+
+juce::RangedAudioParameter* MidiMap::parameterOf (int target) const noexcept
+{
+    if (target < 0 || target >= kActionBase || target >= (int) params.size())
+        return nullptr;
+
+    return params[(size_t) target];
+}
+
+void MidiMap::setJobs (std::vector<Job> newJobs)
+{
+    for (auto& job : newJobs)
+        job.name = job.name.trim().toUpperCase();
+
+    jobs = std::move (newJobs);
+}
+
+int MidiMap::findJob (const juce::String& name) const
+{
+    const auto wanted = name.trim().toUpperCase();
+
+    for (const auto& job : jobs)
+        if (job.name == wanted)
+            return job.target;
+
+    return -1;
+}
+
+void MidiMap::armLearn (int target)
+{
+    learnStartMs = juce::Time::getMillisecondCounter();
+    midiSeenAtArm = midiSeen.load();
+    notesRefusedAtArm = notesRefused.load();
+    waitHintGiven = false;
+    keyHintGiven = false;
+    learnTarget.exchange (target);
+}
+
+void MidiMap::cancelLearn() noexcept
+{
+    learnTarget.exchange (-1);
+}
+
+//==============================================================================
+// Writing and removing links.
+
+void MidiMap::writeLink (Layer& layer, Source source, int channel, int number, int target, std::uint32_t word) noexcept
+{
+    if (source == NRPN)
+    {
+        const int key = channel * 16384 + number + 1;
+        NrpnSlot* chosen = nullptr;
+
+        for (auto& slot : layer.nrpn)
+            if (slot.key.load() == key) { chosen = &slot; break; }
+
+        if (chosen == nullptr)
+            for (auto& slot : layer.nrpn)
+                if (slot.key.load() == 0) { chosen = &slot; break; }
+
+        if (chosen == nullptr)
+            return;   // every slot holds another key: the link is dropped
+
+        // The key goes last, so the audio thread never pairs it with a stale target.
+        chosen->key.exchange (0);
+        chosen->target.exchange (target + 1);
+        chosen->word.exchange (word);
+        chosen->key.exchange (key);
+        return;
+    }
+
+    const auto cell = (size_t) cellOf (channel, number);
+
+    if (source == NOTE)
+    {
+        layer.noteTarget[cell].exchange (target + 1);
+        return;
+    }
+
+    layer.ccWord[cell].exchange (word);
+    layer.ccTarget[cell].exchange (target + 1);
+}
+
+void MidiMap::removeTarget (int target) noexcept
+{
+    const int stored = target + 1;
+
+    for (auto* layer : { &userLayer, &mapLayer })
+    {
+        for (size_t i = 0; i < (size_t) kCells; ++i)
+        {
+            if (layer->ccTarget[i].load() == stored)
+            {
+                layer->ccTarget[i].exchange (0);
+                layer->ccWord[i].exchange (0);
+            }
+
+            if (layer->noteTarget[i].load() == stored)
+                layer->noteTarget[i].exchange (0);
+        }
+
+        for (auto& slot : layer->nrpn)
+            if (slot.key.load() > 0 && slot.target.load() == stored)
+                slot.key.exchange (0);
+    }
+}
+
+void MidiMap::recountNrpn() noexcept
+{
+    nrpnLinks.exchange (userLayer.countNrpn() + mapLayer.countNrpn());
+}
+
+void MidiMap::linkUser (Source source, int channel, int number, int target) noexcept
+{
+    channel = std::clamp (channel, 1, kChannels);
+    number = std::clamp (number, 0, source == NRPN ? 16383 : 127);
+
+    removeTarget (target);
+
+    switch (source)
+    {
+        case CC:
+            writeLink (userLayer, CC, channel, number, target, kLearnedWord);
+            mapLayer.ccTarget[(size_t) cellOf (channel, number)].exchange (0);
+            break;
+        case NOTE:
+            writeLink (userLayer, NOTE, channel, number, target, 0);
+            break;
+        case NRPN:
+            writeLink (userLayer, NRPN, channel, number, target, kLearnedWord);
+            break;
+    }
+
+    nrpnLinks.exchange (userLayer.countNrpn() + mapLayer.countNrpn());
+}
+
+void MidiMap::forget (int target)
+{
+    undoSnapshot = toTree();
+    removeTarget (target);
+    recountNrpn();
+    saveDefault();
+}
+
+std::vector<MidiMap::Link> MidiMap::getLinks() const
+{
+    std::vector<Link> links;
+
+    auto fromWord = [] (Link& link, std::uint32_t word)
+    {
+        const auto w = decodeWord (word);
+        link.mode = w.mode;
+        link.min = w.min;
+        link.max = w.max;
+        link.invert = w.invert;
+        link.pickup = w.pickup;
+    };
+
+    for (const auto* layer : { &userLayer, &mapLayer })
+    {
+        const bool fromMap = layer == &mapLayer;
+
+        for (int i = 0; i < kCells; ++i)
+        {
+            const int stored = layer->ccTarget[(size_t) i].load();
+            if (stored <= 0)
+                continue;
+
+            Link link;
+            link.channel = i / 128 + 1;
+            link.number = i % 128;
+            link.target = stored - 1;
+            link.source = CC;
+            link.fromMap = fromMap;
+            fromWord (link, layer->ccWord[(size_t) i].load());
+            links.push_back (link);
+        }
+
+        for (int i = 0; i < kCells; ++i)
+        {
+            const int stored = layer->noteTarget[(size_t) i].load();
+            if (stored <= 0)
+                continue;
+
+            Link link;
+            link.channel = i / 128 + 1;
+            link.number = i % 128;
+            link.target = stored - 1;
+            link.source = NOTE;
+            link.fromMap = fromMap;
+            links.push_back (link);
+        }
+
+        for (const auto& slot : layer->nrpn)
+        {
+            const int key = slot.key.load();
+            if (key <= 0)
+                continue;
+
+            Link link;
+            link.channel = (key - 1) / 16384;
+            link.number = (key - 1) % 16384;
+            link.target = slot.target.load() - 1;
+            link.source = NRPN;
+            link.fromMap = fromMap;
+            fromWord (link, slot.word.load());
+            links.push_back (link);
+        }
+    }
+
+    return links;
+}
+
+//==============================================================================
+// The audio pass.
+
+bool MidiMap::isSwitch (const juce::RangedAudioParameter& p) noexcept
+{
+    return p.isBoolean() || p.getNumSteps() == 2;
+}
+
+void MidiMap::toggle (juce::RangedAudioParameter& p) noexcept
+{
+    p.setValueNotifyingHost (p.getValue() >= 0.5f ? 0.0f : 1.0f);
+}
+
+void MidiMap::applyContinuous (juce::RangedAudioParameter& p, const Word& w, float x,
+                               bool& isCaught, float& sent) noexcept
+{
+    if (w.invert)
+        x = 1.0f - x;
+
+    const float out = w.min + (w.max - w.min) * x;
+
+    if (w.pickup && ! isCaught)
+    {
+        const float cur = p.getValue();
+        const float before = sent;
+        sent = out;
+
+        const bool near = std::abs (out - cur) <= 0.03f;
+        const bool crossed = before >= 0.0f && (before - cur) * (out - cur) <= 0.0f;
+
+        if (! near && ! crossed)
+            return;
+
+        isCaught = true;
+    }
+
+    sent = out;
+    p.setValueNotifyingHost (out);
+}
+
+void MidiMap::processMidi (const juce::MidiBuffer& midi) noexcept
+{
+    const int gen = generation.load();
+    if (gen != seenGeneration)
+    {
+        seenGeneration = gen;
+        caught.fill (false);
+        nrpnCaught.fill (false);
+        lastSent.fill (-1.0f);
+        nrpnLastSent.fill (-1.0f);
+    }
+
+    if (midi.isEmpty())
+        return;
+
+    midiSeen.fetch_add (1);
+
+    for (const auto metadata : midi)
+    {
+        const auto* data = metadata.data;
+        const int size = metadata.numBytes;
+        if (size < 1 || data == nullptr)
+            continue;
+
+        const int status = data[0];
+        const int type = status & 0xf0;
+        const int channel = (status & 0x0f) + 1;
+
+        if (status >= 0xf0)
+            continue;   // system messages: the clock is the processor's
+
+        if (type == 0xc0)
+        {
+            if (size >= 2)
+                pendingProgram.exchange (data[1] & 0x7f);
+        }
+        else if (type == 0x90)
+        {
+            if (size >= 3 && (data[2] & 0x7f) > 0)
+                handleNoteOn (channel, data[1] & 0x7f);
+        }
+        else if (type == 0xb0)
+        {
+            if (size >= 3)
+                handleControl (channel, data[1] & 0x7f, data[2] & 0x7f);
+        }
+    }
+}
+
+void MidiMap::handleNoteOn (int channel, int note) noexcept
+{
+    const int cell = cellOf (channel, note);
+    const int learning = learnTarget.load();
+
+    if (learning >= 0)
+    {
+        bool learnable = learning >= kActionBase;
+
+        if (! learnable)
+            if (auto* p = parameterOf (learning))
+                learnable = isSwitch (*p);
+
+        if (learnable)
+        {
+            linkUser (NOTE, channel, note, learning);
+            learned.exchange (cell + 1 + kNoteLearned);
+            learnTarget.exchange (-1);
+            return;
+        }
+
+        notesRefused.fetch_add (1);
+    }
+
+    int stored = userLayer.noteTarget[(size_t) cell].load();
+    if (stored <= 0)
+        stored = mapLayer.noteTarget[(size_t) cell].load();
+    if (stored <= 0)
+        return;
+
+    const int t = stored - 1;
+    if (t >= kActionBase)
+        post (t - kActionBase);
+    else if (auto* p = parameterOf (t))
+        toggle (*p);
+}
+
+bool MidiMap::applyNrpn (int channel, int value14) noexcept
+{
+    const int key = channel * 16384 + nrpnNumber[(size_t) channel] + 1;
+
+    for (int layerIndex = 0; layerIndex < 2; ++layerIndex)
+    {
+        const auto& layer = layerIndex == 0 ? userLayer : mapLayer;
+
+        for (int s = 0; s < kNrpnSlots; ++s)
+        {
+            const auto& slot = layer.nrpn[(size_t) s];
+            if (slot.key.load() != key)
+                continue;
+
+            const int t = slot.target.load() - 1;
+            const auto w = decodeWord (slot.word.load());
+            const size_t state = (size_t) (layerIndex * kNrpnSlots + s);
+            const float x = (float) value14 / 16383.0f;
+
+            auto* p = parameterOf (t);
+
+            if (t >= kActionBase || (p != nullptr && isSwitch (*p)))
+            {
+                if (x >= 0.5f && nrpnLastSent[state] < 0.5f)
+                {
+                    if (t >= kActionBase)
+                        post (t - kActionBase);
+                    else
+                        toggle (*p);
+                }
+                nrpnLastSent[state] = x;
+            }
+            else if (p != nullptr)
+            {
+                applyContinuous (*p, w, x, nrpnCaught[state], nrpnLastSent[state]);
+            }
+
+            return true;
+        }
+    }
+
+    return false;
+}
+
+void MidiMap::handleControl (int channel, int number, int value) noexcept
+{
+    const int cell = cellOf (channel, number);
+    const int previous = lastValue[(size_t) cell];
+    lastValue[(size_t) cell] = (std::uint8_t) value;
+
+    auto& nrpnOfChannel = nrpnNumber[(size_t) channel];
+
+    if (number == 99)
+        nrpnOfChannel = value * 128 + (nrpnOfChannel % 128);
+    else if (number == 98)
+        nrpnOfChannel = (nrpnOfChannel & ~127) + value;
+    else if ((number == 6 || number == 38) && nrpnLinks.load() > 0)
+    {
+        int value14 = 0;
+
+        if (number == 6)
+        {
+            dataEntryMsb[(size_t) channel] = (std::uint8_t) value;
+            value14 = value * 128;
+        }
+        else
+        {
+            value14 = dataEntryMsb[(size_t) channel] * 128 + value;
+        }
+
+        if (applyNrpn (channel, value14))
+            return;
+    }
+
+    const int learning = learnTarget.load();
+    if (learning >= 0)
+    {
+        linkUser (CC, channel, number, learning);
+        learned.exchange (cell + 1);
+        learnTarget.exchange (-1);
+        return;
+    }
+
+    // The fine half of a 14-bit pair completes the value its coarse half began.
+    if (number >= 32 && number <= 63)
+    {
+        const int coarse = cell - 32;
+        const Layer* layer = userLayer.ccTarget[(size_t) coarse].load() > 0 ? &userLayer
+                           : mapLayer.ccTarget[(size_t) coarse].load() > 0  ? &mapLayer
+                                                                            : nullptr;
+        if (layer != nullptr)
+        {
+            const int stored = layer->ccTarget[(size_t) coarse].load();
+            const auto w = decodeWord (layer->ccWord[(size_t) coarse].load());
+
+            if (stored > 0 && w.mode == 4)
+            {
+                const int t = stored - 1;
+                if (auto* p = parameterOf (t))
+                {
+                    const float x = (float) (lastValue[(size_t) coarse] * 128 + value) / 16383.0f;
+                    applyContinuous (*p, w, x, caught[(size_t) coarse], lastSent[(size_t) coarse]);
+                }
+                return;
+            }
+        }
+    }
+
+    std::uint32_t word = 0;
+    int stored = userLayer.ccTarget[(size_t) cell].load();
+
+    if (stored > 0)
+        word = userLayer.ccWord[(size_t) cell].load();
+    else if ((stored = mapLayer.ccTarget[(size_t) cell].load()) > 0)
+        word = mapLayer.ccWord[(size_t) cell].load();
+    else
+        return;
+
+    const int t = stored - 1;
+    const auto w = decodeWord (word);
+    auto* p = parameterOf (t);
+    const bool action = t >= kActionBase;
+
+    if (! action && p == nullptr)
+        return;
+
+    if (w.mode >= 1 && w.mode <= 3)
+    {
+        int d = 0;
+        if (w.mode == 1)      d = value < 64 ? value : value - 128;
+        else if (w.mode == 2) d = value - 64;
+        else                  d = (value & 64) != 0 ? -(value & 63) : (value & 63);
+
+        if (d == 0)
+            return;
+
+        if (action)
+            post (t - kActionBase);
+        else if (isSwitch (*p))
+            toggle (*p);
+        else
+        {
+            const float hi = std::max (w.min, w.max);
+            const float lo = std::min (w.min, w.max);
+            const float step = (hi - lo) / 128.0f * (w.invert ? -1.0f : 1.0f);
+            const float next = std::max (std::min (p->getValue() + (float) d * step, hi), lo);
+            p->setValueNotifyingHost (next);
+        }
+        return;
+    }
+
+    const bool rising = value >= 64 && previous < 64;
+
+    if (action)
+    {
+        if (rising)
+            post (t - kActionBase);
+        return;
+    }
+
+    if (isSwitch (*p))
+    {
+        if (rising)
+            toggle (*p);
+        return;
+    }
+
+    const float x = w.mode == 4 ? (float) (value * 128) / 16383.0f : (float) value / 127.0f;
+    applyContinuous (*p, w, x, caught[(size_t) cell], lastSent[(size_t) cell]);
+}
+
+juce::File MidiMap::controllersFolder()
+{
+    return oska::folders::music().getChildFile ("Ombrel Works").getChildFile ("Controllers");
+}
+}

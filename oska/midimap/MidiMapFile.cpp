@@ -1,0 +1,244 @@
+// The MIDI_MAP tree: "MIDI Map.xml", the MIDI_MAP child of a saved state and the
+// one-level undo snapshot all share it.
+
+#include "oska/midimap/MidiMap.h"
+
+#include "oska/folders/UserFolders.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace oska
+{
+namespace
+{
+const juce::Identifier kMidiMap ("MIDI_MAP");
+const juce::Identifier kLink ("LINK");
+const juce::Identifier kNotes ("NOTES");
+const juce::Identifier kNrpns ("NRPNS");
+const juce::Identifier kControllerMap ("CONTROLLER_MAP");
+
+const char* modeText (int mode)
+{
+    switch (mode)
+    {
+        case 1: return "relative-twos";
+        case 2: return "relative-offset";
+        case 3: return "relative-signbit";
+        case 4: return "14bit";
+        default: return "absolute";
+    }
+}
+}
+
+int MidiMap::parseMode (const juce::String& text)
+{
+    const auto t = text.trim().toLowerCase();
+
+    if (t == "relative" || t == "relative-twos" || t == "twos")                 return 1;
+    if (t == "relative-offset" || t == "offset" || t == "binoffset")            return 2;
+    if (t == "relative-signbit" || t == "signbit" || t == "signed")             return 3;
+    if (t == "14bit" || t == "14-bit" || t == "fine")                           return 4;
+    return 0;
+}
+
+juce::ValueTree MidiMap::linkTree (const Link& link) const
+{
+    juce::ValueTree tree (kLink);
+    tree.setProperty ("channel", link.channel, nullptr);
+    tree.setProperty ("cc", link.number, nullptr);
+
+    if (link.target >= kActionBase)
+        tree.setProperty ("action", link.target - kActionBase, nullptr);
+    else if (auto* p = parameterOf (link.target))
+        tree.setProperty ("param", p->getParameterID(), nullptr);
+
+    if (link.mode != 0)
+        tree.setProperty ("mode", modeText (link.mode), nullptr);
+    if (link.min > 0.0f)
+        tree.setProperty ("min", (double) link.min, nullptr);
+    if (link.max < 1.0f)
+        tree.setProperty ("max", (double) link.max, nullptr);
+    if (link.invert)
+        tree.setProperty ("invert", true, nullptr);
+    if (link.pickup)
+        tree.setProperty ("pickup", true, nullptr);
+
+    if (link.fromMap && link.source == NOTE)
+        tree.setProperty ("source", "note", nullptr);
+    else if (link.fromMap && link.source == NRPN)
+        tree.setProperty ("source", "nrpn", nullptr);
+
+    return tree;
+}
+
+juce::ValueTree MidiMap::toTree() const
+{
+    juce::ValueTree root (kMidiMap);
+    root.setProperty ("version", 2, nullptr);
+
+    const auto links = getLinks();
+    juce::ValueTree notes (kNotes), nrpns (kNrpns), controllerMap (kControllerMap);
+
+    for (const auto& link : links)
+    {
+        if (link.fromMap)
+            controllerMap.appendChild (linkTree (link), nullptr);
+        else if (link.source == CC)
+            root.appendChild (linkTree (link), nullptr);
+        else if (link.source == NOTE)
+            notes.appendChild (linkTree (link), nullptr);
+        else
+            nrpns.appendChild (linkTree (link), nullptr);
+    }
+
+    if (notes.getNumChildren() > 0)
+        root.appendChild (notes, nullptr);
+    if (nrpns.getNumChildren() > 0)
+        root.appendChild (nrpns, nullptr);
+
+    if (mapName.isNotEmpty())
+    {
+        controllerMap.setProperty ("name", mapName, nullptr);
+        root.appendChild (controllerMap, nullptr);
+    }
+
+    return root;
+}
+
+void MidiMap::readLink (const juce::ValueTree& tree, Layer& layer, Source source)
+{
+    if (! tree.hasType (kLink))
+        return;
+
+    if (tree.hasProperty ("source"))
+    {
+        const auto text = tree.getProperty ("source").toString();
+        if (text == "note")
+            source = NOTE;
+        else if (text == "nrpn")
+            source = NRPN;
+    }
+
+    const int channel = std::clamp ((int) tree.getProperty ("channel", 1), 1, kChannels);
+    const int number = std::clamp ((int) tree.getProperty ("cc", 0), 0, source == NRPN ? 16383 : 127);
+
+    int target = -1;
+
+    if (tree.hasProperty ("action"))
+    {
+        target = (int) tree.getProperty ("action") + kActionBase;
+    }
+    else
+    {
+        const auto id = tree.getProperty ("param").toString();
+
+        for (size_t i = 0; i < params.size() && id.isNotEmpty(); ++i)
+            if (params[i] != nullptr && params[i]->getParameterID() == id)
+            {
+                target = (int) i;
+                break;
+            }
+
+        if (target < 0)
+            return;   // names no parameter of this product
+    }
+
+    const int mode = parseMode (tree.getProperty ("mode", "absolute").toString());
+    const double min = (double) tree.getProperty ("min", 0.0);
+    const double max = (double) tree.getProperty ("max", 1.0);
+    const bool invert = (bool) tree.getProperty ("invert", false);
+    const bool pickup = (bool) tree.getProperty ("pickup", false);
+
+    writeLink (layer, source, channel, number, target, packWord (mode, invert, pickup, min, max));
+}
+
+void MidiMap::fromTree (const juce::ValueTree& tree, bool save)
+{
+    if (! tree.hasType (kMidiMap))
+        return;
+
+    userLayer.clear();
+    mapLayer.clear();
+    mapName = {};
+
+    for (const auto& child : tree)
+    {
+        if (child.hasType (kLink))
+        {
+            readLink (child, userLayer, CC);
+        }
+        else if (child.hasType (kNotes))
+        {
+            for (const auto& link : child)
+                readLink (link, userLayer, NOTE);
+        }
+        else if (child.hasType (kNrpns))
+        {
+            for (const auto& link : child)
+                readLink (link, userLayer, NRPN);
+        }
+        else if (child.hasType (kControllerMap))
+        {
+            mapName = child.getProperty ("name").toString();
+
+            for (const auto& link : child)
+                readLink (link, mapLayer, CC);
+        }
+    }
+
+    if (mapLayer.isEmpty())
+        mapName = {};
+
+    recountNrpn();
+    generation.fetch_add (1);
+
+    if (save)
+        saveDefault();
+}
+
+juce::File MidiMap::defaultFile() const
+{
+    return oska::folders::music().getChildFile ("Ombrel Works").getChildFile (product)
+                                 .getChildFile ("MIDI Map.xml");
+}
+
+bool MidiMap::saveDefault() const
+{
+    if (! persistent)
+        return false;
+
+    const auto file = defaultFile();
+    if (! file.getParentDirectory().createDirectory())
+        return false;
+
+    const auto xml = toTree().createXml();
+    return xml != nullptr && xml->writeTo (file);
+}
+
+bool MidiMap::loadDefault (juce::String& whyNot)
+{
+    whyNot = {};
+    const auto file = defaultFile();
+
+    if (! file.existsAsFile())
+        return true;
+
+    const auto xml = juce::parseXML (file);
+
+    if (xml == nullptr)
+    {
+        whyNot = "MIDI MAP  |  THE MAP FILE IS NOT READABLE XML  |  NO LINKS LOADED, THE FILE IS KEPT";
+        return false;
+    }
+
+    if (! xml->hasTagName (kMidiMap.toString()))
+    {
+        whyNot = "MIDI MAP  |  THE MAP FILE HOLDS NO MIDI MAP  |  NO LINKS LOADED, THE FILE IS KEPT";
+        return false;
+    }
+
+    fromTree (juce::ValueTree::fromXml (*xml), false);
+    return true;
+}
+}

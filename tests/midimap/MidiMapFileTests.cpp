@@ -1,0 +1,231 @@
+#include "MapRig.h"
+
+#include "oska/folders/UserFolders.h"
+
+#include <gtest/gtest.h>
+
+using oska::MidiMap;
+
+namespace
+{
+juce::ValueTree link (int channel, int cc, const char* param)
+{
+    juce::ValueTree t ("LINK");
+    t.setProperty ("channel", channel, nullptr).setProperty ("cc", cc, nullptr);
+    if (param != nullptr)
+        t.setProperty ("param", param, nullptr);
+    return t;
+}
+
+// Fresh files for every test: the test home is shared by the whole run.
+struct FileRig : MapRig
+{
+    FileRig() { map->defaultFile().deleteFile(); }
+    ~FileRig() { map->defaultFile().deleteFile(); }
+};
+}
+
+TEST (MidiMapFile, EmptyMapAndLearnedLinksWriteOnlyWhatTheyHold)
+{
+    FileRig rig;
+    const auto empty = rig.map->toTree();
+    EXPECT_TRUE (empty.hasType ("MIDI_MAP"));
+    EXPECT_EQ ((int) empty.getProperty ("version"), 2);
+    EXPECT_EQ (empty.getNumProperties(), 1);
+    EXPECT_EQ (empty.getNumChildren(), 0);
+
+    rig.map->linkUser (MidiMap::CC, 3, 20, MapRig::kKnob);
+    rig.map->linkUser (MidiMap::NOTE, 10, 36, MidiMap::kActionBase + 5);
+    const auto tree = rig.map->toTree();
+    ASSERT_EQ (tree.getNumChildren(), 2);
+
+    const auto cc = tree.getChild (0);
+    EXPECT_TRUE (cc.hasType ("LINK"));
+    EXPECT_EQ (cc.getNumProperties(), 3);
+    EXPECT_EQ ((int) cc.getProperty ("channel"), 3);
+    EXPECT_EQ ((int) cc.getProperty ("cc"), 20);
+    EXPECT_EQ (cc.getProperty ("param").toString(), "knob");
+
+    const auto notes = tree.getChild (1);
+    EXPECT_TRUE (notes.hasType ("NOTES"));
+    ASSERT_EQ (notes.getNumChildren(), 1);
+    EXPECT_EQ ((int) notes.getChild (0).getProperty ("action"), 5);
+    EXPECT_FALSE (notes.getChild (0).hasProperty ("source"));
+}
+
+TEST (MidiMapFile, TreesRoundTripEveryField)
+{
+    FileRig rig;
+    rig.linkCc (2, 7, MapRig::kKnob2, MidiMap::packWord (2, true, true, 0.25, 0.75));
+    rig.map->linkUser (MidiMap::NRPN, 4, 9000, MapRig::kKnob);
+    rig.map->mapLayer.noteTarget[(size_t) MidiMap::cellOf (1, 60)].store (MapRig::kSwitch + 1);
+
+    juce::ValueTree withMap = rig.map->toTree();
+    // A controller map needs a name to be written; give it one by reading it back.
+    juce::ValueTree controllerMap ("CONTROLLER_MAP");
+    controllerMap.setProperty ("name", "PADS 16", nullptr);
+    auto noteLink = link (1, 60, "sw");
+    noteLink.setProperty ("source", "note", nullptr);
+    controllerMap.appendChild (noteLink, nullptr);
+    withMap.appendChild (controllerMap, nullptr);
+
+    MapRig other;
+    other.map->fromTree (withMap, false);
+    EXPECT_EQ (other.map->getMapName(), "PADS 16");
+    EXPECT_EQ (other.map->nrpnLinks.load(), 1);
+
+    const auto links = other.map->getLinks();
+    ASSERT_EQ (links.size(), 3u);
+    EXPECT_EQ (links[0].source, MidiMap::CC);
+    EXPECT_EQ (links[0].target, MapRig::kKnob2);
+    EXPECT_EQ (links[0].mode, 2);
+    EXPECT_TRUE (links[0].invert && links[0].pickup);
+    EXPECT_EQ (other.map->userLayer.ccWord[(size_t) MidiMap::cellOf (2, 7)].load(),
+               (3071u << 20) | (1024u << 8) | 16u | 8u | 2u);
+    EXPECT_EQ (links[1].source, MidiMap::NRPN);
+    EXPECT_EQ (links[1].channel, 4);
+    EXPECT_EQ (links[1].number, 9000);
+    EXPECT_TRUE (links[2].fromMap);
+    EXPECT_EQ (links[2].source, MidiMap::NOTE);
+
+    // Written again, the tree is the same.
+    EXPECT_TRUE (other.map->toTree().isEquivalentTo (withMap));
+}
+
+TEST (MidiMapFile, ReadingLimitsAndDrops)
+{
+    FileRig rig;
+    rig.linkCc (16, 1, MapRig::kKnob2, MidiMap::kLearnedWord);   // replaced by the tree
+
+    juce::ValueTree tree ("MIDI_MAP");
+    tree.appendChild (link (0, 300, "knob"), nullptr);          // channel 1, cc 127
+    tree.appendChild (link (20, -4, "choice"), nullptr);        // channel 16, cc 0
+    tree.appendChild (link (5, 5, "noSuchParam"), nullptr);     // dropped
+    tree.appendChild (link (5, 6, nullptr), nullptr);           // names nothing: dropped
+    auto modeLink = link (6, 6, "sw");
+    modeLink.setProperty ("mode", "  Relative-OFFSET ", nullptr);
+    tree.appendChild (modeLink, nullptr);
+    juce::ValueTree foreign ("CONTROLLER_MAP");
+    foreign.setProperty ("name", "NOBODY'S", nullptr);
+    foreign.appendChild (link (1, 1, "notOurs"), nullptr);
+    tree.appendChild (foreign, nullptr);
+    tree.appendChild (juce::ValueTree ("SOMETHING"), nullptr);
+
+    const int generation = rig.map->generation.load();
+    rig.map->fromTree (tree, false);
+    EXPECT_EQ (rig.map->generation.load(), generation + 1);
+    EXPECT_TRUE (rig.map->getMapName().isEmpty()) << "a controller map whose links all failed has no name";
+
+    const auto links = rig.map->getLinks();
+    ASSERT_EQ (links.size(), 3u);
+    EXPECT_EQ (links[0].channel, 1);
+    EXPECT_EQ (links[0].number, 127);
+    EXPECT_EQ (links[1].channel, 6);
+    EXPECT_EQ (links[1].mode, 2);
+    EXPECT_EQ (links[2].channel, 16);
+    EXPECT_EQ (links[2].number, 0);
+    EXPECT_EQ (links[2].target, MapRig::kChoice);
+    EXPECT_FALSE (rig.map->defaultFile().exists()) << "reading without save writes nothing";
+
+    // A tree of another type changes nothing.
+    rig.map->fromTree (juce::ValueTree ("PAD"), false);
+    EXPECT_EQ (rig.map->getLinks().size(), 3u);
+    EXPECT_EQ (rig.map->generation.load(), generation + 1);
+}
+
+TEST (MidiMapFile, ParsesModeTexts)
+{
+    const std::pair<const char*, int> cases[] = {
+        { "relative", 1 }, { "relative-twos", 1 }, { "twos", 1 }, { "relative-offset", 2 }, { "offset", 2 },
+        { "binoffset", 2 }, { "relative-signbit", 3 }, { "signbit", 3 }, { "signed", 3 }, { "14bit", 4 },
+        { "14-bit", 4 }, { " FINE ", 4 }, { "absolute", 0 }, { "", 0 }, { "sideways", 0 } };
+
+    for (const auto& [text, mode] : cases)
+        EXPECT_EQ (MidiMap::parseMode (text), mode) << "'" << text << "'";
+}
+
+TEST (MidiMapFile, SavesAndLoadsTheMapFile)
+{
+    FileRig rig;
+    const auto file = rig.map->defaultFile();
+    EXPECT_EQ (file, oska::folders::music().getChildFile ("Ombrel Works").getChildFile ("OSKA TEST")
+                         .getChildFile ("MIDI Map.xml"));
+    EXPECT_EQ (MidiMap::controllersFolder(), oska::folders::music().getChildFile ("Ombrel Works").getChildFile ("Controllers"));
+
+    rig.map->linkUser (MidiMap::CC, 1, 7, MapRig::kKnob);
+    rig.map->forget (MapRig::kKnob2);   // forgetting nothing still snapshots and saves
+    EXPECT_TRUE (rig.map->undoSnapshot.isValid());
+    ASSERT_TRUE (file.existsAsFile());
+
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_TRUE (text.contains ("\r\n"));
+    EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n')) << "every line ends in CR LF";
+
+    MapRig fresh;
+    juce::String why;
+    EXPECT_TRUE (fresh.map->loadDefault (why));
+    EXPECT_TRUE (why.isEmpty());
+    ASSERT_EQ (fresh.map->getLinks().size(), 1u);
+
+    rig.map->forget (MapRig::kKnob);
+    MapRig afterForget;
+    EXPECT_TRUE (afterForget.map->loadDefault (why));
+    EXPECT_TRUE (afterForget.map->getLinks().empty());
+
+    // A map that keeps no files writes none.
+    file.deleteFile();
+    rig.map->setPersistent (false);
+    rig.map->linkUser (MidiMap::CC, 1, 8, MapRig::kKnob);
+    EXPECT_FALSE (rig.map->saveDefault());
+    EXPECT_FALSE (file.exists());
+}
+
+TEST (MidiMapFile, ABrokenOrForeignFileLeavesTheMapEmptyAndTheFileAsItWas)
+{
+    FileRig rig;
+    const auto file = rig.map->defaultFile();
+    juce::String why;
+
+    // No file: nothing to read, no fault.
+    EXPECT_TRUE (rig.map->loadDefault (why));
+    EXPECT_TRUE (rig.map->getLinks().empty());
+
+    const std::pair<const char*, const char*> files[] = {
+        { "not xml", "<MIDI_MAP version=\"2\"><LINK channel=\"1\" cc=" },
+        { "foreign root", "<?xml version=\"1.0\"?>\n<PADTEMPLATES><LINK channel=\"1\" cc=\"7\" param=\"knob\"/></PADTEMPLATES>" },
+        { "binary", "\x01\x02\x03 garbage" } };
+
+    for (const auto& [what, content] : files)
+    {
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithData (content, strlen (content)));
+
+        MapRig fresh;
+        const int generation = fresh.map->generation.load();
+        EXPECT_FALSE (fresh.map->loadDefault (why)) << what;
+        EXPECT_TRUE (why.startsWith ("MIDI MAP  |  ")) << what;
+        EXPECT_EQ (why, why.toUpperCase()) << what;
+        EXPECT_TRUE (fresh.map->getLinks().empty()) << what;
+        EXPECT_EQ (fresh.map->generation.load(), generation) << what;
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (file.loadFileAsData (kept));
+        EXPECT_EQ (kept.toString(), juce::String (content)) << what << ": the file is kept";
+    }
+}
+
+TEST (MidiMapJobs, NamesAreTrimmedAndUpperCased)
+{
+    MapRig rig;
+    rig.map->setJobs ({ { "main 1", 173 }, { "VAIVEN", 127 }, { juce::String::fromUTF8 ("VAIV\xc3\x89N"), 127 },
+                        { " hielo ", 100003 }, { "FREEZE", 100003 }, { "freeze", 5 } });
+
+    EXPECT_EQ (rig.map->getJobs()[0].name, "MAIN 1");
+    EXPECT_EQ (rig.map->getJobs()[3].name, "HIELO");
+    EXPECT_EQ (rig.map->findJob ("  freeze "), 100003) << "the first job of a name wins";
+    EXPECT_EQ (rig.map->findJob ("vaiven"), 127);
+    EXPECT_EQ (rig.map->findJob (juce::String::fromUTF8 (" VAIV\xc3\x89N")), 127);
+    EXPECT_EQ (rig.map->findJob ("MAIN"), -1);
+    EXPECT_EQ (rig.map->getProductName(), "OSKA TEST");
+    EXPECT_TRUE (rig.map->isPersistent());
+}
