@@ -270,6 +270,14 @@ TEST (EngineCuts, NotesPick)
 
     rig.set (rows::quieto, 1);
     EXPECT_EQ (rig.note (36, 127, 16).clip, 4) << "QUIETO blocks the pick";
+
+    // A held clip refuses the pick, but the note still flashes.
+    rig.set (rows::quieto, 0);
+    rig.set (rows::show, 2);
+    rig.runFor (1.0);
+    const Frame f = rig.note (36, 127, 16);
+    EXPECT_EQ (f.clip, 1);
+    EXPECT_GT (f.flash, 0.7f);
 }
 
 TEST (EngineCuts, StepsShowPictureFirstThenAct)
@@ -381,4 +389,36 @@ TEST (EngineCuts, EmptyPoolShowsNoClipAndIgnoresCuts)
     const Frame f = rig.note();
     EXPECT_EQ (f.clip, -1);
     EXPECT_EQ (f.cuts, 0);
+}
+
+TEST (EngineCuts, PrepareResetsTheRunningStateButKeepsThePicture)
+{
+    EngineRig rig;
+    rig.midiEar (0, Engine::roleTear);
+    rig.setClips (3, 10.0f);
+    rig.set (rows::show, 2);
+    rig.run();
+    rig.runFor (0.3);
+    Frame f = rig.note();
+    ASSERT_EQ (f.clip, 1);
+    ASSERT_GT (f.tear, 0.5f);
+    const Frame before = f;
+
+    rig.engine->prepare (44100.0);
+    EXPECT_EQ (rig.engine->frameRing().count(), 0);
+    EXPECT_EQ (rig.engine->getHeldClip(), -1);
+    EXPECT_EQ (rig.engine->ear (0).hits, 0);
+    EXPECT_EQ (rig.engine->getSampleRate(), 44100.0);
+
+    rig.set (rows::show, 0);
+    f = rig.run();
+    EXPECT_EQ (f.clip, before.clip);
+    EXPECT_NEAR (f.clipPos, before.clipPos + 64.0 / 44100.0, 1e-9);
+    EXPECT_EQ (f.cuts, before.cuts);
+    EXPECT_EQ (f.tearSeed, before.tearSeed);
+    EXPECT_EQ (f.tear, 0.0f);
+    EXPECT_EQ (f.earHits[0], 0);
+
+    rig.engine->prepare (-1.0);
+    EXPECT_EQ (rig.engine->getSampleRate(), 48000.0);
 }
