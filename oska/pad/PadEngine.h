@@ -127,7 +127,10 @@ public:
     juce::Random random;
 
 private:
-    juce::var property (const char* name, const juce::var& fallback) const;
+    juce::var property (const juce::Identifier& name, const juce::var& fallback) const;
+
+    // The four pad parameter IDs, made once so the listener never builds a string.
+    std::array<juce::String, 4> axisIds;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Engine)
 };
