@@ -3,6 +3,7 @@
 #include "glimmora/engine/ProcessorJobs.h"
 #include "glimmora/engine/ProcessorValueText.h"
 #include "glimmora/engine/ProductDescription.h"
+#include "glimmora/state/FactoryPresets.h"
 #include "glimmora/state/VaivenRows.h"
 #include "oska/folders/UserFolders.h"
 
@@ -98,7 +99,10 @@ OskaGlimmoraProcessor::OskaGlimmoraProcessor()
     blockBase = blockValues;
     // The values as heard start at the defaults with stamp 0 (HeardValues' own start).
 
-    buildMidiSide();
+    buildPadEngine();
+    buildMidiMap();
+    writeProductDescription();
+    pool.onChange = [this] { poolChanged(); };
     startTimer (100);
     readRememberedWords();
 }
@@ -132,7 +136,7 @@ float OskaGlimmoraProcessor::getRawValue (int row) const noexcept
 
 int OskaGlimmoraProcessor::getNumPrograms()
 {
-    return 1;
+    return (int) getFactoryPresets().size();
 }
 
 int OskaGlimmoraProcessor::getCurrentProgram()
@@ -146,9 +150,12 @@ void OskaGlimmoraProcessor::setCurrentProgram (int program)
         return;
 }
 
-const juce::String OskaGlimmoraProcessor::getProgramName (int)
+const juce::String OskaGlimmoraProcessor::getProgramName (int program)
 {
-    return {};
+    const auto& presets = getFactoryPresets();
+    if (program < 0 || program >= (int) presets.size())
+        return {};
+    return presets[(size_t) program].name;
 }
 
 bool OskaGlimmoraProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
@@ -214,10 +221,29 @@ float OskaGlimmoraProcessor::lfoValueOf (int k) const noexcept
 
 void OskaGlimmoraProcessor::poolChanged()
 {
-    const int m = 0;
+    int n = 0;
+    {
+        const juce::ScopedLock lock (pool.lock);
+        n = (int) pool.slots.size();
+    }
+    const int m = std::min (n, Engine::kClipSlots);
 
     for (int i = 0; i < Engine::kClipSlots; ++i)
-        clipLengthScratch[i] = 0.0f;
+    {
+        float length = 0.0f;
+        if (i < m)
+        {
+            std::shared_ptr<const Media> record;
+            {
+                const juce::ScopedLock lock (pool.lock);
+                if (i < (int) pool.slots.size())
+                    record = pool.slots[(size_t) i].media;
+            }
+            if (record != nullptr && record->kind == Media::kindVideo)
+                length = (float) record->seconds;
+        }
+        clipLengthScratch[i] = length;
+    }
 
     for (int i = 0; i < Engine::kClipSlots; ++i)
         engine.clipSeconds[(size_t) i].store (i < m ? std::max (0.0f, clipLengthScratch[i]) : 0.0f);
@@ -263,17 +289,75 @@ void OskaGlimmoraProcessor::putShores()
 //==============================================================================
 // Construction steps that plug the product into the shared pieces.
 
-void OskaGlimmoraProcessor::buildMidiSide()
+juce::File OskaGlimmoraProcessor::getUserPresetFolder()
 {
+    return oska::folders::music().getChildFile ("Ombrel Works").getChildFile ("OSKA GLIMMORA")
+        .getChildFile ("Presets");
+}
+
+void OskaGlimmoraProcessor::buildPadEngine()
+{
+    oska::pad::Engine::Setup setup;
     padRows = getPadTargetRows();
-    writeProductDescription();
+    for (int row : padRows)
+        setup.params.push_back (rowParameters[(size_t) row]);
+
+    // The section names hold their own copy of the rows.
+    setup.groupOf = [rows = padRows] (int index) -> juce::String
+    {
+        if (index < 0 || index >= (int) rows.size())
+            return {};
+        return sectionNameOfRow (rows[(size_t) index]);
+    };
+
+    for (const auto& t : getPadTemplateRows())
+    {
+        const std::array<juce::String, 4> ids { t.ids[0], t.ids[1], t.ids[2], t.ids[3] };
+        setup.factory.push_back (t.corners ? oska::pad::cornersTemplate (t.name, ids, t.pulls)
+                                           : oska::pad::axesTemplate (t.name, ids));
+    }
+
+    setup.userFile = getUserPresetFolder().getParentDirectory().getChildFile ("Pad Templates.xml");
+    setup.allowRandom = true;
+    setup.prefix = "pad";
+
+    padEngine = std::make_unique<oska::pad::Engine> (parameters, std::move (setup));
+}
+
+void OskaGlimmoraProcessor::buildMidiMap()
+{
+    std::vector<juce::RangedAudioParameter*> targets (rowParameters.begin(), rowParameters.end());
+    for (auto* axis : padEngine->axes)
+        targets.push_back (dynamic_cast<juce::RangedAudioParameter*> (axis));
+
+    midiMap = std::make_unique<oska::MidiMap> (std::move (targets), getName());
+
+    // A missing, broken or foreign map file leaves the map empty; nothing is said.
+    juce::String whyNot;
+    midiMap->loadDefault (whyNot);
+
+    std::vector<oska::MidiMap::Job> jobs;
+    for (const auto& job : getJobs())
+        jobs.push_back ({ job.name, job.target });
+    midiMap->setJobs (std::move (jobs));
 }
 
 void OskaGlimmoraProcessor::writeProductDescription()
 {
-    const auto folder = oska::folders::music().getChildFile ("Ombrel Works").getChildFile ("Controllers");
-    const auto file = folder.getChildFile ("Products").getChildFile (getName() + ".json");
-    writeIfChanged (file, productDescriptionText (getName(), getParameters(), getJobs()));
+    if (midiMap == nullptr || ! midiMap->isPersistent())
+        return;
+
+    juce::Array<juce::AudioProcessorParameter*> targets;
+    for (auto* parameter : midiMap->getParams())
+        targets.add (parameter);
+
+    std::vector<DescribedJob> jobs;
+    for (const auto& job : midiMap->getJobs())
+        jobs.push_back ({ job.name, job.target });
+
+    const auto file = oska::MidiMap::controllersFolder().getChildFile ("Products")
+                          .getChildFile (midiMap->getProductName() + ".json");
+    writeIfChanged (file, productDescriptionText (midiMap->getProductName(), targets, jobs));
 }
 
 void OskaGlimmoraProcessor::readRememberedWords()

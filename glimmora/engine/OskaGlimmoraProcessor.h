@@ -9,8 +9,13 @@
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/engine/ShoreExchange.h"
 #include "glimmora/engine/VaivenWalk.h"
+#include "glimmora/media/Pool.h"
+#include "glimmora/media/Recorder.h"
+#include "glimmora/media/SystemTap.h"
 #include "glimmora/state/Ferry.h"
 #include "glimmora/state/LockTable.h"
+#include "oska/midimap/MidiMap.h"
+#include "oska/pad/PadEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -159,6 +164,13 @@ public:
     // The section of the i-th pad-eligible row for the pad's target menu.
     juce::String padSectionName (int index) const;
 
+    // The name of pool slot n for menus: its file's name without extension, upper case.
+    juce::String poolSlotName (int n) const;
+
+    // Music / "Ombrel Works" / "OSKA GLIMMORA" / "Presets"; the pad templates live
+    // in its parent.
+    static juce::File getUserPresetFolder();
+
     // The standalone application never sounds and keeps no latency.
     bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
 
@@ -176,6 +188,11 @@ public:
     const oska::glimmora::MidiClock& getMidiClock() const noexcept { return midiClock; }
     const oska::glimmora::Transport& getLastTransport() const noexcept { return transport; }
     const oska::glimmora::OutputDelay& getOutputDelay() const noexcept { return outputDelay; }
+    oska::glimmora::Pool& getPool() noexcept { return pool; }
+    oska::glimmora::SystemTap& getSystemTap() noexcept { return systemTap; }
+    oska::glimmora::Recorder& getRecorder() noexcept { return recorder; }
+    oska::MidiMap* getMidiMap() noexcept { return midiMap.get(); }
+    oska::pad::Engine* getPadEngine() noexcept { return padEngine.get(); }
 
     std::function<void()> onPoolChanged;
     std::function<void (const juce::String&)> onSay;
@@ -189,14 +206,15 @@ private:
     void filterMidi (juce::MidiBuffer& midi) noexcept;
     void decideTransport (int n, double sr) noexcept;
     void takeSources (oska::glimmora::Sources& sources, const juce::AudioBuffer<float>& buffer,
-                      int startSample, int len) noexcept;
+                      int startSample, int len, double sr) noexcept;
     void feedPadTempo (bool hasPosition) noexcept;
     void prepareLfos() noexcept;
     void applyLfos() noexcept;
     void applyStepLocks (int startSample, double sr) noexcept;
 
     // The steps of construction that plug the product into the shared pieces.
-    void buildMidiSide();
+    void buildPadEngine();
+    void buildMidiMap();
     void writeProductDescription();
     void readRememberedWords();
 
@@ -209,6 +227,8 @@ private:
     oska::glimmora::HeardValues heardValues;
     double lfoBeatPosition = 0.0;
     oska::glimmora::Engine engine;
+    oska::glimmora::Pool pool;
+    oska::glimmora::SystemTap systemTap;
 
     juce::String wordsText;
     juce::StringArray remembered;
@@ -229,6 +249,9 @@ private:
     oska::glimmora::MidiClock midiClock;
     oska::glimmora::Transport transport;
     int64_t sampleCounter = 0;
+    bool filmSoundGiven = false;
+
+    oska::glimmora::Recorder recorder;
 
     oska::glimmora::SharedLocks locks;
     std::atomic<int> lockEditStep { -1 };
@@ -250,8 +273,10 @@ private:
     Held held;
     juce::Random random;
 
+    std::unique_ptr<oska::MidiMap> midiMap;
     MidiSettings midiSettings;
     juce::MidiBuffer filteredMidi;
+    std::unique_ptr<oska::pad::Engine> padEngine;
     std::atomic<bool> randomRequest { false };
     // The generator of each shore for the picture source; every entry starts at -1
     // (no shore stored yet), so an empty shore never reads as generator 0.

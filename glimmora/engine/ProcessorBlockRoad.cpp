@@ -25,7 +25,7 @@ void OskaGlimmoraProcessor::filterMidi (juce::MidiBuffer& midi) noexcept
 }
 
 void OskaGlimmoraProcessor::takeSources (Sources& sources, const juce::AudioBuffer<float>& buffer,
-                                         int startSample, int len) noexcept
+                                         int startSample, int len, double sr) noexcept
 {
     for (auto& signal : sources.signal)
         signal = nullptr;
@@ -72,6 +72,33 @@ void OskaGlimmoraProcessor::takeSources (Sources& sources, const juce::AudioBuff
         }
         sources.signal[0] = mix;
         somethingHeard.store (true, std::memory_order_relaxed);
+
+        if (recorder.isRecording())
+        {
+            const float* both[2] = { mix, mix };
+            recorder.pushAudio (both, 2, len);
+            filmSoundGiven = true;
+        }
+    }
+
+    // The system's sound wins over the feed and the main input.
+    if (systemTap.isRunning())
+    {
+        float* mono = sourceScratch.get() + (size_t) kMixBuffer * (size_t) blockCapacity;
+        float* left = mono + blockCapacity;
+        float* right = left + blockCapacity;
+        const float peak = systemTap.read (sr, len, mono, left, right);
+        sources.signal[0] = mono;
+
+        if (! somethingHeard.load (std::memory_order_relaxed) && peak > 0.0001f)
+            somethingHeard.store (true, std::memory_order_relaxed);
+
+        if (recorder.isRecording() && feedLength <= 0)
+        {
+            const float* sides[2] = { left, right };
+            recorder.pushAudio (sides, 2, len);
+            filmSoundGiven = true;
+        }
     }
 }
 
@@ -90,6 +117,9 @@ void OskaGlimmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         midiClock.read (midi, sampleCounter, sr);
 
     filterMidi (midi);
+
+    if (midiMap != nullptr)
+        midiMap->processMidi (midi);
 
     decideTransport (n, sr);
 
@@ -113,6 +143,7 @@ void OskaGlimmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     float runningPeak = 0.0f;
     Sources sources;
+    filmSoundGiven = false;
 
     for (int startSample = 0; startSample < n; startSample += kSubBlock)
     {
@@ -121,7 +152,7 @@ void OskaGlimmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         applyLfos();
         applyStepLocks (startSample, sr);
 
-        takeSources (sources, buffer, startSample, len);
+        takeSources (sources, buffer, startSample, len, sr);
 
         if (sources.signal[0] != nullptr)
             runningPeak = std::max (runningPeak, largestOf (sources.signal[0], len));
@@ -149,6 +180,14 @@ void OskaGlimmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     inputPeak = runningPeak;
     sampleCounter += std::max (0, n);
+
+    // Without the feed or the system's sound the film hears what passes the main output.
+    if (! filmSoundGiven && n > 0 && recorder.isRecording())
+    {
+        const int channels = std::min ({ 2, getTotalNumOutputChannels(), buffer.getNumChannels() });
+        if (channels > 0)
+            recorder.pushAudio (buffer.getArrayOfReadPointers(), channels, n);
+    }
 
     // The standalone application never sounds.
     if (isStandalone())

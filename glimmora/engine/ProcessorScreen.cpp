@@ -17,18 +17,52 @@ float OskaGlimmoraProcessor::heard (int row) const noexcept
 
 std::shared_ptr<const Media> OskaGlimmoraProcessor::media (int slot) const noexcept
 {
-    juce::ignoreUnused (slot);
-    return {};
+    const juce::ScopedLock lock (pool.lock);
+    if ((size_t) (unsigned int) slot >= pool.slots.size())
+        return {};
+    return pool.slots[(size_t) slot].media;
 }
 
 int OskaGlimmoraProcessor::poolSize() const noexcept
 {
-    return 0;
+    const juce::ScopedLock lock (pool.lock);
+    return (int) pool.slots.size();
 }
 
 juce::String OskaGlimmoraProcessor::poolWhy() const
 {
-    return {};
+    const int count = poolSize();
+    if (count == 0)
+        return {};
+
+    bool loaded = false, reading = false;
+    juce::String failure;
+    bool failed = false;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto slot = pool.getSlot (i);
+        if (slot.media != nullptr)
+            loaded = true;
+        else if (slot.why == "READING")
+            reading = true;
+        else if (! failed)
+        {
+            failed = true;
+            failure = slot.file.getFileName().toUpperCase() + ": " + slot.why;
+        }
+    }
+
+    if (loaded)
+        return {};
+    if (reading)
+        return "READING THE POOL ...";
+    return failure;
+}
+
+juce::String OskaGlimmoraProcessor::poolSlotName (int n) const
+{
+    return pool.getSlot (n).file.getFileNameWithoutExtension().toUpperCase();
 }
 
 juce::String OskaGlimmoraProcessor::words() const
@@ -39,7 +73,7 @@ juce::String OskaGlimmoraProcessor::words() const
 
 Recorder* OskaGlimmoraProcessor::filmRecorder() const
 {
-    return nullptr;
+    return const_cast<Recorder*> (&recorder);
 }
 
 juce::StringArray OskaGlimmoraProcessor::rememberedWords() const

@@ -99,5 +99,6 @@ void OskaGlimmoraProcessor::decideTransport (int n, double sr) noexcept
 
 void OskaGlimmoraProcessor::feedPadTempo (bool hasPosition) noexcept
 {
-    juce::ignoreUnused (hasPosition);
+    if (padEngine != nullptr)
+        padEngine->feedTempo (transport.tempo, transport.position, hasPosition);
 }
