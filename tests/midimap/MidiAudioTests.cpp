@@ -420,3 +420,47 @@ TEST (MidiMapAudio, TheAudioPassNeverAllocates)
         EXPECT_EQ (allocations.load(), 1);
     }
 }
+
+TEST (MidiMapLinks, NrpnSlotsFillUpAndForgetClearsBothLayers)
+{
+    MapRig rig;
+    auto& map = *rig.map;
+
+    for (int n = 0; n < MidiMap::kNrpnSlots; ++n)
+        map.readLink (juce::ValueTree ("LINK").setProperty ("channel", 1, nullptr).setProperty ("cc", n, nullptr)
+                          .setProperty ("param", "knob", nullptr), map.userLayer, MidiMap::NRPN);
+    EXPECT_EQ (map.userLayer.countNrpn(), MidiMap::kNrpnSlots);
+
+    // A new key finds no slot; a key already present takes the new target and word.
+    map.readLink (juce::ValueTree ("LINK").setProperty ("channel", 1, nullptr).setProperty ("cc", 5000, nullptr)
+                      .setProperty ("param", "knob2", nullptr), map.userLayer, MidiMap::NRPN);
+    map.readLink (juce::ValueTree ("LINK").setProperty ("channel", 1, nullptr).setProperty ("cc", 7, nullptr)
+                      .setProperty ("param", "knob2", nullptr).setProperty ("invert", true, nullptr),
+                  map.userLayer, MidiMap::NRPN);
+
+    int toKnob2 = 0;
+    for (const auto& link : map.getLinks())
+        if (link.target == MapRig::kKnob2)
+        {
+            ++toKnob2;
+            EXPECT_EQ (link.number, 7);
+            EXPECT_TRUE (link.invert);
+        }
+    EXPECT_EQ (toKnob2, 1);
+    EXPECT_EQ (map.userLayer.countNrpn(), MidiMap::kNrpnSlots);
+
+    // forget removes every link to its target in both layers, and keeps the others.
+    rig.linkCc (1, 1, MapRig::kKnob, 0);
+    map.mapLayer.noteTarget[(size_t) MidiMap::cellOf (2, 2)].store (MapRig::kKnob + 1);
+    map.mapLayer.ccTarget[(size_t) MidiMap::cellOf (2, 3)].store (MapRig::kSwitch + 1);
+    map.setPersistent (false);
+    map.forget (MapRig::kKnob);
+
+    const auto links = map.getLinks();
+    ASSERT_EQ (links.size(), 2u);
+    EXPECT_EQ (links[0].target, MapRig::kKnob2);
+    EXPECT_EQ (links[1].target, MapRig::kSwitch);
+    EXPECT_TRUE (links[1].fromMap);
+    EXPECT_EQ (map.nrpnLinks.load(), 1);
+    EXPECT_TRUE (map.undoSnapshot.isValid());
+}
