@@ -5,7 +5,7 @@ using namespace oska::glimmora;
 namespace
 {
 constexpr int kTempoRow = 133;
-constexpr double kSoundThreshold = 0.003;
+constexpr float kSoundThreshold = 0.003f;   // compared with the float peak as it stands
 constexpr double kSoundSilenceSeconds = 4.0;
 }
 
