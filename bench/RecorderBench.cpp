@@ -31,27 +31,41 @@ juce::File benchFolder()
     return f;
 }
 
-// A moving picture with its number in binary blocks, so that every picture
-// differs like the instrument's do. Rows top to bottom, BGRA.
+// Moving pictures with their number in binary blocks, so that every picture
+// differs like the instrument's do: eight drawn once, the number stamped on.
+// Rows top to bottom, BGRA.
 struct Pictures
 {
+    std::vector<std::vector<std::uint8_t>> bases;
     std::vector<std::uint8_t> px = std::vector<std::uint8_t> ((size_t) Recorder::kPictureBytes);
+
+    Pictures()
+    {
+        for (int b = 0; b < 8; ++b)
+        {
+            std::vector<std::uint8_t> p ((size_t) Recorder::kPictureBytes);
+            for (int y = 0; y < Recorder::kHeight; ++y)
+                for (int x = 0; x < Recorder::kWidth; ++x)
+                {
+                    auto* d = p.data() + (size_t) y * Recorder::kRowBytes + (size_t) x * 4;
+                    const auto v = (std::uint8_t) ((x + y + b * 16) & 0xff);
+                    d[0] = v;
+                    d[1] = (std::uint8_t) (255 - v);
+                    d[2] = (std::uint8_t) ((v * 3) & 0xff);
+                    d[3] = 255;
+                }
+            bases.push_back (std::move (p));
+        }
+    }
 
     const std::uint8_t* make (int number)
     {
-        for (int y = 0; y < Recorder::kHeight; ++y)
+        std::memcpy (px.data(), bases[(size_t) (number % 8)].data(), px.size());
+        for (int y = 0; y < 80; ++y)
         {
             auto* row = px.data() + (size_t) y * Recorder::kRowBytes;
             for (int x = 0; x < Recorder::kWidth; ++x)
-            {
-                std::uint8_t v = (std::uint8_t) ((x + y + number * 4) & 0xff);
-                if (y < 80)
-                    v = ((number >> (x / 80)) & 1) ? 220 : 20;
-                row[x * 4 + 0] = v;
-                row[x * 4 + 1] = (std::uint8_t) (255 - v);
-                row[x * 4 + 2] = (std::uint8_t) ((v * 3) & 0xff);
-                row[x * 4 + 3] = 255;
-            }
+                row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = ((number >> (x / 80)) & 1) ? 220 : 20;
         }
         return px.data();
     }

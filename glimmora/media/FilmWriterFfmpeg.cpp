@@ -28,6 +28,7 @@ namespace
 // still fit and the film stays playable with what it had.
 constexpr off_t kReserveBytes = 16 * 1024 * 1024;
 constexpr int kIoBufferBytes = 256 * 1024;
+constexpr int kScaleThreads = 4;
 
 // FFmpeg 6.1 made the data of a write callback const.
 #if LIBAVFORMAT_VERSION_MAJOR >= 61
@@ -161,8 +162,31 @@ public:
         if (av_frame_get_buffer (soundFrame, 0) < 0 || av_frame_get_buffer (pictureFrame, 0) < 0)
             return false;
 
-        scaler = sws_getContext (kWidth, kHeight, AV_PIX_FMT_BGRA, kWidth, kHeight, AV_PIX_FMT_YUV420P,
-                                 SWS_BILINEAR, nullptr, nullptr, nullptr);
+        // BGRA to 4:2:0 in slices on a few threads: the single-threaded
+        // conversion alone takes a quarter of a 60 Hz picture's time.
+        scaler = sws_alloc_context();
+        if (scaler == nullptr)
+            return false;
+        av_opt_set_int (scaler, "srcw", kWidth, 0);
+        av_opt_set_int (scaler, "srch", kHeight, 0);
+        av_opt_set_int (scaler, "src_format", AV_PIX_FMT_BGRA, 0);
+        av_opt_set_int (scaler, "dstw", kWidth, 0);
+        av_opt_set_int (scaler, "dsth", kHeight, 0);
+        av_opt_set_int (scaler, "dst_format", AV_PIX_FMT_YUV420P, 0);
+        av_opt_set_int (scaler, "sws_flags", SWS_BILINEAR, 0);
+        av_opt_set_int (scaler, "threads", kScaleThreads, 0);
+        if (sws_init_context (scaler, nullptr, nullptr) < 0)
+        {
+            sws_freeContext (scaler);
+            scaler = nullptr;
+            return false;
+        }
+        source = av_frame_alloc();
+        if (source == nullptr)
+            return false;
+        source->format = AV_PIX_FMT_BGRA;
+        source->width = kWidth;
+        source->height = kHeight;
         return scaler != nullptr;
     }
 
@@ -183,9 +207,10 @@ public:
             return false;
         if (av_frame_make_writable (pictureFrame) < 0)
             return fail ("THE FILM RAN OUT OF MEMORY");
-        const std::uint8_t* src[1] = { firstRow };
-        const int srcStride[1] = { rowStride };
-        sws_scale (scaler, src, srcStride, 0, kHeight, pictureFrame->data, pictureFrame->linesize);
+        source->data[0] = const_cast<std::uint8_t*> (firstRow);
+        source->linesize[0] = rowStride;
+        if (sws_scale_frame (scaler, pictureFrame, source) < 0)
+            return fail ("THE PICTURE COULDN'T BE CONVERTED");
         pictureFrame->pts = time;
         if (avcodec_send_frame (picture, pictureFrame) < 0)
             return fail ("THE PICTURE COULDN'T BE ENCODED");
@@ -442,6 +467,9 @@ private:
         fifo = nullptr;
         av_frame_free (&soundFrame);
         av_frame_free (&pictureFrame);
+        if (source != nullptr)
+            source->data[0] = nullptr;
+        av_frame_free (&source);
         av_packet_free (&packet);
         sws_freeContext (scaler);
         scaler = nullptr;
@@ -463,6 +491,7 @@ private:
     AVAudioFifo* fifo = nullptr;
     AVFrame* soundFrame = nullptr;
     AVFrame* pictureFrame = nullptr;
+    AVFrame* source = nullptr; // wraps the caller's pixels, owns nothing
     AVPacket* packet = nullptr;
     std::vector<float> planar[2];
     int frameSize = 1024;

@@ -242,7 +242,7 @@ TEST_P (RecorderFilm, IsH264HighAndStereoAacAt48kWithPictureAndSoundInStep)
     juce::String error;
     ASSERT_TRUE (rec.start (film, rate, error)) << error;
     EXPECT_TRUE (rec.isRecording());
-    const auto run = filmTone (rec, rate, 3.0);
+    const auto filmed = filmTone (rec, rate, 3.0);
 
     std::atomic<int> calls { 0 };
     bool okSeen = false;
@@ -271,11 +271,22 @@ TEST_P (RecorderFilm, IsH264HighAndStereoAacAt48kWithPictureAndSoundInStep)
     for (auto gap : p.keyGaps)
         EXPECT_LE (gap, 60);
 
+    // The picture stands upright: the numbered band is at the top.
+    const auto gray = folder.getChildFile ("frame.yuv");
+    run ({ kFfmpeg.getFullPathName(), "-v", "error", "-y", "-ss", "1", "-i", film.getFullPathName(), "-frames:v", "1",
+             "-f", "rawvideo", "-pix_fmt", "yuv420p", gray.getFullPathName() });
+    juce::MemoryBlock frame;
+    gray.loadFileAsData (frame);
+    ASSERT_EQ (frame.getSize(), (size_t) (1280 * 720 * 3 / 2));
+    const auto* g = static_cast<const std::uint8_t*> (frame.getData());
+    EXPECT_NEAR (g[40 * 1280 + 1240], 20 * 219 / 255 + 16, 8) << "top band";
+    EXPECT_NEAR (g[700 * 1280 + 1240], (30 + 1240 * 60 / 1280) * 219 / 255 + 16, 8) << "ramp below";
+
     const auto [flash, click] = flashAndClick (film);
     ASSERT_GE (flash, 0.0);
     ASSERT_GE (click, 0.0);
-    EXPECT_NEAR (flash, run.flashAt, 0.002);
-    EXPECT_NEAR (click, run.clickAt, 0.003);
+    EXPECT_NEAR (flash, filmed.flashAt, 0.002);
+    EXPECT_NEAR (click, filmed.clickAt, 0.003);
     RecordProperty ("flash_minus_click_ms", juce::String ((flash - click) * 1000.0, 2).toStdString());
     EXPECT_LE (std::abs (flash - click), 1.0 / 60.0 + 0.003) << "flash " << flash << " click " << click;
     if (! HasFailure())
@@ -345,5 +356,54 @@ TEST (RecorderEnds, AFilmStoppedBeforeItsFirstPictureKeepsItsSoundAndOneLeftAtQu
     EXPECT_EQ (streamOf (p.streams, "video")["codec_name"].toString(), "h264");
     EXPECT_GE (p.pictures, 25);
     folder.deleteRecursively();
+}
+
+// A small file system of its own (root only: the test mounts a tmpfs) fills
+// up during the film: the film ends there, keeps its index and says why.
+TEST (RecorderEnds, AFullDiskEndsTheFilmEarlyWithWhatItHad)
+{
+    if (! kFfprobe.existsAsFile() || ::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a small file system, and ffprobe";
+    const auto folder = scratchFolder().getChildFile ("small disk");
+    folder.createDirectory();
+    if (run ({ "/bin/mount", "-t", "tmpfs", "-o", "size=20m", "tmpfs", folder.getFullPathName() }).isNotEmpty()
+        || ! juce::File ("/proc/mounts").loadFileAsString().contains (folder.getFullPathName().replace (" ", "\\040")))
+        GTEST_SKIP() << "couldn't mount a small file system";
+
+    const auto film = folder.getChildFile ("full.mp4");
+    {
+        Recorder rec;
+        juce::String error;
+        ASSERT_TRUE (rec.start (film, 48000, error)) << error;
+        // Noise pictures at 16 Mbit/s fill the 4 MB left beside the reserve in about two seconds.
+        std::vector<std::vector<std::uint8_t>> noise (6, std::vector<std::uint8_t> ((size_t) Recorder::kPictureBytes));
+        juce::Random random (7);
+        for (auto& p : noise)
+            for (auto& b : p)
+                b = (std::uint8_t) random.nextInt (256);
+        std::vector<float> hiss (800, 0.1f);
+        const float* chans[1] = { hiss.data() };
+        const auto t0 = Clock::now();
+        for (int k = 0; k < 8 * 60; ++k)
+        {
+            std::this_thread::sleep_until (t0 + std::chrono::duration<double> (k / 60.0));
+            rec.offerPicture (noise[(size_t) k % noise.size()].data());
+            rec.pushAudio (chans, 1, 800);
+        }
+        int calls = 0;
+        bool ok = true;
+        rec.stop ([&] (bool o, juce::File) { ok = o; calls++; });
+        pumpUntil ([&] { return calls > 0; }, 20000);
+        EXPECT_EQ (calls, 1);
+        EXPECT_FALSE (ok);
+        EXPECT_EQ (rec.lastFailure(), "THE DISK IS FULL");
+    }
+    const auto p = probe (film);
+    EXPECT_EQ (streamOf (p.streams, "video")["codec_name"].toString(), "h264");
+    EXPECT_GT (p.duration, 0.5);
+    EXPECT_LT (p.duration, 7.0);
+    RecordProperty ("film_seconds_on_a_full_disk", juce::String (p.duration).toStdString());
+    run ({ "/bin/umount", folder.getFullPathName() });
+    folder.getParentDirectory().deleteRecursively();
 }
 }
