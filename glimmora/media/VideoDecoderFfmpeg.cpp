@@ -6,16 +6,45 @@ extern "C"
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/display.h>
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
 #include <cmath>
+#include <tuple>
 
 namespace oska::glimmora::media
 {
 namespace
 {
+    constexpr int kScalerThreads = 4;
+
+    void keepPixels (void*, uint8_t*) {}
+
+    // Bicubic, in slices on a few threads of the scaler's own: scaling is most of the
+    // reader's own work per kept frame, while decoding runs on the decoder's threads.
+    SwsContext* makeScaler (int sw, int sh, AVPixelFormat source, int dw, int dh)
+    {
+        SwsContext* scaler = sws_alloc_context();
+        if (scaler == nullptr)
+            return nullptr;
+        av_opt_set_int (scaler, "srcw", sw, 0);
+        av_opt_set_int (scaler, "srch", sh, 0);
+        av_opt_set_int (scaler, "src_format", source, 0);
+        av_opt_set_int (scaler, "dstw", dw, 0);
+        av_opt_set_int (scaler, "dsth", dh, 0);
+        av_opt_set_int (scaler, "dst_format", AV_PIX_FMT_BGRA, 0);
+        av_opt_set_int (scaler, "sws_flags", SWS_BICUBIC, 0);
+        av_opt_set_int (scaler, "threads", kScalerThreads, 0);
+        if (sws_init_context (scaler, nullptr, nullptr) < 0)
+        {
+            sws_freeContext (scaler);
+            return nullptr;
+        }
+        return scaler;
+    }
+
     // Videos through FFmpeg: the QuickTime / MPEG-4 demuxer (and no other, so that a
     // playlist or a list of files renamed .mp4 can never make it open other files or
     // addresses), the first video track's decoder, and libswscale for the scaling.
@@ -27,6 +56,7 @@ namespace
         ~VideoDecoderFfmpeg() override
         {
             sws_freeContext (scaler);
+            av_frame_free (&target);
             av_frame_free (&frame);
             av_packet_free (&packet);
             avcodec_free_context (&codec);
@@ -103,7 +133,8 @@ namespace
 
             packet = av_packet_alloc();
             frame = av_frame_alloc();
-            if (packet == nullptr || frame == nullptr)
+            target = av_frame_alloc();
+            if (packet == nullptr || frame == nullptr || target == nullptr)
                 return false;
 
             span = spanSeconds;
@@ -175,37 +206,53 @@ namespace
 
         bool scaleInto (juce::Image& destination) override
         {
-            if (frame == nullptr || frame->data[0] == nullptr || destination.getFormat() != juce::Image::ARGB)
+            if (frame == nullptr || frame->data[0] == nullptr || target == nullptr || destination.getFormat() != juce::Image::ARGB)
                 return false;
 
             const auto source = (AVPixelFormat) frame->format;
-            scaler = sws_getCachedContext (scaler, frame->width, frame->height, source,
-                                           destination.getWidth(), destination.getHeight(), AV_PIX_FMT_BGRA,
-                                           SWS_BICUBIC, nullptr, nullptr, nullptr);
-            if (scaler == nullptr)
-                return false;
+            const int dw = destination.getWidth(), dh = destination.getHeight();
+            if (scaler == nullptr || scaledFrom != std::make_tuple (frame->width, frame->height, (int) source, dw, dh))
+            {
+                sws_freeContext (scaler);
+                scaler = makeScaler (frame->width, frame->height, source, dw, dh);
+                scaledFrom = std::make_tuple (frame->width, frame->height, (int) source, dw, dh);
+                if (scaler == nullptr)
+                    return false;
 
-            // The frame's own colour matrix; untagged HD video is taken as BT.709, as players do.
-            int space = frame->colorspace;
-            if (space == AVCOL_SPC_UNSPECIFIED || space == AVCOL_SPC_RESERVED)
-                space = frame->height >= 720 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
-            const int fullRange = frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
-            sws_setColorspaceDetails (scaler, sws_getCoefficients (space), fullRange,
-                                      sws_getCoefficients (SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+                // The frame's own colour matrix; untagged HD video is taken as BT.709, as players do.
+                int space = frame->colorspace;
+                if (space == AVCOL_SPC_UNSPECIFIED || space == AVCOL_SPC_RESERVED)
+                    space = frame->height >= 720 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
+                const int fullRange = frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
+                sws_setColorspaceDetails (scaler, sws_getCoefficients (space), fullRange,
+                                          sws_getCoefficients (SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+            }
 
             juce::Image::BitmapData out (destination, juce::Image::BitmapData::writeOnly);
-            uint8_t* planes[4] = { out.data, nullptr, nullptr, nullptr };
-            int strides[4] = { out.lineStride, 0, 0, 0 };
-            if (sws_scale (scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) != destination.getHeight())
+
+            // The destination frame points at the image's own pixels, so the scaler writes
+            // straight into them; the buffer reference frees nothing.
+            av_frame_unref (target);
+            target->width = dw;
+            target->height = dh;
+            target->format = AV_PIX_FMT_BGRA;
+            target->data[0] = out.data;
+            target->linesize[0] = out.lineStride;
+            target->buf[0] = av_buffer_create (out.data, (size_t) out.lineStride * (size_t) dh, keepPixels, nullptr, 0);
+            if (target->buf[0] == nullptr)
+                return false;
+            const int scaled = sws_scale_frame (scaler, target, frame);
+            av_frame_unref (target);
+            if (scaled < 0)
                 return false;
 
             // Only a video with its own alpha needs premultiplying; decoded video is opaque.
             const auto* description = av_pix_fmt_desc_get (source);
             if (description != nullptr && (description->flags & AV_PIX_FMT_FLAG_ALPHA) != 0)
-                for (int y = 0; y < destination.getHeight(); ++y)
+                for (int y = 0; y < dh; ++y)
                 {
                     auto* line = reinterpret_cast<juce::PixelARGB*> (out.getLinePointer (y));
-                    for (int x = 0; x < destination.getWidth(); ++x)
+                    for (int x = 0; x < dw; ++x)
                         line[x].premultiply();
                 }
             return true;
@@ -220,7 +267,9 @@ namespace
         AVCodecContext* codec = nullptr;
         AVPacket* packet = nullptr;
         AVFrame* frame = nullptr;
+        AVFrame* target = nullptr;
         SwsContext* scaler = nullptr;
+        std::tuple<int, int, int, int, int> scaledFrom {};
         const AVStream* stream = nullptr;
         int streamIndex = -1;
         double timeBase = 0.0, duration = 0.0, frameRate = 0.0, rotation = 0.0;
