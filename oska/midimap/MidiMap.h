@@ -161,7 +161,8 @@ public:
     // Reads defaultFile() into the map without saving. A missing file is no fault
     // (true, the map stays empty); an unreadable, non-XML or foreign file leaves the
     // map as it was and the file untouched, and returns false with an upper-case
-    // reason in whyNot.
+    // reason in whyNot. Such a file is copied aside (beside it, with ".unreadable"
+    // added to its name) before the first save would replace it.
     bool loadDefault (juce::String& whyNot);
 
     // Music / "Ombrel Works" / "Controllers".
@@ -226,6 +227,7 @@ private:
     juce::String mapName;
     std::vector<Job> jobs;
     bool persistent = true;
+    mutable bool keepUnreadable = false;   // the file at start could not be read
 
     // The audio thread's own state, all sized here.
     std::array<std::uint8_t, kCells> lastValue {};

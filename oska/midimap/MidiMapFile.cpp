@@ -212,6 +212,17 @@ bool MidiMap::saveDefault() const
     if (! file.getParentDirectory().createDirectory())
         return false;
 
+    // The user's unreadable map is kept, not replaced: a typo in a hand-edited file
+    // must not cost every link in it.
+    if (keepUnreadable && file.existsAsFile())
+    {
+        const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable")
+                               .getNonexistentSibling (false);
+        if (! file.copyFileTo (aside))
+            return false;
+    }
+    keepUnreadable = false;
+
     const auto xml = toTree().createXml();
     return xml != nullptr && xml->writeTo (file);
 }
@@ -229,12 +240,14 @@ bool MidiMap::loadDefault (juce::String& whyNot)
     if (xml == nullptr)
     {
         whyNot = "MIDI MAP  |  THE MAP FILE IS NOT READABLE XML  |  NO LINKS LOADED, THE FILE IS KEPT";
+        keepUnreadable = true;
         return false;
     }
 
     if (! xml->hasTagName (kMidiMap.toString()))
     {
         whyNot = "MIDI MAP  |  THE MAP FILE HOLDS NO MIDI MAP  |  NO LINKS LOADED, THE FILE IS KEPT";
+        keepUnreadable = true;
         return false;
     }
 

@@ -211,7 +211,30 @@ TEST (MidiMapFile, ABrokenOrForeignFileLeavesTheMapEmptyAndTheFileAsItWas)
         juce::MemoryBlock kept;
         ASSERT_TRUE (file.loadFileAsData (kept));
         EXPECT_EQ (kept.toString(), juce::String (content)) << what << ": the file is kept";
+
+        // The first save copies the unreadable file aside before it writes the map.
+        const auto aside = file.getSiblingFile ("MIDI Map.xml.unreadable");
+        aside.deleteFile();
+        fresh.map->linkUser (MidiMap::CC, 1, 7, MapRig::kKnob);
+        EXPECT_TRUE (fresh.map->saveDefault()) << what;
+        juce::MemoryBlock asideData;
+        ASSERT_TRUE (aside.loadFileAsData (asideData)) << what;
+        EXPECT_EQ (asideData.toString(), juce::String (content)) << what;
+        EXPECT_TRUE (fresh.map->saveDefault());
+        EXPECT_FALSE (file.getSiblingFile ("MIDI Map.xml(2).unreadable").exists()) << "copied once";
+
+        MapRig reread;
+        EXPECT_TRUE (reread.map->loadDefault (why));
+        EXPECT_EQ (reread.map->getLinks().size(), 1u);
+        aside.deleteFile();
     }
+
+    // A good file is never copied aside.
+    MapRig good;
+    good.map->linkUser (MidiMap::CC, 1, 9, MapRig::kKnob);
+    EXPECT_TRUE (good.map->loadDefault (why));
+    EXPECT_TRUE (good.map->saveDefault());
+    EXPECT_FALSE (file.getSiblingFile ("MIDI Map.xml.unreadable").exists());
 }
 
 TEST (MidiMapJobs, NamesAreTrimmedAndUpperCased)
