@@ -136,7 +136,8 @@ public:
 
     bool describeSound (double soundRate) override
     {
-        inRate = soundRate;
+        // Whole samples a second, as the recorder's sound clock counts them.
+        inRate = (double) (int) soundRate;
         AVChannelLayout stereo;
         av_channel_layout_default (&stereo, 2);
         if (swr_alloc_set_opts2 (&resampler, &stereo, AV_SAMPLE_FMT_FLTP, sound->sample_rate,
@@ -224,13 +225,16 @@ public:
     {
         if (! canTakeSound() || frames <= 0)
             return false;
-        const auto at = (std::int64_t) std::llround (seconds * inRate);
+        auto at = (std::int64_t) std::llround (seconds * inRate);
         if (! soundBegun)
         {
             soundBegun = true;
             nextInput = at;
             nextOutputPts = (std::int64_t) std::llround (seconds * sound->sample_rate);
         }
+        // A frame either way is rounding, not a gap.
+        if (std::abs (at - nextInput) <= 1)
+            at = nextInput;
         if (at > nextInput)
         {
             // A stretch the recorder had to drop: silence keeps the sound on its clock.

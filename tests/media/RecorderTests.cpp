@@ -406,4 +406,37 @@ TEST (RecorderEnds, AFullDiskEndsTheFilmEarlyWithWhatItHad)
     run ({ "/bin/umount", folder.getFullPathName() });
     folder.getParentDirectory().deleteRecursively();
 }
+
+// The writer side of a dropped stretch: sound stamped later than the end of
+// the previous stretch leaves silence and plays at its own time.
+TEST (FilmWriterSound, AGapIsSilentAndTheSoundAfterItKeepsItsTime)
+{
+    if (! kFfmpeg.existsAsFile())
+        GTEST_SKIP() << "ffmpeg is needed to read the film back";
+    const auto folder = scratchFolder();
+    for (const double rate : { 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        const auto film = folder.getChildFile ("gap" + juce::String ((int) rate) + ".mp4");
+        auto w = oska::glimmora::media::makeFilmWriter();
+        ASSERT_TRUE (w->create (film) && w->addTracks (rate) && w->describeSound (rate) && w->begin());
+        auto px = picture (false);
+        const int n = (int) (rate / 10);
+        std::vector<float> tone ((size_t) n * 2, 0.2f), click ((size_t) n * 2, 0.9f);
+        for (int k = 0; k <= 72; ++k)
+        {
+            stampNumber (px, k);
+            w->appendPicture (px.data() + (size_t) (Recorder::kHeight - 1) * Recorder::kRowBytes, -Recorder::kRowBytes, k * 1000);
+            if (k == 0)
+                w->appendSound (tone.data(), n, 0.0);  // 0 .. 0.1 s
+            if (k == 60)
+                w->appendSound (click.data(), n, 1.0); // a gap, then 1.0 .. 1.1 s
+        }
+        ASSERT_TRUE (w->finish()) << w->failure();
+        const auto [flash, click1] = flashAndClick (film);
+        juce::ignoreUnused (flash);
+        EXPECT_NEAR (click1, 1.0, 0.003);
+    }
+    folder.deleteRecursively();
+}
 }
