@@ -4,8 +4,11 @@
 // compressing the same frames; a 4000 x 3000 JPEG becomes a 1920 x 1440 picture (ours)
 // against vipsthumbnail shrinking it to 1920 and writing it raw.
 #include "glimmora/media/MediaReader.h"
+#include "glimmora/media/Pool.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <juce_events/juce_events.h>
 
 namespace
@@ -22,7 +25,7 @@ bool runTool (const juce::StringArray& args)
 
 struct Inputs
 {
-    juce::File folder, video, photo, scratch;
+    juce::File folder, video, photo, noise, scratch;
     bool ok = false;
 
     static const Inputs& get()
@@ -38,6 +41,7 @@ private:
         folder.createDirectory();
         video = folder.getChildFile ("video1080.mp4");
         photo = folder.getChildFile ("photo4000.jpg");
+        noise = folder.getChildFile ("noise480.mp4");
         scratch = folder.getChildFile ("scratch.v");
         if (! video.existsAsFile())
             runTool ({ "/usr/bin/ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=30",
@@ -45,7 +49,12 @@ private:
         if (! photo.existsAsFile())
             runTool ({ "/usr/bin/ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=4000x3000", "-frames:v", "1",
                        "-q:v", "3", photo.getFullPathName() });
-        ok = video.existsAsFile() && photo.existsAsFile();
+        // Full-frame noise at the stored size: the worst case for the compressed frames.
+        if (! noise.existsAsFile())
+            runTool ({ "/usr/bin/ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                       "color=c=gray:size=854x480:rate=24:duration=30,noise=alls=100:allf=t+u",
+                       "-c:v", "libx264", "-preset", "ultrafast", "-crf", "18", "-pix_fmt", "yuv420p", noise.getFullPathName() });
+        ok = video.existsAsFile() && photo.existsAsFile() && noise.existsAsFile();
     }
 };
 
@@ -110,8 +119,68 @@ void BM_PictureVipsthumbnail (benchmark::State& state)
                        "-o", in.scratch.getFullPathName() });
 }
 
+long residentKiB()
+{
+    for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/status").loadFileAsString()))
+        if (line.startsWith ("VmRSS:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    return 0;
+}
+
+// Memory of a full pool: 64 different 30 s videos of noise (hard links of one file under
+// 64 names, so each is read on its own), as the pool holds them once read.
+void BM_PoolOf64NoisyVideos (benchmark::State& state)
+{
+    const auto& in = Inputs::get();
+    if (! in.ok)
+    {
+        state.SkipWithError ("could not make the inputs");
+        return;
+    }
+    const auto links = in.folder.getChildFile ("links");
+    links.createDirectory();
+    juce::Array<juce::File> files;
+    for (int i = 0; i < 64; ++i)
+    {
+        const auto link = links.getChildFile ("noise " + juce::String (i) + ".mp4");
+        if (! link.exists())
+            in.noise.createSymbolicLink (link, false);
+        files.add (link);
+    }
+
+    for (auto _ : state)
+    {
+        const long before = residentKiB();
+        double bytes = 0.0, frames = 0.0;
+        {
+            Pool pool;
+            pool.setFiles (files);
+            for (;;)
+            {
+                juce::Thread::sleep (50);
+                const juce::ScopedLock sl (pool.lock);
+                if (std::none_of (pool.slots.begin(), pool.slots.end(), [] (const Pool::Slot& s) { return s.why == "READING"; }))
+                    break;
+            }
+            const long after = residentKiB();
+            for (int i = 0; i < 64; ++i)
+                if (const auto m = pool.getSlot (i).media)
+                    for (const auto& f : m->frames)
+                    {
+                        bytes += (double) f.getSize();
+                        frames += 1.0;
+                    }
+            state.counters["residentGrowthMiB"] = (double) (after - before) / 1024.0;
+        }
+        state.counters["framesHeld"] = frames;
+        state.counters["jpegMiB"] = bytes / (1024.0 * 1024.0);
+        state.counters["bytesPerFrame"] = frames > 0.0 ? bytes / frames : 0.0;
+    }
+}
+
 BENCHMARK (BM_VideoOurs)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
 BENCHMARK (BM_VideoFfmpeg)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
 BENCHMARK (BM_PictureOurs)->Unit (benchmark::kMillisecond)->Iterations (10)->UseRealTime();
 BENCHMARK (BM_PictureVipsthumbnail)->Unit (benchmark::kMillisecond)->Iterations (10)->UseRealTime();
+BENCHMARK (BM_PoolOf64NoisyVideos)->Unit (benchmark::kMillisecond)->Iterations (1)->UseRealTime();
 }

@@ -74,6 +74,9 @@ int allocationsOfBlocks (OskaGlimmoraProcessor& processor, int blockSize, int bl
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
+    juce::uint8 sysex[100] = {};
+    sysex[0] = 0xF0;
+    sysex[99] = 0xF7;
 
     int total = 0;
     for (int b = 0; b < blocks; ++b)
@@ -83,6 +86,7 @@ int allocationsOfBlocks (OskaGlimmoraProcessor& processor, int blockSize, int bl
         midi.addEvent (juce::MidiMessage::noteOn (10, 36, 0.9f), 0);
         midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, b % 128), blockSize / 2);
         midi.addEvent (juce::MidiMessage::midiClock(), blockSize - 1);
+        midi.addEvent (sysex, (int) sizeof (sysex), 1);
         {
             const Armed counting;
             processor.processBlock (buffer, midi);
@@ -102,6 +106,7 @@ TEST (ProcessorAllocation, TheBlockRoadAllocatesNothingAfterPrepare)
     {
         auto processor = makeProcessor (standalone);
         processor->setSyncStart (1);
+        processor->getMidiSettings().receiveChannel = standalone ? 0 : 10;   // the filter runs in one of them
         setRow (*processor, 138, 1.0f);   // LFO 1 on
         setRow (*processor, 126, 1.0f);   // VAIVÉN on
         for (int block : { 64, 150, 512, 2048 })

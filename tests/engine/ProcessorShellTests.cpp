@@ -75,3 +75,15 @@ TEST (ProcessorShell, AcceptsOnlyMatchingMainBusesAndSmallSideInputs)
         EXPECT_EQ (processor->isBusesLayoutSupported (c.layout), c.accepted) << c.what;
     }
 }
+
+TEST (ProcessorShell, EachEditorIsANewOneTheCallerOwns)
+{
+    auto processor = makeProcessor (true);
+    std::unique_ptr<juce::AudioProcessorEditor> first (processor->createEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> second (processor->createEditor());
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+    EXPECT_NE (first.get(), second.get());
+    EXPECT_EQ (&first->processor, processor.get());
+    EXPECT_EQ (&second->processor, processor.get());
+}
