@@ -385,6 +385,32 @@ def scene(rng, pool):
     return mix, labels, "tempo %.1f, %s" % (tempo, " ".join(parts))
 
 
+def write_isolated(folder, pool, rng):
+    """Every sound of the pool once, alone after silence at a random level: the
+    first hit an analyser hears after it starts listening."""
+    sounds = []
+    for kit in pool["drum_kits"]:
+        for cls in ("kick", "snare", "hats", "hats open"):
+            for x in pool["kits"][kit].get(cls, []):
+                sounds.append((x, "hats" if cls == "hats open" else cls))
+    sounds += [(x, None) for group in pool["others"] for x in group]
+    sounds += [(x, None) for x in pool["cymbals"]]
+    sounds += [(x, "bass") for x in pool["bass"][::3]]
+    sounds += [(x, None) for x in pool["melodic"][::2]]
+    for i, (x, cls) in enumerate(sounds):
+        lead = rng.uniform(0.05, 0.3)
+        mix = np.zeros(int((lead + 1.2) * RATE), dtype=np.float32)
+        place(mix, x, lead, db(rng, -30.0, 0.0))
+        base = os.path.join(folder, "iso-%04d" % i)
+        write_float_wav(base + ".wav", mix)
+        with open(base + ".txt", "w") as f:
+            if cls is not None:
+                f.write("%.6f %s\n" % (lead + onset_of(x) / RATE, cls))
+        with open(base + ".scene", "w") as f:
+            f.write("tempo 0, isolated\n")
+    return len(sounds)
+
+
 def main():
     decoder, work, seed = sys.argv[1], sys.argv[2], int(sys.argv[3])
     os.makedirs(work, exist_ok=True)
@@ -406,7 +432,11 @@ def main():
                     f.write("%.6f %s\n" % (t, cls))
             with open(os.path.join(folder, "%04d.scene" % i), "w") as f:
                 f.write(description + "\n")
-        print("ear data: %d %s scenes, kits %s" % (count, name, ", ".join(pool["drum_kits"])))
+        # Single sounds after silence are only measured: the first hit after the
+        # analyser starts listening.
+        isolated = write_isolated(folder, pool, np.random.RandomState(seed * 1000003 + 7920)) if test else 0
+        print("ear data: %d %s scenes and %d single sounds, kits %s"
+              % (count, name, isolated, ", ".join(pool["drum_kits"])))
 
 
 if __name__ == "__main__":

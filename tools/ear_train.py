@@ -168,8 +168,9 @@ def figures(scenes, net, probs=None):
 def report(title, scenes, probs_of=None):
     lines = [title]
     groups = [("all scenes", lambda parts: True),
-              ("scenes without other percussion", lambda parts: "others" not in parts),
-              ("scenes with other percussion", lambda parts: "others" in parts)]
+              ("grooves without other percussion", lambda parts: "others" not in parts and "isolated" not in parts),
+              ("grooves with other percussion", lambda parts: "others" in parts),
+              ("single sounds after silence", lambda parts: "isolated" in parts)]
     for name, keep in groups:
         chosen = [k for k, s in enumerate(scenes) if keep(s[2])]
         lines.append(" %s (%d):" % (name, len(chosen)))

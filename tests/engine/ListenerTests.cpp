@@ -1,0 +1,516 @@
+#include "glimmora/engine/EarModel.h"
+#include "glimmora/engine/Listener.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <new>
+#include <vector>
+
+// Counts operator new while a test has switched counting on, to show that the
+// analyser allocates nothing once prepared.
+namespace
+{
+std::atomic<bool> countingNew { false };
+std::atomic<int> newCalls { 0 };
+}
+
+[[gnu::noinline]] void* operator new (std::size_t size)
+{
+    if (countingNew.load (std::memory_order_relaxed))
+        newCalls.fetch_add (1, std::memory_order_relaxed);
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+// The array forms of new and delete fall back on these.
+[[gnu::noinline]] void operator delete (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { ::operator delete (p); }
+
+using oska::glimmora::Listener;
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+
+struct FoundHit
+{
+    long long at;   // sample of the whole signal on which the hit completed
+    Listener::Hit hit;
+};
+
+// Runs a signal through the analyser in sub-blocks of 64 samples, as the engine does.
+std::vector<FoundHit> analyse (Listener& listener, const std::vector<float>& signal, long long offset = 0)
+{
+    std::vector<FoundHit> found;
+    for (size_t first = 0; first < signal.size(); first += 64)
+    {
+        const int n = (int) std::min<size_t> (64, signal.size() - first);
+        listener.run (signal.data() + first, n);
+        for (int h = 0; h < listener.hitCount; ++h)
+            found.push_back ({ offset + (long long) first + listener.hits[h].sample, listener.hits[h] });
+    }
+    return found;
+}
+
+std::vector<FoundHit> ofDetector (const std::vector<FoundHit>& hits, int detector)
+{
+    std::vector<FoundHit> out;
+    for (const auto& h : hits)
+        if (h.hit.detector == detector)
+            out.push_back (h);
+    return out;
+}
+
+// Deterministic white noise in -1..1.
+struct Noise
+{
+    unsigned s = 12345;
+    float next()
+    {
+        s = s * 1664525u + 1013904223u;
+        return (float) ((s >> 8) & 0xFFFF) / 32768.0f - 1.0f;
+    }
+};
+
+std::vector<float> silence (double seconds, double rate) { return std::vector<float> ((size_t) (seconds * rate), 0.0f); }
+
+void append (std::vector<float>& a, const std::vector<float>& b) { a.insert (a.end(), b.begin(), b.end()); }
+
+// A kick: a sine sweeping from 120 down to 45 Hz that dies away in about 0.15 s.
+std::vector<float> kick (double rate)
+{
+    std::vector<float> x ((size_t) (0.4 * rate));
+    double phase = 0.0;
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        const double t = i / rate;
+        const double f = 45.0 + 75.0 * std::exp (-t / 0.03);
+        phase += 2.0 * kPi * f / rate;
+        x[i] = (float) (0.8 * std::exp (-t / 0.15) * std::sin (phase));
+    }
+    return x;
+}
+
+// A snare: a noise burst over a short 190 Hz tone.
+std::vector<float> snare (double rate)
+{
+    std::vector<float> x ((size_t) (0.3 * rate));
+    Noise noise;
+    float last = 0.0f;
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        const double t = i / rate;
+        const float n = noise.next();
+        const float bright = n - last;   // tilt the noise up, as the wires sound
+        last = n;
+        x[i] = (float) (0.5 * std::exp (-t / 0.06) * bright + 0.4 * std::exp (-t / 0.04) * std::sin (2.0 * kPi * 190.0 * t));
+    }
+    return x;
+}
+
+// Hats: twice-differenced noise (all above a few kHz), gone within 0.1 s.
+std::vector<float> hats (double rate)
+{
+    std::vector<float> x ((size_t) (0.1 * rate));
+    Noise noise;
+    noise.s = 777;
+    float a = 0.0f, b = 0.0f;
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        const float n = noise.next();
+        const float d1 = n - a;
+        const float d2 = d1 - b;
+        a = n;
+        b = d1;
+        x[i] = (float) (0.3 * std::exp (-(i / rate) / 0.03) * d2);
+    }
+    return x;
+}
+
+bool stateFinite (const Listener& l)
+{
+    for (const auto& q : l.filters)
+        if (! std::isfinite (q.z1) || ! std::isfinite (q.z2))
+            return false;
+    for (int k = 0; k < Listener::kBands; ++k)
+        if (! std::isfinite (l.level[k]) || ! std::isfinite (l.peak[k]))
+            return false;
+    return true;
+}
+} // namespace
+
+TEST (Listener, TickCountsFollowTheSampleRate)
+{
+    struct Case
+    {
+        double rate;
+        int decimation, window[3], early[3], middle[3], holdoff[3], lookback;
+    };
+    const Case cases[] = {
+        { 48000.0, 16, { 36, 60, 24 }, { 6, 10, 4 }, { 18, 30, 12 }, { 105, 135, 90 }, 24 },
+        { 44100.0, 15, { 35, 59, 24 }, { 6, 10, 4 }, { 18, 29, 12 }, { 103, 132, 88 }, 24 },
+        // A rate that is 0, negative or not a number is analysed as 48000.
+        { 0.0, 16, { 36, 60, 24 }, { 6, 10, 4 }, { 18, 30, 12 }, { 105, 135, 90 }, 24 },
+        { -44100.0, 16, { 36, 60, 24 }, { 6, 10, 4 }, { 18, 30, 12 }, { 105, 135, 90 }, 24 },
+        { std::numeric_limits<double>::quiet_NaN(), 16, { 36, 60, 24 }, { 6, 10, 4 }, { 18, 30, 12 }, { 105, 135, 90 }, 24 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        auto l = std::make_unique<Listener>();
+        l->prepare (c.rate);
+        EXPECT_EQ (l->decimation, c.decimation);
+        EXPECT_EQ (l->lookback, c.lookback);
+        for (int j = 0; j < 3; ++j)
+        {
+            EXPECT_EQ (l->windowTicks[j], c.window[j]) << j;
+            EXPECT_EQ (l->earlyTicks[j], c.early[j]) << j;
+            EXPECT_EQ (l->middleTicks[j], c.middle[j]) << j;
+            EXPECT_EQ (l->holdoffTicks[j], c.holdoff[j]) << j;
+        }
+        EXPECT_EQ (l->sampleRate, c.rate > 0 ? c.rate : 48000.0);
+    }
+}
+
+TEST (Listener, CornersAboveTheRateArePulledDown)
+{
+    // At 8000 Hz the 6000 and 7000 Hz corners all become 3600 Hz (0.45 x 8000).
+    auto l = std::make_unique<Listener>();
+    l->prepare (8000.0);
+    const double w0 = 2.0 * kPi * 3600.0 / 8000.0, c = std::cos (w0), alpha = std::sin (w0) / 1.4142, a0 = 1.0 + alpha;
+    EXPECT_FLOAT_EQ (l->filters[10].b0, (float) ((1.0 - c) / 2.0 / a0));   // low-pass 6000
+    EXPECT_FLOAT_EQ (l->filters[11].b0, (float) ((1.0 + c) / 2.0 / a0));   // high-pass 7000
+    EXPECT_FLOAT_EQ (l->filters[12].b1, (float) (-(1.0 + c) / a0));
+    for (int i = 10; i <= 12; ++i)
+    {
+        EXPECT_FLOAT_EQ (l->filters[i].a1, (float) (-2.0 * c / a0)) << i;
+        EXPECT_FLOAT_EQ (l->filters[i].a2, (float) ((1.0 - alpha) / a0)) << i;
+    }
+    // Corners below the limit are kept: the 30 Hz high-pass.
+    const double w30 = 2.0 * kPi * 30.0 / 8000.0;
+    EXPECT_FLOAT_EQ (l->filters[0].a1, (float) (-2.0 * std::cos (w30) / (1.0 + std::sin (w30) / 1.4142)));
+}
+
+TEST (Listener, SilenceGivesNoHitsAndStaysAtRest)
+{
+    auto l = std::make_unique<Listener>();
+    l->prepare (48000.0);
+    EXPECT_TRUE (analyse (*l, silence (60.0, 48000.0)).empty());
+    for (int k = 0; k < Listener::kBands; ++k)
+    {
+        EXPECT_EQ (l->level[k], 0.0f);
+        EXPECT_EQ (l->peak[k], 1.0e-5f);
+    }
+
+    // After a sound, a long silence leaves no denormal residue behind and the
+    // analyser still hears the next kick.
+    auto signal = kick (48000.0);
+    append (signal, silence (30.0, 48000.0));
+    analyse (*l, signal);
+    for (const auto& q : l->filters)
+    {
+        EXPECT_EQ (q.z1, 0.0f);
+        EXPECT_EQ (q.z2, 0.0f);
+    }
+    for (float level : l->level)
+        EXPECT_EQ (level, 0.0f);
+    EXPECT_FALSE (ofDetector (analyse (*l, kick (48000.0)), 0).empty());
+}
+
+TEST (Listener, EachDrumFiresItsOwnDetector)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<float> (*make) (double);
+        int detector;
+        int classIndex;   // its class level: kick 0, snare 1, hats 2
+    };
+    const Case cases[] = { { "kick", kick, 0, 0 }, { "snare", snare, 1, 1 }, { "hats", hats, 2, 2 } };
+    for (double rate : { 48000.0, 44100.0 })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.name) + " at " + std::to_string ((int) rate));
+            auto l = std::make_unique<Listener>();
+            l->prepare (rate);
+            auto signal = silence (0.05, rate);
+            const auto onset = (long long) signal.size();
+            append (signal, c.make (rate));
+            append (signal, silence (0.2, rate));
+            const auto own = ofDetector (analyse (*l, signal), c.detector);
+            ASSERT_FALSE (own.empty());
+            const auto& first = own.front();
+            // The hit completes one window after the onset, give or take the rise.
+            const double late = (double) (first.at - onset) / rate;
+            EXPECT_GE (late, l->windowTicks[c.detector] * l->decimation / rate - 0.001);
+            EXPECT_LE (late, l->windowTicks[c.detector] * l->decimation / rate + 0.006);
+            EXPECT_GT (first.hit.classLevel[c.classIndex], 0.5f);
+        }
+}
+
+TEST (Listener, HitRecordsCarryOnlyTheirDetectorsClasses)
+{
+    auto l = std::make_unique<Listener>();
+    l->prepare (48000.0);
+    auto signal = silence (0.05, 48000.0);
+    for (int i = 0; i < 4; ++i)
+    {
+        append (signal, kick (48000.0));
+        append (signal, snare (48000.0));
+        append (signal, hats (48000.0));
+    }
+    const auto found = analyse (*l, signal);
+    int seen[3] = {};
+    for (const auto& f : found)
+    {
+        const auto& h = f.hit;
+        ++seen[h.detector];
+        for (int c = 0; c < 4; ++c)
+        {
+            const bool computed = (h.detector == 0 && (c == 0 || c == 3)) || (h.detector == 1 && c == 1) || (h.detector == 2 && c == 2);
+            if (computed)
+            {
+                EXPECT_GT (h.probability[c], 0.0f);
+                EXPECT_LT (h.probability[c], 1.0f);
+            }
+            else
+            {
+                EXPECT_EQ (h.probability[c], 0.0f) << "detector " << h.detector << " class " << c;
+            }
+            EXPECT_GE (h.classLevel[c], 0.0f);
+            EXPECT_LE (h.classLevel[c], 1.0f);
+        }
+        float shares = 0.0f;
+        for (int k = 0; k < 6; ++k)
+        {
+            for (int j = 0; j < 4; ++j)
+            {
+                EXPECT_GE (h.features[6 * k + j], -3.0f);
+                EXPECT_LE (h.features[6 * k + j], 6.0f);
+            }
+            EXPECT_GE (h.features[6 * k + 4], 0.0f);
+            shares += h.features[6 * k + 4];
+            EXPECT_GE (h.features[6 * k + 5], 0.0f);
+            EXPECT_LE (h.features[6 * k + 5], 1.5f);
+        }
+        EXPECT_LE (shares, 1.0001f);
+        // The probabilities are the networks' answers on these very features.
+        if (h.detector == 0)
+        {
+            EXPECT_EQ (h.probability[0], oska::glimmora::earmodel::sure (0, h.features));
+            EXPECT_EQ (h.probability[3], oska::glimmora::earmodel::sure (3, h.features));
+        }
+    }
+    for (int d = 0; d < 3; ++d)
+        EXPECT_GT (seen[d], 0) << d;
+}
+
+TEST (Listener, DenseOnsetsFireAtMostOncePerWindowAndHoldOff)
+{
+    // A short burst of noise and low tone every 25 ms: each one is an onset in
+    // every band, far denser than any detector may fire.
+    auto l = std::make_unique<Listener>();
+    l->prepare (48000.0);
+    std::vector<float> signal ((size_t) (48000 * 2), 0.0f);
+    Noise noise;
+    for (size_t start = 0; start + 144 < signal.size(); start += 1200)
+        for (size_t i = 0; i < 144; ++i)
+            signal[start + i] = 0.5f * noise.next() + 0.4f * (float) std::sin (2.0 * kPi * 60.0 * (double) i / 48000.0);
+    const auto found = analyse (*l, signal);
+    for (int d = 0; d < 3; ++d)
+    {
+        const auto own = ofDetector (found, d);
+        ASSERT_GT (own.size(), 10u) << d;
+        const long long least = (long long) (l->windowTicks[d] + l->holdoffTicks[d]) * l->decimation;
+        for (size_t i = 1; i < own.size(); ++i)
+            EXPECT_GE (own[i].at - own[i - 1].at, least) << "detector " << d;
+    }
+
+    // One long run keeps at most 32 hits; the detectors still go on.
+    auto again = std::make_unique<Listener>();
+    again->prepare (48000.0);
+    again->run (signal.data(), (int) signal.size());
+    EXPECT_EQ (again->hitCount, Listener::kMaxHits);
+    EXPECT_FALSE (analyse (*again, std::vector<float> (signal.begin(), signal.begin() + 48000)).empty());
+}
+
+TEST (Listener, NothingFiresUntilTheHistoryFillsAfterAReset)
+{
+    auto l = std::make_unique<Listener>();
+    l->prepare (48000.0);
+    analyse (*l, kick (48000.0));
+    l->reset();
+    EXPECT_EQ (l->hitCount, 0);
+    EXPECT_EQ (l->historyCount, 0);
+
+    // A kick from the very first sample: the first hit cannot complete before
+    // lookback + 2 ticks of history and one window.
+    const auto found = analyse (*l, kick (48000.0));
+    ASSERT_FALSE (found.empty());
+    for (const auto& f : found)
+        EXPECT_GE (f.at + 1, (long long) (l->lookback + 2 + l->windowTicks[f.hit.detector]) * l->decimation);
+}
+
+TEST (Listener, HostileInputNeverLeavesItStuck)
+{
+    struct Case
+    {
+        const char* name;
+        float value;
+        bool alternate;
+    };
+    const Case cases[] = {
+        { "NaN", std::numeric_limits<float>::quiet_NaN(), false },
+        { "infinity", std::numeric_limits<float>::infinity(), false },
+        { "minus infinity", -std::numeric_limits<float>::infinity(), false },
+        { "largest float", std::numeric_limits<float>::max(), true },
+        { "denormals", 1.0e-41f, true },
+        { "full-scale square", 1.0f, true },
+    };
+    constexpr double rate = 48000.0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto l = std::make_unique<Listener>();
+        l->prepare (rate);
+        analyse (*l, kick (rate));
+
+        // Two seconds of it (a square of 120 Hz where it alternates), one
+        // sample of it alone in the middle of a block too.
+        std::vector<float> bad ((size_t) (2 * rate));
+        for (size_t i = 0; i < bad.size(); ++i)
+            bad[i] = c.alternate && (i / 200) % 2 ? -c.value : c.value;
+        analyse (*l, bad);
+        EXPECT_TRUE (stateFinite (*l));
+        std::vector<float> one (64, 0.0f);
+        one[17] = c.value;
+        l->run (one.data(), 64);
+        EXPECT_TRUE (stateFinite (*l));
+
+        // Within one hold-off of the detector, it hears a kick again.
+        auto after = silence (l->holdoffTicks[0] * l->decimation / rate, rate);
+        const auto quietEnd = (long long) after.size();
+        append (after, kick (rate));
+        const auto found = ofDetector (analyse (*l, after), 0);
+        bool heard = false;
+        for (const auto& f : found)
+            heard = heard || (f.at >= quietEnd && f.at - quietEnd < 0.03 * rate);
+        EXPECT_TRUE (heard);
+        EXPECT_TRUE (stateFinite (*l));
+    }
+}
+
+TEST (Listener, RunningAllocatesNothing)
+{
+    auto l = std::make_unique<Listener>();
+    l->prepare (48000.0);
+    auto signal = silence (0.05, 48000.0);
+    for (int i = 0; i < 8; ++i)
+    {
+        append (signal, kick (48000.0));
+        append (signal, snare (48000.0));
+        append (signal, hats (48000.0));
+    }
+    signal[5000] = std::numeric_limits<float>::quiet_NaN();
+
+    newCalls = 0;
+    countingNew = true;
+    int hits = 0;
+    for (size_t first = 0; first + 64 <= signal.size(); first += 64)
+    {
+        l->run (signal.data() + first, 64);
+        hits += l->hitCount;
+        if (first == 64 * 100)
+            l->reset();
+    }
+    countingNew = false;
+    EXPECT_EQ (newCalls.load(), 0);
+    EXPECT_GT (hits, 0);
+}
+
+// Real recorded drums from Debian's drum kits, when they are installed: a plain
+// beat of kick, snare and closed hats at 120 bpm. Each drum is heard by its own
+// detector and, as an ear at SENS 0.5 takes it (probability >= 0.4, one hit
+// per 70 ms, 40 ms for hats), on nearly every one of its strokes.
+TEST (Listener, RecordedDrumsAreHeardAsTheirClass)
+{
+    const juce::File kit ("/usr/share/hydrogen/data/drumkits/ForzeeStereo");
+    const char* files[3] = { "Kick-2.wav", "Snare-3.wav", "HiHatClosed-2.wav" };
+    if (! kit.getChildFile (files[0]).existsAsFile())
+        GTEST_SKIP() << "hydrogen-drumkits is not installed";
+
+    constexpr double rate = 48000.0;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::vector<float> drums[3];
+    for (int c = 0; c < 3; ++c)
+    {
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (kit.getChildFile (files[c])));
+        ASSERT_NE (reader, nullptr) << files[c];
+        ASSERT_EQ (reader->sampleRate, rate) << files[c];
+        const int length = (int) std::min<juce::int64> (reader->lengthInSamples, (juce::int64) (rate / 2));
+        juce::AudioBuffer<float> buffer ((int) reader->numChannels, length);
+        ASSERT_TRUE (reader->read (&buffer, 0, length, 0, true, true));
+        for (int i = 0; i < length; ++i)
+        {
+            float sum = 0.0f;
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                sum += buffer.getSample (ch, i);
+            drums[c].push_back (sum / (float) buffer.getNumChannels());
+        }
+    }
+
+    // Eight bars of eighths: kick on 1 and 3, snare on 2 and 4, hats on every eighth.
+    const auto eighth = (size_t) (0.25 * rate);
+    std::vector<float> signal (eighth * 64 + (size_t) rate, 0.0f);
+    std::vector<long long> strokes[3];
+    const float gain[3] = { 0.7f, 0.6f, 0.25f };
+    for (size_t e = 0; e < 64; ++e)
+    {
+        const size_t at = (size_t) (0.1 * rate) + e * eighth;
+        const bool playing[3] = { e % 4 == 0, e % 4 == 2, true };
+        for (int c = 0; c < 3; ++c)
+        {
+            if (! playing[c])
+                continue;
+            strokes[c].push_back ((long long) at);
+            const size_t length = std::min (drums[c].size(), c == 2 ? eighth : signal.size() - at);
+            for (size_t i = 0; i < length; ++i)
+                signal[at + i] += gain[c] * drums[c][i];
+        }
+    }
+
+    auto l = std::make_unique<Listener>();
+    l->prepare (rate);
+    const auto found = analyse (*l, signal);
+    const int detectorOf[3] = { 0, 1, 2 };
+    const double gap[3] = { 0.07, 0.07, 0.04 };
+    for (int c = 0; c < 3; ++c)
+    {
+        SCOPED_TRACE (files[c]);
+        std::vector<long long> accepted;
+        for (const auto& f : ofDetector (found, detectorOf[c]))
+            if (f.hit.probability[c] >= 0.4f && (accepted.empty() || f.at - accepted.back() >= (long long) (gap[c] * rate)))
+                accepted.push_back (f.at);
+        int heard = 0;
+        for (long long stroke : strokes[c])
+        {
+            bool near = false;
+            for (long long a : accepted)
+                near = near || std::llabs (a - stroke) <= (long long) (0.03 * rate);
+            heard += near ? 1 : 0;
+        }
+        // A closed hat struck with a louder snare is masked in its band, so
+        // the hats ear is asked for fewer strokes.
+        const int needed = (int) strokes[c].size() * (c == 2 ? 7 : 9) / 10;
+        EXPECT_GE (heard, needed);
+        // Accepted hits away from every stroke of the class are false alarms.
+        EXPECT_LE ((int) accepted.size() - heard, (int) strokes[c].size() / 10);
+    }
+}
