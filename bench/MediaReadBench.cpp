@@ -127,7 +127,7 @@ long residentKiB()
     return 0;
 }
 
-// Memory of a full pool: 64 different 30 s videos of noise (hard links of one file under
+// Memory of a full pool: 64 different 30 s videos of noise (symbolic links to one file under
 // 64 names, so each is read on its own), as the pool holds them once read.
 void BM_PoolOf64NoisyVideos (benchmark::State& state)
 {
