@@ -196,6 +196,14 @@ TEST (ProcessorFiles, TheFeedReplacesTheMainInputInTheStandalone)
     standalone->processBlock (buffer, midi);
     EXPECT_TRUE (standalone->hasHeardSomething());
 
+    // THE MIX is the feed, not the silent input: the frame's waveform shows it.
+    oska::glimmora::Frame frame;
+    standalone->copyFrame (frame);
+    float loudest = 0.0f;
+    for (float point : frame.wave)
+        loudest = std::max (loudest, std::abs (point));
+    EXPECT_GT (loudest, 0.0f);
+
     // Inside a host the variable is ignored.
     auto host = makeProcessor (false);
     host->prepareToPlay (48000.0, 512);

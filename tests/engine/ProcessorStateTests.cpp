@@ -191,3 +191,29 @@ TEST (ProcessorState, AnEmptyPoolPublishesNoClips)
     EXPECT_EQ (processor->media (0), nullptr);
     EXPECT_EQ (processor->poolSlotName (0), "");
 }
+
+TEST (ProcessorState, ThePoolsSlotsReachTheEngineAndThePicture)
+{
+    auto processor = makeProcessor (true);
+    int calls = 0;
+    processor->onPoolChanged = [&calls] { ++calls; };
+
+    // Two missing pictures: nothing loaded, the first one's reason is the line.
+    processor->getPool().setFiles ({ juce::File ("/nowhere/First Picture.jpg"), juce::File ("/nowhere/b.png") });
+    EXPECT_EQ (processor->poolSize(), 2);
+    EXPECT_EQ (processor->poolWhy(), "FIRST PICTURE.JPG: NOT FOUND");
+    EXPECT_EQ (processor->poolSlotName (0), "FIRST PICTURE");
+    EXPECT_EQ (processor->media (0), nullptr);
+    EXPECT_EQ (processor->media (2), nullptr);
+
+    // A generator entry counts as loaded; every clip length is 0 (no video). The pool
+    // calls the change function itself.
+    processor->getPool().setFiles ({ juce::File ("/nowhere/a.jpg"),
+                                     oska::glimmora::media::generatorFile ("ESTALLIDO", 1) });
+    EXPECT_EQ (calls, 2);
+    EXPECT_EQ (processor->poolWhy(), "");
+    EXPECT_NE (processor->media (1), nullptr);
+    EXPECT_EQ (processor->getEngine().clipCount.load(), 2);
+    for (const auto& seconds : processor->getEngine().clipSeconds)
+        EXPECT_EQ (seconds.load(), 0.0f);
+}
