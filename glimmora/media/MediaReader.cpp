@@ -108,6 +108,7 @@ bool readVideo (const juce::File& file, VideoDecoder& decoder, const std::functi
     result->path = file.getFullPathName();
     result->name = file.getFileNameWithoutExtension();
     result->fps = fps;
+    result->frames.reserve ((size_t) std::ceil (span * fps) + 1);
 
     juce::Image scaled, turned;
     double next = 0.0;

@@ -1,3 +1,4 @@
+#include "glimmora/catalogue/NameLists.h"
 #include "glimmora/media/Media.h"
 #include "media/MediaFixtures.h"
 
@@ -12,6 +13,21 @@ TEST (MediaGeneratorFile, NamesTheEntryInsideTheGeneratorRoot)
     EXPECT_EQ (media::generatorFile ("SINE", 3).getFullPathName(), "/GLIMMORA GENERATOR/SINE 3");
     EXPECT_EQ (media::generatorFile ("TEST CARD", -2).getFullPathName(), "/GLIMMORA GENERATOR/TEST CARD -2");
     EXPECT_TRUE (media::isGeneratorFile (media::generatorFile ("SINE", 3)));
+}
+
+TEST (MediaGeneratorFile, EveryGeneratorRoundTrips)
+{
+    // Whoever draws an entry finds its generator by the start of the entry's name.
+    const auto names = getGeneratorNames();
+    ASSERT_EQ (names.size(), 22);
+    for (int g = 0; g < names.size(); ++g)
+    {
+        const auto file = media::generatorFile (names[g], g + 1);
+        ASSERT_TRUE (media::isGeneratorFile (file)) << names[g];
+        const auto entry = media::makeGeneratorEntry (file);
+        EXPECT_EQ (entry->name, names[g] + " " + juce::String (g + 1));
+        EXPECT_EQ (entry->path, file.getFullPathName());
+    }
 }
 
 TEST (MediaGeneratorFile, IsRecognisedByItsFolderNameExactly)
