@@ -125,11 +125,17 @@ FilmRun filmTone (Recorder& rec, double rate, double seconds)
 
     auto plain = picture (false);
     const auto white = picture (true);
+    double lastOffer = -1.0;
     const auto t0 = Clock::now();
     for (int k = 0; k < (int) (seconds * 60.0); ++k)
     {
         std::this_thread::sleep_until (t0 + std::chrono::duration<double> (k / 60.0));
+        // Like a 60 Hz render thread, never sooner than the recorder takes
+        // pictures, even when this thread woke late for the previous one.
+        while (rec.seconds() - lastOffer < 0.82 / 60.0 + 0.0005)
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
         const double t = rec.seconds();
+        lastOffer = t;
         if (result.flashAt < 0 && t >= flashTime)
         {
             result.flashAt = t;
@@ -288,6 +294,8 @@ TEST_P (RecorderFilm, IsH264HighAndStereoAacAt48kWithPictureAndSoundInStep)
     EXPECT_NEAR (flash, filmed.flashAt, 0.002);
     EXPECT_NEAR (click, filmed.clickAt, 0.003);
     RecordProperty ("flash_minus_click_ms", juce::String ((flash - click) * 1000.0, 2).toStdString());
+    // What the film adds to the offset the two were given.
+    RecordProperty ("sync_error_ms", juce::String (((flash - click) - (filmed.flashAt - filmed.clickAt)) * 1000.0, 2).toStdString());
     EXPECT_LE (std::abs (flash - click), 1.0 / 60.0 + 0.003) << "flash " << flash << " click " << click;
     if (! HasFailure())
         folder.deleteRecursively();
