@@ -53,6 +53,14 @@ public:
                                                                  juce::Array<juce::StandalonePluginHolder::PluginInOuts>(),
                                                                  true);
         window->setVisible (true);
+
+        // Where no sound card could be opened the instrument runs without one, and the
+        // shell's own Audio/MIDI settings say so (and let the user pick another).
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<juce::StandaloneFilterWindow> (window.get())]
+        {
+            if (safe != nullptr && safe->getDeviceManager().getCurrentAudioDevice() == nullptr)
+                safe->pluginHolder->showAudioSettingsDialog();
+        });
     }
 
     void shutdown() override
