@@ -180,3 +180,50 @@ TEST (MidiClockBytes, PositionStaysWithinTheCurrentTick)
         EXPECT_LT (position, 2.0 / 24.0);
     }
 }
+
+TEST (ProcessorClock, RandomMidiNeverBreaksTheRoad)
+{
+    for (bool standalone : { true, false })
+    {
+        auto processor = makeProcessor (standalone);
+        processor->setSyncStart (1);
+        processor->getMidiSettings().receiveChannel = standalone ? 0 : 5;
+        processor->getMidiSettings().programChange = standalone;
+        processor->prepareToPlay (kRate, 256);
+
+        juce::Random random (standalone ? 21 : 22);
+        juce::AudioBuffer<float> buffer (2, 256);
+        for (int block = 0; block < 600; ++block)
+        {
+            buffer.clear();
+            juce::MidiBuffer midi;
+            for (int e = 0; e < 30; ++e)
+            {
+                juce::uint8 bytes[16];
+                for (auto& b : bytes)
+                    b = (juce::uint8) random.nextInt (256);
+                if (e % 7 == 0)
+                {
+                    bytes[0] = 0xF0;   // a sysex, closed
+                    bytes[15] = 0xF7;
+                    for (int i = 1; i < 15; ++i)
+                        bytes[i] &= 0x7F;
+                }
+                midi.addEvent (bytes, 16, random.nextInt (256));
+            }
+            for (int tick = 0; tick < 40; ++tick)   // a clock storm
+                midi.addEvent (juce::MidiMessage::midiClock(), tick);
+            processor->processBlock (buffer, midi);
+
+            const auto& t = processor->getLastTransport();
+            ASSERT_TRUE (midi.isEmpty());
+            ASSERT_TRUE (std::isfinite (t.tempo) && std::isfinite (t.position));
+            ASSERT_GT (t.tempo, 1.0);
+            if (standalone)
+            {
+                ASSERT_LE (t.tempo, 400.0);
+            }
+        }
+        EXPECT_EQ (processor->getSampleCounter(), 600 * 256);
+    }
+}
