@@ -217,3 +217,27 @@ TEST (ProcessorState, ThePoolsSlotsReachTheEngineAndThePicture)
     for (const auto& seconds : processor->getEngine().clipSeconds)
         EXPECT_EQ (seconds.load(), 0.0f);
 }
+
+TEST (ProcessorState, VaivenCarriesTheKnobsToAStoredShore)
+{
+    auto processor = makeProcessor (true);
+    setRow (*processor, 42, 0.2f);    // STRETCH on the knob (shore A)
+    setRow (*processor, 133, 100.0f); // TEMPO: VAIVÉN never moves it
+    setRow (*processor, 126, 1.0f);   // VAIVÉN
+    setRow (*processor, 127, 0.5f);   // halfway from A to B
+    setRow (*processor, 132, 0.0f);   // CROSSING: CUT
+
+    OskaGlimmoraProcessor::Shore shore;
+    shore.values.fill (std::numeric_limits<float>::quiet_NaN());
+    shore.values[42] = 0.6f;
+    shore.values[133] = 200.0f;
+    processor->getShores()[1] = shore;
+    processor->putShores();
+
+    processor->prepareToPlay (48000.0, 512);
+    runBlocks (*processor, 2);
+    EXPECT_NEAR (processor->heard (42), 0.4f, 1e-5f);
+    EXPECT_NEAR (processor->heard (133), 100.0f, 1e-3f);
+    EXPECT_NEAR (processor->heard (45), processor->getRawValue (45), 1e-6f);   // NaN: the knob
+    EXPECT_NEAR (processor->getRawValue (42), 0.2f, 1e-6f);                   // the knob stays
+}
