@@ -46,6 +46,8 @@ LEVELS = dict(kick=(-8.0, 0.0), snare=(-10.0, 0.0), hats=(-20.0, -6.0), bass=(-1
 SCENE_SECONDS = 16.0
 TRAIN_SCENES = 320
 TEST_SCENES = 100
+TRAIN_SPARSE = 80
+TEST_SPARSE = 30
 
 
 def classify(name):
@@ -397,6 +399,7 @@ def write_isolated(folder, pool, rng):
     sounds += [(x, None) for x in pool["cymbals"]]
     sounds += [(x, "bass") for x in pool["bass"][::3]]
     sounds += [(x, None) for x in pool["melodic"][::2]]
+    sounds = [s for s in sounds for _ in range(3)]   # each at three levels
     for i, (x, cls) in enumerate(sounds):
         lead = rng.uniform(0.05, 0.3)
         mix = np.zeros(int((lead + 1.2) * RATE), dtype=np.float32)
@@ -409,6 +412,34 @@ def write_isolated(folder, pool, rng):
         with open(base + ".scene", "w") as f:
             f.write("tempo 0, isolated\n")
     return len(sounds)
+
+
+def sparse_scene(rng, pool):
+    """One kind of sound alone, struck now and then with silence between: a
+    drum played solo, or some other sound the drum ears must not take."""
+    n = int(8.0 * RATE)
+    mix = np.zeros(n, dtype=np.float32)
+    labels = []
+    kit = pool["kits"][pool["drum_kits"][rng.randint(len(pool["drum_kits"]))]]
+    kinds = [c for c in ("kick", "snare", "hats") if c in kit] + ["other", "cymbal", "bass"]
+    kind = kinds[rng.randint(len(kinds))]
+    if kind in kit:
+        sounds = kit[kind]
+    elif kind == "other":
+        sounds = pool["others"][rng.randint(len(pool["others"]))]
+    elif kind == "cymbal":
+        sounds = pool["cymbals"]
+    else:
+        sounds = pool["bass"]
+    gain = db(rng, -24.0, 0.0)
+    t = rng.uniform(0.05, 0.4)
+    while t < 7.0:
+        x = sounds[rng.randint(len(sounds))]
+        place(mix, x, t, gain * db(rng, -6.0, 2.0), int(rng.uniform(0.2, 1.5) * RATE))
+        if kind in ("kick", "snare", "hats", "bass"):
+            labels.append((t + onset_of(x) / RATE, kind))
+        t += rng.uniform(0.25, 1.2)
+    return mix, labels, "tempo 0, sparse " + kind
 
 
 def main():
@@ -432,9 +463,18 @@ def main():
                     f.write("%.6f %s\n" % (t, cls))
             with open(os.path.join(folder, "%04d.scene" % i), "w") as f:
                 f.write(description + "\n")
-        # Single sounds after silence are only measured: the first hit after the
-        # analyser starts listening.
-        isolated = write_isolated(folder, pool, np.random.RandomState(seed * 1000003 + 7920)) if test else 0
+        isolated = write_isolated(folder, pool, np.random.RandomState(seed * 1000003 + (7920 if test else 1)))
+        sparse = TEST_SPARSE if test else TRAIN_SPARSE
+        for i in range(sparse):
+            rng = np.random.RandomState(seed * 1000003 + (17389 if test else 9973) + i)
+            mix, labels, description = sparse_scene(rng, pool)
+            base = os.path.join(folder, "sparse-%04d" % i)
+            write_float_wav(base + ".wav", mix)
+            with open(base + ".txt", "w") as f:
+                for t, cls in labels:
+                    f.write("%.6f %s\n" % (t, cls))
+            with open(base + ".scene", "w") as f:
+                f.write(description + "\n")
         print("ear data: %d %s scenes and %d single sounds, kits %s"
               % (count, name, isolated, ", ".join(pool["drum_kits"])))
 

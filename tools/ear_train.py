@@ -60,13 +60,20 @@ def labels_for(times, onsets):
     return np.any((d >= LABEL_EARLY) & (d <= LABEL_LATE), axis=1).astype(np.float64)
 
 
+# Sounds alone after silence are few among the grooves' hits but look unlike
+# them (every band rises from nothing); they count this many times over.
+SOLO_WEIGHT = 4.0
+
+
 def dataset(scenes, net):
-    xs, ys = [], []
-    for hits, onsets, _ in scenes:
+    xs, ys, ws = [], [], []
+    for hits, onsets, parts in scenes:
         rows = hits[hits[:, 1] == DETECTOR_OF[net]]
         xs.append(rows[:, 10:46])
         ys.append(labels_for(rows[:, 0], onsets[CLASSES[net]]))
-    return np.concatenate(xs), np.concatenate(ys)
+        solo = "isolated" in parts or "sparse" in parts
+        ws.append(np.full(len(rows), SOLO_WEIGHT if solo else 1.0))
+    return np.concatenate(xs), np.concatenate(ys), np.concatenate(ws)
 
 
 def forward(p, x):
@@ -81,7 +88,7 @@ def sigmoid(u):
     return 1.0 / (1.0 + np.exp(-np.clip(u, -60, 60)))
 
 
-def train_net(x, y, mean, scale, rng, epochs=60, batch=256, rate=2e-3, decay=1e-4, positive_weight=1.0):
+def train_net(x, y, w, mean, scale, rng, epochs=60, batch=256, rate=2e-3, decay=1e-4):
     prior = np.clip(y.mean(), 1e-3, 1 - 1e-3)
     p = dict(mean=mean, scale=scale,
              W=rng.standard_normal((INPUTS, HIDDEN)) * np.sqrt(2.0 / INPUTS),
@@ -98,9 +105,8 @@ def train_net(x, y, mean, scale, rng, epochs=60, batch=256, rate=2e-3, decay=1e-
         lr = rate * (0.5 * (1 + np.cos(np.pi * epoch / epochs)))
         for i in range(0, n, batch):
             idx = order[i:i + batch]
-            xb, yb = x[idx], y[idx]
+            xb, yb, wb = x[idx], y[idx], w[idx]
             z, a, h, u = forward(p, xb)
-            wb = np.where(yb > 0.5, positive_weight, 1.0)
             g_u = wb * (sigmoid(u) - yb) / len(idx)
             grads = {"v": h.T @ g_u + decay * p["v"], "c": np.array(g_u.sum())}
             g_a = np.outer(g_u, p["v"]) * (a > 0)
@@ -168,8 +174,9 @@ def figures(scenes, net, probs=None):
 def report(title, scenes, probs_of=None):
     lines = [title]
     groups = [("all scenes", lambda parts: True),
-              ("grooves without other percussion", lambda parts: "others" not in parts and "isolated" not in parts),
+              ("grooves without other percussion", lambda parts: "others" not in parts and "isolated" not in parts and "sparse" not in parts),
               ("grooves with other percussion", lambda parts: "others" in parts),
+              ("one kind of sound struck now and then", lambda parts: "sparse" in parts),
               ("single sounds after silence", lambda parts: "isolated" in parts)]
     for name, keep in groups:
         chosen = [k for k, s in enumerate(scenes) if keep(s[2])]
@@ -229,13 +236,13 @@ def main():
         nets, counts = [], []
         norms = {}
         for net in range(4):
-            x, y = dataset(train, net)
+            x, y, w = dataset(train, net)
             det = DETECTOR_OF[net]
             if det not in norms:
                 scale = np.maximum(x.std(axis=0), 0.05)
                 norms[det] = (x.mean(axis=0), scale)
             mean, scale = norms[det]
-            p = train_net(x.astype(np.float64), y, mean, scale, rng, epochs=100)
+            p = train_net(x.astype(np.float64), y, w, mean, scale, rng, epochs=100)
             nets.append(p)
             counts.append(len(y))
             print("ear model: %s net on %d hits (%d positive)" % (CLASSES[net], len(y), int(y.sum())))
