@@ -10,16 +10,16 @@ namespace oska::glimmora
 
 namespace
 {
-    struct FilterSpec
+    struct FilterDesign
     {
         bool highPass;
         double corner;   // Hz
         int input;       // -1 = the source, else an earlier filter's output
     };
 
-    const FilterSpec* getFilterSpecs()
+    const FilterDesign* getFilterDesigns()
     {
-        static const FilterSpec kFilterSpecs[Listener::kFilters] = {
+        static const FilterDesign kFilterDesigns[Listener::kFilters] = {
             { true, 30.0, -1 },  { false, 90.0, 0 },   { false, 90.0, 1 },    // band 0
             { true, 90.0, -1 },  { false, 200.0, 3 },                         // band 1
             { true, 200.0, -1 }, { false, 400.0, 5 },                         // band 2
@@ -27,24 +27,24 @@ namespace
             { true, 2000.0, -1 }, { false, 6000.0, 9 },                       // band 4
             { true, 7000.0, -1 }, { true, 7000.0, 11 },                       // band 5
         };
-        return kFilterSpecs;
+        return kFilterDesigns;
     }
 
     // Seconds: window, early, middle, hold-off of each detector.
-    struct DetectorSpec
+    struct DetectorTiming
     {
         double window, early, middle, holdoff;
         float ratio;
     };
 
-    const DetectorSpec* getDetectorSpecs()
+    const DetectorTiming* getDetectorTimings()
     {
-        static const DetectorSpec kDetectorSpecs[Listener::kDetectors] = {
+        static const DetectorTiming kDetectorTimings[Listener::kDetectors] = {
             { 0.012, 0.002, 0.006, 0.035, 1.5f },
             { 0.020, 1.0 / 300.0, 0.010, 0.045, 1.8f },
             { 0.008, 1.0 / 750.0, 0.004, 0.030, 1.8f },
         };
-        return kDetectorSpecs;
+        return kDetectorTimings;
     }
 
     // The bands each detector watches, in order; a pair naming one band twice
@@ -86,13 +86,13 @@ void Listener::prepare (double rate)
     const long d = std::lround (sr / 3000.0);
     decimation = d < 2 ? 1 : (int) d;
 
-    const DetectorSpec* specs = getDetectorSpecs();
+    const DetectorTiming* timings = getDetectorTimings();
     for (int j = 0; j < kDetectors; ++j)
     {
-        windowTicks[j] = ticksFor (specs[j].window, sr, decimation);
-        earlyTicks[j] = ticksFor (specs[j].early, sr, decimation);
-        middleTicks[j] = ticksFor (specs[j].middle, sr, decimation);
-        holdoffTicks[j] = ticksFor (specs[j].holdoff, sr, decimation);
+        windowTicks[j] = ticksFor (timings[j].window, sr, decimation);
+        earlyTicks[j] = ticksFor (timings[j].early, sr, decimation);
+        middleTicks[j] = ticksFor (timings[j].middle, sr, decimation);
+        holdoffTicks[j] = ticksFor (timings[j].holdoff, sr, decimation);
     }
 
     lookback = std::clamp (ticksFor (0.008, sr, decimation), 4, 62);
@@ -102,7 +102,7 @@ void Listener::prepare (double rate)
         levelDecay[k] = (float) std::exp (-1.0 / (decayTimes[k] * sr));
     peakDecay = (float) std::exp (-1.0 / (4.0 * sr));
 
-    const FilterSpec* fs = getFilterSpecs();
+    const FilterDesign* fs = getFilterDesigns();
     for (int i = 0; i < kFilters; ++i)
     {
         const double f = std::min (fs[i].corner, 0.45 * sr);
@@ -244,7 +244,7 @@ void Listener::tick (int i)
     historyIndex = (historyIndex + 1) % kHistory;
     historyCount = std::min (historyCount, kHistory - 1) + 1;
 
-    const DetectorSpec* specs = getDetectorSpecs();
+    const DetectorTiming* timings = getDetectorTimings();
     const auto watched = getWatched();
 
     for (int j = 0; j < kDetectors; ++j)
@@ -293,7 +293,7 @@ void Listener::tick (int i)
             if (level[b] < 0.08f * peak[b])
                 continue;
             const float m = baseline (b);
-            if (! (level[b] > specs[j].ratio * std::max (0.003f * peak[b], m)))
+            if (! (level[b] > timings[j].ratio * std::max (0.003f * peak[b], m)))
                 continue;
 
             d.window = windowTicks[j];
