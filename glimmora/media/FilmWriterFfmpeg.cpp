@@ -12,7 +12,13 @@ extern "C"
 }
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,6 +35,9 @@ namespace
 constexpr off_t kReserveBytes = 16 * 1024 * 1024;
 constexpr int kIoBufferBytes = 256 * 1024;
 constexpr int kScaleThreads = 4;
+// Pictures waiting for the encoder: a stall of the encoder up to this many
+// pictures (130 ms at 60 Hz) costs no picture.
+constexpr int kQueuedPictures = 8;
 
 // FFmpeg 6.1 made the data of a write callback const.
 #if LIBAVFORMAT_VERSION_MAJOR >= 61
@@ -54,6 +63,8 @@ int aacRateFor (double soundRate)
 
 class FfmpegFilmWriter final : public FilmWriter
 {
+    struct Queued;
+
 public:
     ~FfmpegFilmWriter() override { release(); }
 
@@ -149,8 +160,10 @@ public:
         fifo = av_audio_fifo_alloc (AV_SAMPLE_FMT_FLTP, 2, frameSize * 8);
         soundFrame = av_frame_alloc();
         pictureFrame = av_frame_alloc();
-        packet = av_packet_alloc();
-        if (fifo == nullptr || soundFrame == nullptr || pictureFrame == nullptr || packet == nullptr)
+        soundPacket = av_packet_alloc();
+        picturePacket = av_packet_alloc();
+        if (fifo == nullptr || soundFrame == nullptr || pictureFrame == nullptr || soundPacket == nullptr
+            || picturePacket == nullptr)
             return false;
 
         soundFrame->nb_samples = frameSize;
@@ -195,28 +208,50 @@ public:
     {
         if (avformat_write_header (format, nullptr) < 0)
             return false;
+        for (int i = 0; i < kQueuedPictures; ++i)
+        {
+            auto q = std::make_unique<Queued>();
+            q->bgra.resize ((size_t) kWidth * kHeight * 4);
+            spare.push_back (q.get());
+            queuedStore.push_back (std::move (q));
+        }
         started = true;
+        encoder = std::thread ([this] { encodePictures(); });
         return true;
     }
 
-    bool canTakePicture() override { return started && ! stopped; }
-    bool canTakeSound() override { return started && ! stopped; }
+    bool canTakePicture() override
+    {
+        if (! started || stopped.load())
+            return false;
+        std::lock_guard<std::mutex> l (queueLock);
+        return ! spare.empty();
+    }
 
+    bool canTakeSound() override { return started && ! stopped.load(); }
+
+    // Copies the picture upright into a spare buffer for the encoder thread,
+    // so that a slow moment of the encoder doesn't hold up the film's tick.
     bool appendPicture (const std::uint8_t* firstRow, int rowStride, std::int64_t time) override
     {
-        if (! canTakePicture())
+        if (! started || stopped.load())
             return false;
-        if (av_frame_make_writable (pictureFrame) < 0)
-            return fail ("THE FILM RAN OUT OF MEMORY");
-        source->data[0] = const_cast<std::uint8_t*> (firstRow);
-        source->linesize[0] = rowStride;
-        if (sws_scale_frame (scaler, pictureFrame, source) < 0)
-            return fail ("THE PICTURE COULDN'T BE CONVERTED");
-        pictureFrame->pts = time;
-        if (avcodec_send_frame (picture, pictureFrame) < 0)
-            return fail ("THE PICTURE COULDN'T BE ENCODED");
-        if (! drain (picture, pictureStream))
-            return false;
+        Queued* q = nullptr;
+        {
+            std::lock_guard<std::mutex> l (queueLock);
+            if (spare.empty())
+                return false;
+            q = spare.back();
+            spare.pop_back();
+        }
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy (q->bgra.data() + (size_t) y * kWidth * 4, firstRow + (std::ptrdiff_t) y * rowStride, (size_t) kWidth * 4);
+        q->time = time;
+        {
+            std::lock_guard<std::mutex> l (queueLock);
+            waiting.push_back (q);
+        }
+        queueWake.notify_one();
         pictureCount++;
         return true;
     }
@@ -267,21 +302,21 @@ public:
     {
         if (! started)
             return false;
-        bool ok = ! failed;
-        if (! failed)
+        endEncoder();
+        bool ok = ! failed.load();
+        if (! failed.load())
         {
             if (soundBegun)
             {
                 ok = convert (nullptr, 0) && encodeWholeFrames (true);
-                ok = flush (sound, soundStream) && ok;
+                ok = flush (sound, soundStream, soundPacket) && ok;
             }
-            ok = flush (picture, pictureStream) && ok;
+            ok = flush (picture, pictureStream, picturePacket) && ok;
         }
         stopped = true;
         if (av_write_trailer (format) < 0 || writeError)
         {
-            if (failureText.isEmpty())
-                failureText = diskFull ? "THE DISK IS FULL" : "THE FILM COULDN'T BE FINISHED";
+            fail (diskFull ? "THE DISK IS FULL" : "THE FILM COULDN'T BE FINISHED");
             ok = false;
         }
         if (fd >= 0)
@@ -296,18 +331,82 @@ public:
         return ok && ! diskFull;
     }
 
-    juce::String failure() const override { return failureText; }
+    juce::String failure() const override
+    {
+        std::lock_guard<std::mutex> l (failureLock);
+        return failureText;
+    }
     bool wrotePicture() const override { return pictureCount > 0; }
     bool wroteSound() const override { return soundCount > 0; }
 
 private:
     bool fail (const char* why)
     {
-        if (failureText.isEmpty())
-            failureText = why;
+        {
+            std::lock_guard<std::mutex> l (failureLock);
+            if (failureText.isEmpty())
+                failureText = why;
+        }
         failed = true;
         stopped = true;
         return false;
+    }
+
+    // The encoder thread: converts and encodes the queued pictures in order.
+    void encodePictures()
+    {
+        for (;;)
+        {
+            Queued* q = nullptr;
+            {
+                std::unique_lock<std::mutex> l (queueLock);
+                queueWake.wait (l, [this] { return ! waiting.empty() || endRequested; });
+                if (waiting.empty())
+                    return;
+                q = waiting.front();
+                waiting.pop_front();
+            }
+            if (! failed.load())
+                encodeOne (*q);
+            std::lock_guard<std::mutex> l (queueLock);
+            spare.push_back (q);
+        }
+    }
+
+    void encodeOne (const Queued& q)
+    {
+        if (av_frame_make_writable (pictureFrame) < 0)
+        {
+            fail ("THE FILM RAN OUT OF MEMORY");
+            return;
+        }
+        source->data[0] = const_cast<std::uint8_t*> (q.bgra.data());
+        source->linesize[0] = kWidth * 4;
+        if (sws_scale_frame (scaler, pictureFrame, source) < 0)
+        {
+            fail ("THE PICTURE COULDN'T BE CONVERTED");
+            return;
+        }
+        pictureFrame->pts = q.time;
+        if (avcodec_send_frame (picture, pictureFrame) < 0)
+        {
+            fail ("THE PICTURE COULDN'T BE ENCODED");
+            return;
+        }
+        drain (picture, pictureStream, picturePacket);
+    }
+
+    // Lets the encoder thread finish the queued pictures, then ends it.
+    void endEncoder()
+    {
+        if (! encoder.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> l (queueLock);
+            endRequested = true;
+        }
+        queueWake.notify_all();
+        encoder.join();
     }
 
     // Feeds interleaved stereo (nullptr: the resampler's tail) into the fifo of
@@ -349,35 +448,39 @@ private:
             nextOutputPts += n;
             if (avcodec_send_frame (sound, soundFrame) < 0)
                 return fail ("THE SOUND COULDN'T BE ENCODED");
-            if (! drain (sound, soundStream))
+            if (! drain (sound, soundStream, soundPacket))
                 return false;
         }
         soundFrame->nb_samples = frameSize;
         return true;
     }
 
-    bool flush (AVCodecContext* codec, AVStream* stream)
+    bool flush (AVCodecContext* codec, AVStream* stream, AVPacket* pkt)
     {
         if (avcodec_send_frame (codec, nullptr) < 0)
             return false;
-        return drain (codec, stream);
+        return drain (codec, stream, pkt);
     }
 
     // Packets go straight to the file (no interleaving queue in the muxer), so
     // that nothing but the index is left to write when the film is finished.
-    bool drain (AVCodecContext* codec, AVStream* stream)
+    bool drain (AVCodecContext* codec, AVStream* stream, AVPacket* pkt)
     {
         for (;;)
         {
-            const int r = avcodec_receive_packet (codec, packet);
+            const int r = avcodec_receive_packet (codec, pkt);
             if (r == AVERROR (EAGAIN) || r == AVERROR_EOF)
                 return true;
             if (r < 0)
                 return fail ("THE FILM COULDN'T BE ENCODED");
-            av_packet_rescale_ts (packet, codec->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            const int w = av_write_frame (format, packet);
-            av_packet_unref (packet);
+            av_packet_rescale_ts (pkt, codec->time_base, stream->time_base);
+            pkt->stream_index = stream->index;
+            int w;
+            {
+                std::lock_guard<std::mutex> l (muxLock);
+                w = av_write_frame (format, pkt);
+            }
+            av_packet_unref (pkt);
             if (w < 0 || writeError)
                 return fail (diskFull ? "THE DISK IS FULL" : "THE FILM COULDN'T BE WRITTEN");
             if (diskFull)
@@ -452,6 +555,9 @@ private:
 
     void release()
     {
+        stopped = true;
+        failed = true; // nothing queued is encoded any more
+        endEncoder();
         if (io != nullptr)
         {
             av_freep (&io->buffer);
@@ -474,7 +580,8 @@ private:
         if (source != nullptr)
             source->data[0] = nullptr;
         av_frame_free (&source);
-        av_packet_free (&packet);
+        av_packet_free (&soundPacket);
+        av_packet_free (&picturePacket);
         sws_freeContext (scaler);
         scaler = nullptr;
         if (fd >= 0)
@@ -496,23 +603,39 @@ private:
     AVFrame* soundFrame = nullptr;
     AVFrame* pictureFrame = nullptr;
     AVFrame* source = nullptr; // wraps the caller's pixels, owns nothing
-    AVPacket* packet = nullptr;
+    AVPacket* soundPacket = nullptr;   // the film's worker thread
+    AVPacket* picturePacket = nullptr; // the encoder thread, then finish
     std::vector<float> planar[2];
     int frameSize = 1024;
     double inRate = 48000;
     std::int64_t nextInput = 0;
     std::int64_t nextOutputPts = 0;
-    std::int64_t pictureCount = 0;
+    std::atomic<std::int64_t> pictureCount { 0 };
     std::int64_t soundCount = 0;
     int fd = -1;
     int reserve = -1;
     bool started = false;
-    bool stopped = false;
+    std::atomic<bool> stopped { false };
     bool soundBegun = false;
-    bool failed = false;
-    bool writeError = false;
-    bool diskFull = false;
+    std::atomic<bool> failed { false };
+    std::atomic<bool> writeError { false };
+    std::atomic<bool> diskFull { false };
+    mutable std::mutex failureLock;
     juce::String failureText;
+
+    struct Queued
+    {
+        std::vector<std::uint8_t> bgra;
+        std::int64_t time = 0;
+    };
+    std::vector<std::unique_ptr<Queued>> queuedStore;
+    std::vector<Queued*> spare;
+    std::deque<Queued*> waiting;
+    std::mutex queueLock;
+    std::condition_variable queueWake;
+    bool endRequested = false;
+    std::thread encoder;
+    std::mutex muxLock; // the muxer takes packets from the encoder thread and the film's worker
 };
 }
 
