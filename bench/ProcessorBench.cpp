@@ -11,9 +11,10 @@ namespace
 {
 constexpr double kRate = 48000.0;
 
-std::unique_ptr<OskaGlimmoraProcessor> makeProcessor()
+std::unique_ptr<OskaGlimmoraProcessor> makeProcessor (bool standalone = true)
 {
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    if (standalone)
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
     auto processor = std::make_unique<OskaGlimmoraProcessor>();
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
     return processor;
@@ -25,19 +26,36 @@ void setRow (OskaGlimmoraProcessor& processor, int row, float value)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
-void runRoad (benchmark::State& state, bool earsListening)
+enum class Ears { none, defaults, eightSources };
+
+void runRoad (benchmark::State& state, Ears ears)
 {
     const int block = (int) state.range (0);
-    auto processor = makeProcessor();
+    auto processor = makeProcessor (ears != Ears::eightSources);
 
     // With no ears listening every ear waits for MIDI notes that never come.
-    if (! earsListening)
+    if (ears == Ears::none)
         for (int ear = 0; ear < 8; ++ear)
             setRow (*processor, 63 + ear, 8.0f);
 
+    // Inside a host with all eight stereo inputs on: ear e listens to source e (THE MIX,
+    // IN 2 .. IN 8) in KICK, SNARE, HATS and BASS, so that every analyser runs.
+    if (ears == Ears::eightSources)
+    {
+        auto layout = processor->getBusesLayout();
+        for (auto& bus : layout.inputBuses)
+            bus = juce::AudioChannelSet::stereo();
+        processor->setBusesLayout (layout);
+        for (int ear = 0; ear < 8; ++ear)
+        {
+            setRow (*processor, 63 + ear, (float) ear);
+            setRow (*processor, 71 + ear, (float) (4 + ear % 4));
+        }
+    }
+
     processor->prepareToPlay (kRate, block);
 
-    juce::AudioBuffer<float> buffer (2, block);
+    juce::AudioBuffer<float> buffer (juce::jmax (2, processor->getTotalNumInputChannels()), block);
     juce::Random random (11);
     juce::MidiBuffer midi;
 
@@ -45,7 +63,7 @@ void runRoad (benchmark::State& state, bool earsListening)
     for (auto _ : state)
     {
         state.PauseTiming();
-        for (int c = 0; c < 2; ++c)
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
             for (int i = 0; i < block; ++i)
                 buffer.setSample (c, i, (random.nextFloat() * 2.0f - 1.0f) * 0.3f);
         midi.clear();
@@ -61,12 +79,14 @@ void runRoad (benchmark::State& state, bool earsListening)
     state.counters["realtime_percent"] = 100.0 * seconds / ((double) state.iterations() * blockSeconds);
 }
 
-void noEarsListening (benchmark::State& state) { runRoad (state, false); }
-void defaultEars (benchmark::State& state) { runRoad (state, true); }
+void noEarsListening (benchmark::State& state) { runRoad (state, Ears::none); }
+void defaultEars (benchmark::State& state) { runRoad (state, Ears::defaults); }
+void eightEarsOnEightSources (benchmark::State& state) { runRoad (state, Ears::eightSources); }
 }
 
 BENCHMARK (noEarsListening)->Arg (64)->Arg (512)->Arg (2048)->Unit (benchmark::kMicrosecond);
 BENCHMARK (defaultEars)->Arg (64)->Arg (512)->Arg (2048)->Unit (benchmark::kMicrosecond);
+BENCHMARK (eightEarsOnEightSources)->Arg (512)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {
