@@ -216,10 +216,14 @@ void BM_RecorderOneMinuteRealTime (benchmark::State& state)
                 std::memcpy (bottomUp.data() + (size_t) (Recorder::kHeight - 1 - y) * Recorder::kRowBytes,
                              pictures.px.data() + (size_t) y * Recorder::kRowBytes, (size_t) Recorder::kRowBytes);
             std::this_thread::sleep_until (t0 + std::chrono::duration<double> (k / 60.0));
-            const double at = rec.seconds();
-            if (k > 0 && at - lastOffer < 0.82 / 60.0)
-                tooClose++; // the render thread itself came too soon: dropped by rule
-            lastOffer = at;
+            // Like a view's 60 Hz swaps: never sooner than the recorder takes
+            // pictures, even after a late wake-up (those would be dropped by rule).
+            while (k > 0 && rec.seconds() - lastOffer < 0.82 / 60.0 + 0.0005)
+            {
+                tooClose++;
+                std::this_thread::sleep_for (std::chrono::microseconds (200));
+            }
+            lastOffer = rec.seconds();
             rec.offerPicture (bottomUp.data());
             offered++;
         }
@@ -231,7 +235,7 @@ void BM_RecorderOneMinuteRealTime (benchmark::State& state)
     state.counters["offered"] = offered;
     state.counters["written"] = written.load();
     state.counters["dropped"] = offered - written.load();
-    state.counters["offers_too_close"] = tooClose;
+    state.counters["waits_for_the_offer_gap"] = tooClose;
     state.counters["slowest_picture_ms"] = CountingWriter::slowest;
     state.counters["sound_s"] = (double) frames.load() / kRate;
 }
