@@ -157,57 +157,71 @@ public:
 
     void close() override
     {
-        if (loop == nullptr || stream == nullptr)
+        if (loop == nullptr || monitors.empty())
             return;
         pa_threaded_mainloop_lock (loop);
         active = false;
-        pa_stream_set_read_callback (stream, nullptr, nullptr);
-        pa_stream_set_state_callback (stream, nullptr, nullptr);
-        pa_stream_disconnect (stream);
-        pa_stream_unref (stream);
-        stream = nullptr;
+        for (auto& m : monitors)
+        {
+            pa_stream_set_read_callback (m->stream, nullptr, nullptr);
+            pa_stream_set_state_callback (m->stream, nullptr, nullptr);
+            pa_stream_disconnect (m->stream);
+            pa_stream_unref (m->stream);
+        }
+        monitors.clear();
         input = nullptr;
         lost = nullptr;
         pa_threaded_mainloop_unlock (loop);
     }
 
 private:
-    TapFailure openLocked (const std::vector<std::uint32_t>& objects, Input in, Lost gone, double& rate)
+    // One listening stream. The first one (the primary) drives the delivery;
+    // the sound of the others (more streams of the same application) waits in
+    // their own ring until the primary's next buffer, which it is mixed into.
+    struct Monitor
     {
-        // The sink to listen to: the default one for the whole system, the
-        // one the stream plays into for one application.
-        std::string sinkName;
-        std::uint32_t sinkIndex = PA_INVALID_INDEX;
-        if (objects.empty())
+        PulseTapBackend* owner = nullptr;
+        pa_stream* stream = nullptr;
+        bool primary = false;
+        bool alive = true;
+        std::vector<float> ring; // interleaved stereo
+        std::size_t read = 0, count = 0; // in frames
+
+        // Keeps a buffer until the primary's next one; when full, the oldest goes.
+        void keep (const float* data, std::size_t frames)
         {
-            run (pa_context_get_server_info (context, [] (pa_context*, const pa_server_info* i, void* user)
+            const std::size_t capacity = ring.size() / 2;
+            for (std::size_t i = 0; i < frames; ++i)
             {
-                auto& self = *static_cast<PulseTapBackend*> (user);
-                if (i != nullptr && i->default_sink_name != nullptr)
-                    self.found = i->default_sink_name;
-                pa_threaded_mainloop_signal (self.loop, 0);
-            }, this));
-            sinkName = found;
-            found.clear();
-            if (sinkName.empty())
-                return TapFailure::noOutput;
-        }
-        else
-        {
-            foundIndex = PA_INVALID_INDEX;
-            run (pa_context_get_sink_input_info (context, objects.front(), [] (pa_context*, const pa_sink_input_info* i, int eol, void* user)
-            {
-                auto& self = *static_cast<PulseTapBackend*> (user);
-                if (eol == 0 && i != nullptr)
-                    self.foundIndex = i->sink;
+                const std::size_t at = (read + count) % capacity;
+                ring[at * 2] = data[i * 2];
+                ring[at * 2 + 1] = data[i * 2 + 1];
+                if (count < capacity)
+                    ++count;
                 else
-                    pa_threaded_mainloop_signal (self.loop, 0);
-            }, this));
-            sinkIndex = foundIndex;
-            if (sinkIndex == PA_INVALID_INDEX)
-                return TapFailure::noOutput;
+                    read = (read + 1) % capacity;
+            }
         }
 
+        void addInto (float* out, std::size_t frames)
+        {
+            const std::size_t capacity = ring.size() / 2;
+            const std::size_t n = std::min (frames, count);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                out[i * 2] += ring[read * 2];
+                out[i * 2 + 1] += ring[read * 2 + 1];
+                read = (read + 1) % capacity;
+            }
+            count -= n;
+        }
+    };
+    static constexpr std::size_t kMixFrames = 16384;
+    static constexpr std::size_t kMaxStreams = 8;
+
+    // With the loop locked: the monitor source and rate of a sink.
+    bool sinkMonitor (const std::string& name, std::uint32_t index)
+    {
         monitorName.clear();
         monitorRate = 0;
         auto onSink = [] (pa_context*, const pa_sink_info* i, int eol, void* user)
@@ -221,27 +235,46 @@ private:
             else
                 pa_threaded_mainloop_signal (self.loop, 0);
         };
-        run (objects.empty() ? pa_context_get_sink_info_by_name (context, sinkName.c_str(), onSink, this)
-                             : pa_context_get_sink_info_by_index (context, sinkIndex, onSink, this));
-        if (monitorName.empty())
-            return TapFailure::noOutput;
+        run (name.empty() ? pa_context_get_sink_info_by_index (context, index, onSink, this)
+                          : pa_context_get_sink_info_by_name (context, name.c_str(), onSink, this));
+        return ! monitorName.empty();
+    }
 
-        pa_sample_spec spec;
-        spec.format = PA_SAMPLE_FLOAT32LE;
-        spec.rate = monitorRate > 0 ? monitorRate : 48000;
-        spec.channels = 2;
+    // With the loop locked: the sink a stream plays into.
+    std::uint32_t sinkOf (std::uint32_t sinkInput)
+    {
+        foundIndex = PA_INVALID_INDEX;
+        run (pa_context_get_sink_input_info (context, sinkInput, [] (pa_context*, const pa_sink_input_info* i, int eol, void* user)
+        {
+            auto& self = *static_cast<PulseTapBackend*> (user);
+            if (eol == 0 && i != nullptr)
+                self.foundIndex = i->sink;
+            else
+                pa_threaded_mainloop_signal (self.loop, 0);
+        }, this));
+        return foundIndex;
+    }
+
+    // With the loop locked: makes and connects one listening stream; null on failure.
+    Monitor* addMonitor (const pa_sample_spec& spec, const std::string& source, std::uint32_t sinkInput, bool primary)
+    {
         pa_channel_map map;
         pa_channel_map_init_stereo (&map);
-        stream = pa_stream_new (context, "OSKA GLIMMORA HEAR", &spec, &map);
-        if (stream == nullptr)
-            return TapFailure::cantOpen;
-        if (! objects.empty() && pa_stream_set_monitor_stream (stream, objects.front()) < 0)
-            return TapFailure::cantOpen;
-
-        input = std::move (in);
-        lost = std::move (gone);
-        pa_stream_set_read_callback (stream, &PulseTapBackend::readable, this);
-        pa_stream_set_state_callback (stream, &PulseTapBackend::streamState, this);
+        auto m = std::make_unique<Monitor>();
+        m->owner = this;
+        m->primary = primary;
+        if (! primary)
+            m->ring.assign (kMixFrames * 2, 0.0f);
+        m->stream = pa_stream_new (context, "OSKA GLIMMORA HEAR", &spec, &map);
+        if (m->stream == nullptr)
+            return nullptr;
+        if (sinkInput != PA_INVALID_INDEX && pa_stream_set_monitor_stream (m->stream, sinkInput) < 0)
+        {
+            pa_stream_unref (m->stream);
+            return nullptr;
+        }
+        pa_stream_set_read_callback (m->stream, &PulseTapBackend::readable, m.get());
+        pa_stream_set_state_callback (m->stream, &PulseTapBackend::streamState, m.get());
 
         pa_buffer_attr attr;
         attr.maxlength = (std::uint32_t) -1;
@@ -249,21 +282,88 @@ private:
         attr.prebuf = (std::uint32_t) -1;
         attr.minreq = (std::uint32_t) -1;
         attr.fragsize = (std::uint32_t) pa_usec_to_bytes (10000, &spec); // about 10 ms a buffer
-        auto flags = (pa_stream_flags_t) (PA_STREAM_ADJUST_LATENCY | (objects.empty() ? 0 : PA_STREAM_DONT_MOVE));
-        if (pa_stream_connect_record (stream, monitorName.c_str(), &attr, flags) < 0)
-            return TapFailure::cantStart;
+        const auto flags = (pa_stream_flags_t) (PA_STREAM_ADJUST_LATENCY
+                                                | (sinkInput != PA_INVALID_INDEX ? PA_STREAM_DONT_MOVE : 0));
+        monitors.push_back (std::move (m));
+        auto* added = monitors.back().get();
+        if (pa_stream_connect_record (added->stream, source.c_str(), &attr, flags) < 0)
+            return nullptr;
+        return added;
+    }
 
+    TapFailure openLocked (const std::vector<std::uint32_t>& objects, Input in, Lost gone, double& rate)
+    {
+        input = std::move (in);
+        lost = std::move (gone);
+
+        // The whole system: the default sink's monitor. One application: each
+        // of its streams through the monitor of the sink it plays into.
+        std::vector<std::pair<std::uint32_t, std::string>> sources; // sink input (or none), monitor source
+        std::uint32_t firstRate = 0;
+        if (objects.empty())
+        {
+            run (pa_context_get_server_info (context, [] (pa_context*, const pa_server_info* i, void* user)
+            {
+                auto& self = *static_cast<PulseTapBackend*> (user);
+                if (i != nullptr && i->default_sink_name != nullptr)
+                    self.found = i->default_sink_name;
+                pa_threaded_mainloop_signal (self.loop, 0);
+            }, this));
+            const std::string sinkName = found;
+            found.clear();
+            if (sinkName.empty() || ! sinkMonitor (sinkName, PA_INVALID_INDEX))
+                return TapFailure::noOutput;
+            sources.emplace_back (PA_INVALID_INDEX, monitorName);
+            firstRate = monitorRate;
+        }
+        else
+        {
+            for (const auto object : objects)
+            {
+                if (sources.size() >= kMaxStreams)
+                    break;
+                const auto sink = sinkOf (object);
+                if (sink == PA_INVALID_INDEX || ! sinkMonitor ({}, sink))
+                    continue; // gone meanwhile
+                if (sources.empty())
+                    firstRate = monitorRate;
+                sources.emplace_back (object, monitorName);
+            }
+            if (sources.empty())
+                return TapFailure::noOutput;
+        }
+
+        pa_sample_spec spec;
+        spec.format = PA_SAMPLE_FLOAT32LE;
+        spec.rate = firstRate > 0 ? firstRate : 48000;
+        spec.channels = 2;
+        mix.assign (kMixFrames * 2, 0.0f);
+        for (size_t i = 0; i < sources.size(); ++i)
+            if (addMonitor (spec, sources[i].second, sources[i].first, i == 0) == nullptr && i == 0)
+                return TapFailure::cantOpen;
+
+        // Every stream must come up; one that won't (but the first) is left out.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (kStartWaitMs);
         for (;;)
         {
-            const auto state = pa_stream_get_state (stream);
-            if (state == PA_STREAM_READY)
+            bool waiting = false;
+            for (size_t i = 0; i < monitors.size(); ++i)
+            {
+                const auto state = pa_stream_get_state (monitors[i]->stream);
+                if (! PA_STREAM_IS_GOOD (state) && i == 0)
+                    return TapFailure::cantStart;
+                if (! PA_STREAM_IS_GOOD (state))
+                    monitors[i]->alive = false;
+                else if (state != PA_STREAM_READY)
+                    waiting = true;
+            }
+            if (! waiting)
                 break;
-            if (! PA_STREAM_IS_GOOD (state) || std::chrono::steady_clock::now() > deadline)
+            if (std::chrono::steady_clock::now() > deadline)
                 return TapFailure::cantStart;
             waitBriefly();
         }
-        if (const auto* actual = pa_stream_get_sample_spec (stream))
+        if (const auto* actual = pa_stream_get_sample_spec (monitors.front()->stream))
             rate = actual->rate;
         active = true;
         return TapFailure::none;
@@ -271,7 +371,8 @@ private:
 
     static void readable (pa_stream* s, size_t, void* user)
     {
-        auto& self = *static_cast<PulseTapBackend*> (user);
+        auto& m = *static_cast<Monitor*> (user);
+        auto& self = *m.owner;
         while (pa_stream_readable_size (s) > 0)
         {
             const void* data = nullptr;
@@ -279,25 +380,57 @@ private:
             if (pa_stream_peek (s, &data, &bytes) < 0 || bytes == 0)
                 return;
             // A hole (data null) carries no sound; it is skipped.
-            if (data != nullptr && self.input)
+            if (data != nullptr)
             {
-                TapBuffer buffer { data, (std::uint32_t) bytes, 2 };
-                self.input (&buffer, 1);
+                if (m.primary)
+                    self.deliver (static_cast<const float*> (data), bytes / 8);
+                else
+                    m.keep (static_cast<const float*> (data), bytes / 8);
             }
             pa_stream_drop (s);
         }
     }
 
+    // The primary's sound, with what the other streams brought meanwhile mixed in.
+    void deliver (const float* data, std::size_t frames)
+    {
+        if (! input)
+            return;
+        if (monitors.size() == 1)
+        {
+            TapBuffer buffer { data, (std::uint32_t) (frames * 8), 2 };
+            input (&buffer, 1);
+            return;
+        }
+        while (frames > 0)
+        {
+            const auto n = std::min (frames, kMixFrames);
+            std::copy (data, data + n * 2, mix.begin());
+            for (auto& other : monitors)
+                if (! other->primary && other->alive)
+                    other->addInto (mix.data(), n);
+            TapBuffer buffer { mix.data(), (std::uint32_t) (n * 8), 2 };
+            input (&buffer, 1);
+            data += n * 2;
+            frames -= n;
+        }
+    }
+
     static void streamState (pa_stream* s, void* user)
     {
-        auto& self = *static_cast<PulseTapBackend*> (user);
+        auto& m = *static_cast<Monitor*> (user);
+        auto& self = *m.owner;
         const auto state = pa_stream_get_state (s);
-        if ((state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) && self.active)
+        if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
         {
-            self.active = false;
-            const bool serverGone = ! PA_CONTEXT_IS_GOOD (pa_context_get_state (self.context));
-            if (self.lost)
-                self.lost (serverGone);
+            m.alive = false;
+            if (m.primary && self.active)
+            {
+                self.active = false;
+                const bool serverGone = ! PA_CONTEXT_IS_GOOD (pa_context_get_state (self.context));
+                if (self.lost)
+                    self.lost (serverGone);
+            }
         }
         pa_threaded_mainloop_signal (self.loop, 0);
     }
@@ -392,11 +525,9 @@ private:
     {
         if (loop != nullptr)
             pa_threaded_mainloop_stop (loop);
-        if (stream != nullptr)
-        {
-            pa_stream_unref (stream);
-            stream = nullptr;
-        }
+        for (auto& m : monitors)
+            pa_stream_unref (m->stream);
+        monitors.clear();
         if (context != nullptr)
         {
             pa_context_set_state_callback (context, nullptr, nullptr);
@@ -414,7 +545,8 @@ private:
 
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
-    pa_stream* stream = nullptr;
+    std::vector<std::unique_ptr<Monitor>> monitors;
+    std::vector<float> mix;
     Input input;
     Lost lost;
     bool active = false;

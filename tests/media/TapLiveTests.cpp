@@ -100,8 +100,9 @@ TEST (TapLive, HearsTheWholeSystemAndOneApplicationAlone)
 
     const auto folder = juce::File::createTempFile ("tap-live");
     folder.createDirectory();
-    Player tone, hum;
+    Player tone, second, hum;
     ASSERT_TRUE (tone.start (toneFile (folder, 1000), "oska.test.tone"));
+    ASSERT_TRUE (second.start (toneFile (folder, 600), "oska.test.tone")); // a second stream of the same application
     ASSERT_TRUE (hum.start (toneFile (folder, 300), "oska.test.hum"));
 
     auto listed = [&]
@@ -120,18 +121,21 @@ TEST (TapLive, HearsTheWholeSystemAndOneApplicationAlone)
     const double wholeTone = powerAt (tap, 1000, 4096), wholeHum = powerAt (tap, 300, 4096);
     EXPECT_GT (wholeTone, 0.01);
     EXPECT_GT (wholeHum, 0.01);
+    EXPECT_GT (powerAt (tap, 600, 4096), 0.01);
 
     ASSERT_TRUE (tap.start ("oska.test.tone", error)) << error;
     EXPECT_EQ (tap.getApp(), "oska.test.tone");
     ASSERT_TRUE (hearSound (tap, 8192));
     const double appTone = powerAt (tap, 1000, 4096), appHum = powerAt (tap, 300, 4096);
     EXPECT_GT (appTone, 0.01);
+    EXPECT_GT (powerAt (tap, 600, 4096), 0.01) << "both of its streams are heard";
     EXPECT_LT (appHum, appTone / 100.0) << "only the chosen application is heard";
     RecordProperty ("whole_1000_300", (juce::String (wholeTone) + " " + juce::String (wholeHum)).toStdString());
     RecordProperty ("app_1000_300", (juce::String (appTone) + " " + juce::String (appHum)).toStdString());
 
-    // Its player ends: the tap stops by itself and says why.
+    // Its players end: the tap stops by itself and says why.
     tone.process.kill();
+    second.process.kill();
     EXPECT_TRUE (waitFor ([&] { return ! tap.isRunning(); }, 5000));
     EXPECT_EQ (tap.lostReason(), "THE APPLICATION STOPPED PLAYING");
     EXPECT_FALSE (tap.start ("oska.test.tone", error));
