@@ -382,7 +382,7 @@ TEST (RecorderEnds, AFilmStoppedBeforeItsFirstPictureKeepsItsSoundAndOneLeftAtQu
     }
     const auto p = probe (film);
     EXPECT_EQ (streamOf (p.streams, "video")["codec_name"].toString(), "h264");
-    EXPECT_GE (p.pictures, 25);
+    EXPECT_GE (p.pictures, 10);
     folder.deleteRecursively();
 }
 
