@@ -1,49 +1,16 @@
 #include "EngineRig.h"
+#include "common/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstddef>
 
-// Counts every heap allocation made while a test has switched counting on, so that a test can
-// show that the audio thread's work allocates nothing. The C library's allocator is replaced
-// (glibc allows it) so that operator new, JUCE's heap blocks and plain malloc are all seen.
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<int> allocations { 0 };
-
-void count() noexcept
-{
-    if (counting.load (std::memory_order_relaxed))
-        allocations.fetch_add (1, std::memory_order_relaxed);
-}
-}
-
-// Sanitizers bring allocators of their own; there the count is not taken.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-#define OSKA_COUNTS_ALLOCATIONS 0
-#else
-#define OSKA_COUNTS_ALLOCATIONS 1
-extern "C"
-{
-void* __libc_malloc (std::size_t);
-void* __libc_calloc (std::size_t, std::size_t);
-void* __libc_realloc (void*, std::size_t);
-void __libc_free (void*);
-
-void* malloc (std::size_t size) { count(); return __libc_malloc (size); }
-void* calloc (std::size_t n, std::size_t size) { count(); return __libc_calloc (n, size); }
-void* realloc (void* p, std::size_t size) { count(); return __libc_realloc (p, size); }
-void free (void* p) { __libc_free (p); }
-}
-#endif
-
 using namespace enginetest;
 
 TEST (EngineRealtime, ABusySubBlockAllocatesNothing)
 {
-    if (! OSKA_COUNTS_ALLOCATIONS)
+    if (! oska::test::CountAllocations::available())
         GTEST_SKIP() << "allocations are not counted under a sanitizer";
 
     // Every kind of ear, reactions with chances, the sequencer with pictures, crossfades,
@@ -86,14 +53,12 @@ TEST (EngineRealtime, ABusySubBlockAllocatesNothing)
     rig.run (64, mix.data());
 
     // The counter itself works.
-    allocations.store (0);
-    counting.store (true);
     {
+        const oska::test::CountAllocations allocations;
         juce::MemoryBlock block (1000);
         ASSERT_EQ (block.getSize(), 1000u);
+        ASSERT_GE (allocations.count(), 1);
     }
-    counting.store (false);
-    ASSERT_GE (allocations.load(), 1);
 
     int subBlocks = 0;
     int maxAllocations = 0;
@@ -118,11 +83,11 @@ TEST (EngineRealtime, ABusySubBlockAllocatesNothing)
         rig.set (rows::show, round > 2000 ? 86.0f : (round > 1000 ? 3.0f : 0.0f));
         rig.set (rows::chaos, round > 2500 ? 1.0f : 0.0f);
 
-        allocations.store (0);
-        counting.store (true);
-        rig.engine->process (rig.values, rig.sources, round % 7 == 0 ? 37 : 64, rig.transport, rig.midi, 0);
-        counting.store (false);
-        maxAllocations = std::max (maxAllocations, allocations.load());
+        {
+            const oska::test::CountAllocations allocations;
+            rig.engine->process (rig.values, rig.sources, round % 7 == 0 ? 37 : 64, rig.transport, rig.midi, 0);
+            maxAllocations = std::max (maxAllocations, allocations.count());
+        }
         rig.midi.clear();
         ++subBlocks;
     }

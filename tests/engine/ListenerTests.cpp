@@ -1,5 +1,6 @@
 #include "glimmora/engine/EarModel.h"
 #include "glimmora/engine/Listener.h"
+#include "common/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -11,26 +12,6 @@
 #include <memory>
 #include <new>
 #include <vector>
-
-// Counts operator new while a test has switched counting on, to show that the
-// analyser allocates nothing once prepared.
-namespace
-{
-std::atomic<bool> countingNew { false };
-std::atomic<int> newCalls { 0 };
-}
-
-[[gnu::noinline]] void* operator new (std::size_t size)
-{
-    if (countingNew.load (std::memory_order_relaxed))
-        newCalls.fetch_add (1, std::memory_order_relaxed);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-// The array forms of new and delete fall back on these.
-[[gnu::noinline]] void operator delete (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { ::operator delete (p); }
 
 using oska::glimmora::Listener;
 
@@ -408,6 +389,9 @@ TEST (Listener, HostileInputNeverLeavesItStuck)
 
 TEST (Listener, RunningAllocatesNothing)
 {
+    if (! oska::test::CountAllocations::available())
+        GTEST_SKIP() << "allocations are not counted under a sanitizer";
+
     auto l = std::make_unique<Listener>();
     l->prepare (48000.0);
     auto signal = silence (0.05, 48000.0);
@@ -419,18 +403,18 @@ TEST (Listener, RunningAllocatesNothing)
     }
     signal[5000] = std::numeric_limits<float>::quiet_NaN();
 
-    newCalls = 0;
-    countingNew = true;
     int hits = 0;
-    for (size_t first = 0; first + 64 <= signal.size(); first += 64)
     {
-        l->run (signal.data() + first, 64);
-        hits += l->hitCount;
-        if (first == 64 * 100)
-            l->reset();
+        const oska::test::CountAllocations allocations;
+        for (size_t first = 0; first + 64 <= signal.size(); first += 64)
+        {
+            l->run (signal.data() + first, 64);
+            hits += l->hitCount;
+            if (first == 64 * 100)
+                l->reset();
+        }
+        EXPECT_EQ (allocations.count(), 0);
     }
-    countingNew = false;
-    EXPECT_EQ (newCalls.load(), 0);
     EXPECT_GT (hits, 0);
 }
 

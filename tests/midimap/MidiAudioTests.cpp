@@ -1,44 +1,15 @@
 #include "MapRig.h"
+#include "common/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 using oska::MidiMap;
 
-//==============================================================================
-// Every allocation of the thread that is being watched is counted.
-
 namespace
 {
-thread_local bool watching = false;
 int* volatile escape = nullptr;
-std::atomic<int> allocations { 0 };
-
-struct WatchAllocations
-{
-    WatchAllocations() { allocations = 0; watching = true; }
-    ~WatchAllocations() { watching = false; }
-};
-
-void* allocate (std::size_t size)
-{
-    if (watching)
-        ++allocations;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
 }
-}
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 //==============================================================================
 
@@ -367,6 +338,9 @@ TEST (MidiMapAudio, ProgramChangesCountersAndMissingTargets)
 
 TEST (MidiMapAudio, TheAudioPassNeverAllocates)
 {
+    if (! oska::test::CountAllocations::available())
+        GTEST_SKIP() << "allocations are not counted under a sanitizer";
+
     MapRig rig;
     rig.linkCc (1, 7, MapRig::kKnob, MidiMap::packWord (0, false, true, 0.0, 1.0));
     rig.linkCc (1, 8, MapRig::kKnob2, MidiMap::packWord (1, false, false, 0.0, 1.0));
@@ -400,24 +374,24 @@ TEST (MidiMapAudio, TheAudioPassNeverAllocates)
     rig.map->fromTree (rig.map->toTree(), false);   // a generation change for the first block
 
     {
-        const WatchAllocations watch;
+        const oska::test::CountAllocations allocations;
         rig.map->processMidi (busy);
         rig.map->processMidi (busy);
         rig.map->armLearn (MapRig::kKnob2);   // (the message thread's part, no allocation either)
         rig.map->processMidi (learnCc);
         rig.map->armLearn (MapRig::kSwitch);
         rig.map->processMidi (learnNote);
-        EXPECT_EQ (allocations.load(), 0);
+        EXPECT_EQ (allocations.count(), 0);
     }
 
     EXPECT_EQ (rig.map->takeLearned(), MidiMap::cellOf (2, 40) + 1 + MidiMap::kNoteLearned);
 
     // The counter does see allocations, so the zero above means something.
     {
-        const WatchAllocations watch;
+        const oska::test::CountAllocations allocations;
         escape = new int (3);
         delete escape;
-        EXPECT_EQ (allocations.load(), 1);
+        EXPECT_EQ (allocations.count(), 1);
     }
 }
 

@@ -1,61 +1,8 @@
-#include "engine/ProcessorRig.h"
+#include "ProcessorRig.h"
+#include "common/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts every heap allocation made by the thread that armed the counter: malloc and
-// its relatives are interposed here and forward to the C library's own, so operator
-// new, the framework's heap blocks and every container are seen alike. Unarmed they
-// behave exactly as the library's. Sanitizers bring allocators of their own; there
-// the count is not taken.
-namespace
-{
-thread_local bool armed = false;
-std::atomic<int> allocations { 0 };
-
-void count() noexcept
-{
-    if (armed)
-        allocations.fetch_add (1, std::memory_order_relaxed);
-}
-
-struct Armed
-{
-    Armed() { allocations = 0; armed = true; }
-    ~Armed() { armed = false; }
-};
-}
-
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-#define OSKA_COUNTS_ALLOCATIONS 0
-#else
-#define OSKA_COUNTS_ALLOCATIONS 1
-extern "C"
-{
-void* __libc_malloc (std::size_t);
-void* __libc_calloc (std::size_t, std::size_t);
-void* __libc_realloc (void*, std::size_t);
-void* __libc_memalign (std::size_t, std::size_t);
-
-void* malloc (std::size_t size) { count(); return __libc_malloc (size); }
-void* calloc (std::size_t n, std::size_t size) { count(); return __libc_calloc (n, size); }
-void* realloc (void* p, std::size_t size) { count(); return __libc_realloc (p, size); }
-void* memalign (std::size_t alignment, std::size_t size) { count(); return __libc_memalign (alignment, size); }
-void* aligned_alloc (std::size_t alignment, std::size_t size) { count(); return __libc_memalign (alignment, size); }
-int posix_memalign (void** out, std::size_t alignment, std::size_t size)
-{
-    count();
-    void* p = __libc_memalign (alignment, size);
-    if (p == nullptr)
-        return 12;   // ENOMEM
-    *out = p;
-    return 0;
-}
-}
-#endif
 
 namespace
 {
@@ -88,9 +35,9 @@ int allocationsOfBlocks (OskaGlimmoraProcessor& processor, int blockSize, int bl
         midi.addEvent (juce::MidiMessage::midiClock(), blockSize - 1);
         midi.addEvent (sysex, (int) sizeof (sysex), 1);
         {
-            const Armed counting;
+            const oska::test::CountAllocations allocations;
             processor.processBlock (buffer, midi);
-            total += allocations.load();
+            total += allocations.count();
         }
     }
     return total;
@@ -99,7 +46,7 @@ int allocationsOfBlocks (OskaGlimmoraProcessor& processor, int blockSize, int bl
 
 TEST (ProcessorAllocation, TheBlockRoadAllocatesNothingAfterPrepare)
 {
-    if (! OSKA_COUNTS_ALLOCATIONS)
+    if (! oska::test::CountAllocations::available())
         GTEST_SKIP() << "allocations are not counted under a sanitizer";
 
     for (bool standalone : { true, false })
@@ -120,12 +67,12 @@ TEST (ProcessorAllocation, TheBlockRoadAllocatesNothingAfterPrepare)
 
 TEST (ProcessorAllocation, TheCounterSeesAnAllocation)
 {
-    if (! OSKA_COUNTS_ALLOCATIONS)
+    if (! oska::test::CountAllocations::available())
         GTEST_SKIP() << "allocations are not counted under a sanitizer";
 
-    const Armed counting;
+    const oska::test::CountAllocations allocations;
     auto* p = new int[64];
     asm volatile ("" : : "g"(p) : "memory");   // the allocation may not be elided
     delete[] p;
-    EXPECT_EQ (allocations.load(), 1);
+    EXPECT_EQ (allocations.count(), 1);
 }

@@ -1,0 +1,59 @@
+#include "common/AllocationCounter.h"
+
+#include <cstddef>
+
+namespace
+{
+// Initial-exec thread-local storage: reading it never calls the allocator it counts.
+__attribute__ ((tls_model ("initial-exec"))) thread_local bool armed = false;
+__attribute__ ((tls_model ("initial-exec"))) thread_local int allocations = 0;
+
+inline void count() noexcept
+{
+    if (armed)
+        ++allocations;
+}
+}
+
+namespace oska::test
+{
+CountAllocations::CountAllocations() noexcept
+{
+    allocations = 0;
+    armed = true;
+}
+
+CountAllocations::~CountAllocations() noexcept { armed = false; }
+
+int CountAllocations::count() const noexcept { return allocations; }
+
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+bool CountAllocations::available() noexcept { return false; }
+}
+#else
+bool CountAllocations::available() noexcept { return true; }
+}
+
+extern "C"
+{
+void* __libc_malloc (std::size_t);
+void* __libc_calloc (std::size_t, std::size_t);
+void* __libc_realloc (void*, std::size_t);
+void* __libc_memalign (std::size_t, std::size_t);
+
+void* malloc (std::size_t size) { count(); return __libc_malloc (size); }
+void* calloc (std::size_t n, std::size_t size) { count(); return __libc_calloc (n, size); }
+void* realloc (void* p, std::size_t size) { count(); return __libc_realloc (p, size); }
+void* memalign (std::size_t alignment, std::size_t size) { count(); return __libc_memalign (alignment, size); }
+void* aligned_alloc (std::size_t alignment, std::size_t size) { count(); return __libc_memalign (alignment, size); }
+int posix_memalign (void** out, std::size_t alignment, std::size_t size)
+{
+    count();
+    void* p = __libc_memalign (alignment, size);
+    if (p == nullptr)
+        return 12;   // ENOMEM
+    *out = p;
+    return 0;
+}
+}
+#endif
