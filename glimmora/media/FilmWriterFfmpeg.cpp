@@ -1,4 +1,5 @@
 #include "glimmora/media/FilmWriter.h"
+#include "glimmora/media/FfmpegScaler.h"
 
 extern "C"
 {
@@ -178,23 +179,10 @@ public:
 
         // BGRA to 4:2:0 in slices on a few threads: the single-threaded
         // conversion alone takes a quarter of a 60 Hz picture's time.
-        scaler = sws_alloc_context();
+        scaler = makeThreadedScaler (kWidth, kHeight, AV_PIX_FMT_BGRA, kWidth, kHeight,
+                                     AV_PIX_FMT_YUV420P, SWS_BILINEAR, kScaleThreads);
         if (scaler == nullptr)
             return false;
-        av_opt_set_int (scaler, "srcw", kWidth, 0);
-        av_opt_set_int (scaler, "srch", kHeight, 0);
-        av_opt_set_int (scaler, "src_format", AV_PIX_FMT_BGRA, 0);
-        av_opt_set_int (scaler, "dstw", kWidth, 0);
-        av_opt_set_int (scaler, "dsth", kHeight, 0);
-        av_opt_set_int (scaler, "dst_format", AV_PIX_FMT_YUV420P, 0);
-        av_opt_set_int (scaler, "sws_flags", SWS_BILINEAR, 0);
-        av_opt_set_int (scaler, "threads", kScaleThreads, 0);
-        if (sws_init_context (scaler, nullptr, nullptr) < 0)
-        {
-            sws_freeContext (scaler);
-            scaler = nullptr;
-            return false;
-        }
         source = av_frame_alloc();
         if (source == nullptr)
             return false;

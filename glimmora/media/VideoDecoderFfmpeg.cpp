@@ -1,5 +1,6 @@
 #include "glimmora/media/Decoder.h"
 #include "glimmora/media/DecoderSetup.h"
+#include "glimmora/media/FfmpegScaler.h"
 
 extern "C"
 {
@@ -26,23 +27,7 @@ namespace
     // reader's own work per kept frame, while decoding runs on the decoder's threads.
     SwsContext* makeScaler (int sw, int sh, AVPixelFormat source, int dw, int dh)
     {
-        SwsContext* scaler = sws_alloc_context();
-        if (scaler == nullptr)
-            return nullptr;
-        av_opt_set_int (scaler, "srcw", sw, 0);
-        av_opt_set_int (scaler, "srch", sh, 0);
-        av_opt_set_int (scaler, "src_format", source, 0);
-        av_opt_set_int (scaler, "dstw", dw, 0);
-        av_opt_set_int (scaler, "dsth", dh, 0);
-        av_opt_set_int (scaler, "dst_format", AV_PIX_FMT_BGRA, 0);
-        av_opt_set_int (scaler, "sws_flags", SWS_BICUBIC, 0);
-        av_opt_set_int (scaler, "threads", kScalerThreads, 0);
-        if (sws_init_context (scaler, nullptr, nullptr) < 0)
-        {
-            sws_freeContext (scaler);
-            return nullptr;
-        }
-        return scaler;
+        return makeThreadedScaler (sw, sh, source, dw, dh, AV_PIX_FMT_BGRA, SWS_BICUBIC, kScalerThreads);
     }
 
     // Videos through FFmpeg: the QuickTime / MPEG-4 demuxer (and no other, so that a

@@ -1,0 +1,17 @@
+#pragma once
+
+extern "C"
+{
+#include <libavutil/pixfmt.h>
+}
+
+struct SwsContext;
+
+namespace oska::glimmora::media
+{
+// A libswscale context that converts whole pictures in slices on threads of its own:
+// scaling and colour conversion are most of the per-picture work of both the video
+// reader and the film writer. Null when libswscale can't make it.
+SwsContext* makeThreadedScaler (int sourceWidth, int sourceHeight, AVPixelFormat sourceFormat,
+                                int width, int height, AVPixelFormat format, int flags, int threads);
+}
