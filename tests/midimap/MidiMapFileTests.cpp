@@ -221,7 +221,8 @@ TEST (MidiMapFile, ABrokenOrForeignFileLeavesTheMapEmptyAndTheFileAsItWas)
         ASSERT_TRUE (aside.loadFileAsData (asideData)) << what;
         EXPECT_EQ (asideData.toString(), juce::String (content)) << what;
         EXPECT_TRUE (fresh.map->saveDefault());
-        EXPECT_FALSE (file.getSiblingFile ("MIDI Map.xml(2).unreadable").exists()) << "copied once";
+        EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*.unreadable"), 1)
+            << what << ": copied once";
 
         MapRig reread;
         EXPECT_TRUE (reread.map->loadDefault (why));
@@ -234,7 +235,7 @@ TEST (MidiMapFile, ABrokenOrForeignFileLeavesTheMapEmptyAndTheFileAsItWas)
     good.map->linkUser (MidiMap::CC, 1, 9, MapRig::kKnob);
     EXPECT_TRUE (good.map->loadDefault (why));
     EXPECT_TRUE (good.map->saveDefault());
-    EXPECT_FALSE (file.getSiblingFile ("MIDI Map.xml.unreadable").exists());
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*.unreadable"), 0);
 }
 
 TEST (MidiMapJobs, NamesAreTrimmedAndUpperCased)
