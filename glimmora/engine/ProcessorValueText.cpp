@@ -2,16 +2,20 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace oska::glimmora
 {
 namespace
 {
 // Fixed notation with exactly the given decimals; printf rounds by the exact binary value.
+// A value that rounds to zero reads as zero: -0.004 is "0.00", never "-0.00".
 juce::String fixed (double value, int decimals)
 {
     char text[64];
     std::snprintf (text, sizeof (text), "%.*f", decimals, value);
+    if (text[0] == '-' && std::strspn (text + 1, "0.") == std::strlen (text + 1))
+        return juce::String (text + 1);
     return juce::String (text);
 }
 

@@ -143,6 +143,11 @@ TEST (ProcessorParameters, ValueTextsOfEveryUnit)
         { "", 2, 2.0f, "200%" },
         { "", 10, 3.14159f, "3.14" },
         { "Bpm", 2, 0.5f, "50%" },     // units compare case-sensitively
+        { "", 1, -0.004f, "0%" },      // rounded to zero: no minus sign
+        { "oct", 4, -0.001f, "0.00 oct" },
+        { "dB", 24, -0.04f, "0.0 dB" },
+        { "st", 24, -0.4f, "0 st" },
+        { "oct", 4, -0.006f, "-0.01 oct" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (valueText (specOf (c.unit, c.max), c.value), c.text) << c.unit << " " << c.value;
