@@ -12,11 +12,12 @@ namespace oska
 {
 namespace
 {
-const juce::Identifier kMidiMap ("MIDI_MAP");
-const juce::Identifier kLink ("LINK");
-const juce::Identifier kNotes ("NOTES");
-const juce::Identifier kNrpns ("NRPNS");
-const juce::Identifier kControllerMap ("CONTROLLER_MAP");
+// Plain texts, so no object of this file needs building before main.
+constexpr const char* kMidiMap = "MIDI_MAP";
+constexpr const char* kLink = "LINK";
+constexpr const char* kNotes = "NOTES";
+constexpr const char* kNrpns = "NRPNS";
+constexpr const char* kControllerMap = "CONTROLLER_MAP";
 
 const char* modeText (int mode)
 {
@@ -244,7 +245,7 @@ bool MidiMap::loadDefault (juce::String& whyNot)
         return false;
     }
 
-    if (! xml->hasTagName (kMidiMap.toString()))
+    if (! xml->hasTagName (kMidiMap))
     {
         whyNot = "MIDI MAP  |  THE MAP FILE HOLDS NO MIDI MAP  |  NO LINKS LOADED, THE FILE IS KEPT";
         keepUnreadable = true;

@@ -4,7 +4,7 @@ namespace oska::pad
 {
 namespace
 {
-const juce::Identifier kPad ("PAD");
+constexpr const char* kPad = "PAD";   // a plain text: nothing to build before main
 
 juce::String idOf (const juce::AudioProcessorParameter* p)
 {
