@@ -98,14 +98,6 @@ const std::vector<PadTemplateRow>& getPadTemplateRows()
     return kTemplates;
 }
 
-int rowOfId (const juce::String& id)
-{
-    for (int row = 0; row < kParamCount; ++row)
-        if (getParamSpec (row).id == id)
-            return row;
-    return -1;
-}
-
 juce::StringArray parseRememberedWords (const juce::String& text)
 {
     juce::StringArray words;

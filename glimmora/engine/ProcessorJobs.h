@@ -40,9 +40,6 @@ struct PadTemplateRow
 // settings hold no targets yet.
 const std::vector<PadTemplateRow>& getPadTemplateRows();
 
-// The catalogue row of an id, -1 when no row has it.
-int rowOfId (const juce::String& id);
-
 // The remembered words of a words file's text: one phrase per line (LF, CR LF or CR),
 // lines holding only white space left out, the others kept exactly as they are.
 juce::StringArray parseRememberedWords (const juce::String& text);
