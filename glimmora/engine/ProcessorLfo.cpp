@@ -1,6 +1,7 @@
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
 #include "glimmora/catalogue/LfoShapes.h"
+#include "glimmora/engine/EngineRows.h"
 
 #include <cmath>
 
@@ -8,7 +9,6 @@ using namespace oska::glimmora;
 
 namespace
 {
-constexpr int kCutRow = 0, kStepRow = 1, kLengthRow = 2;
 constexpr int kLfoRows[3] = { 138, 143, 148 };   // switch, then wave, rate, target, depth
 constexpr int kLfoSeeds[3] = { 7919, 15838, 23757 };
 }
@@ -72,16 +72,16 @@ void OskaGlimmoraProcessor::applyLfos() noexcept
 
 void OskaGlimmoraProcessor::applyStepLocks (int startSample, double sr) noexcept
 {
-    if (blockBase[kCutRow] < 0.5f)
+    if (blockBase[rows::cutOn] < 0.5f)
         return;
 
-    const double stepBeats = getCutRateBeats ((int) blockBase[kStepRow], transport.beatsPerBar);
+    const double stepBeats = getCutRateBeats ((int) blockBase[rows::step], transport.beatsPerBar);
     const double position = transport.outsidePosition
                                 ? transport.position + (double) startSample * transport.tempo / 60.0 / sr
                                 : engine.getSongPosition();
 
     const auto index = (int64_t) std::floor (position / std::max (stepBeats, 0.000001) + 1e-9);
-    const int length = juce::jlimit (1, 32, (int) blockBase[kLengthRow]);
+    const int length = juce::jlimit (1, 32, (int) blockBase[rows::length]);
     const int step = (int) (((index % length) + length) % length);
 
     if (step == lockEditStep.load (std::memory_order_relaxed))
