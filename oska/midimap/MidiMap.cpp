@@ -242,36 +242,29 @@ std::vector<MidiMap::Link> MidiMap::getLinks() const
     {
         const bool fromMap = layer == &mapLayer;
 
-        for (int i = 0; i < kCells; ++i)
+        // CC cells, then note cells, each in cell order; only a CC link has a word.
+        auto addCells = [&] (const std::array<std::atomic<int>, kCells>& targets, Source source)
         {
-            const int stored = layer->ccTarget[(size_t) i].load();
-            if (stored <= 0)
-                continue;
+            for (int i = 0; i < kCells; ++i)
+            {
+                const int stored = targets[(size_t) i].load();
+                if (stored <= 0)
+                    continue;
 
-            Link link;
-            link.channel = i / 128 + 1;
-            link.number = i % 128;
-            link.target = stored - 1;
-            link.source = CC;
-            link.fromMap = fromMap;
-            fromWord (link, layer->ccWord[(size_t) i].load());
-            links.push_back (link);
-        }
+                Link link;
+                link.channel = i / 128 + 1;
+                link.number = i % 128;
+                link.target = stored - 1;
+                link.source = source;
+                link.fromMap = fromMap;
+                if (source == CC)
+                    fromWord (link, layer->ccWord[(size_t) i].load());
+                links.push_back (link);
+            }
+        };
 
-        for (int i = 0; i < kCells; ++i)
-        {
-            const int stored = layer->noteTarget[(size_t) i].load();
-            if (stored <= 0)
-                continue;
-
-            Link link;
-            link.channel = i / 128 + 1;
-            link.number = i % 128;
-            link.target = stored - 1;
-            link.source = NOTE;
-            link.fromMap = fromMap;
-            links.push_back (link);
-        }
+        addCells (layer->ccTarget, CC);
+        addCells (layer->noteTarget, NOTE);
 
         for (const auto& slot : layer->nrpn)
         {
