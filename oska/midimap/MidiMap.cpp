@@ -213,7 +213,7 @@ void MidiMap::linkUser (Source source, int channel, int number, int target) noex
             break;
     }
 
-    nrpnLinks.exchange (userLayer.countNrpn() + mapLayer.countNrpn());
+    recountNrpn();
 }
 
 void MidiMap::forget (int target)
