@@ -1,10 +1,10 @@
 #include "glimmora/state/FactoryPresets.h"
 
 #include "glimmora/catalogue/Palettes.h"
+#include "glimmora/state/CatalogueIds.h"
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 namespace oska::glimmora
 {
@@ -59,18 +59,6 @@ const std::vector<MoodPreset>& getMoodPresets()
         { "Ocre",         11, 45, 0.3f,  0.4f, 0.2f, 0.5f, 4, 7, "C.......C.......", 0.5f },
     };
     return kMoodPresets;
-}
-
-const std::unordered_map<juce::String, int>& getRowsById()
-{
-    static const std::unordered_map<juce::String, int> kRows = []
-    {
-        std::unordered_map<juce::String, int> rows;
-        for (int row = 0; row < kParamCount; ++row)
-            rows.emplace (getParamSpec (row).id, row);
-        return rows;
-    }();
-    return kRows;
 }
 
 int stepValue (char letter)
@@ -141,7 +129,7 @@ Builder::Builder (const char* name, const char* category)
 
 Builder& Builder::set (const char* id, float value)
 {
-    const int row = rowOfPresetId (id);
+    const int row = rowOfCatalogueId (id);
     jassert (row >= 0);   // a preset names a row the catalogue does not have
 
     if (row >= 0)
@@ -167,13 +155,6 @@ Builder& Builder::ownGenerator (bool own)
 {
     preset.ownGenerator = own;
     return *this;
-}
-
-int rowOfPresetId (const juce::String& id)
-{
-    const auto& rows = getRowsById();
-    const auto found = rows.find (id);
-    return found != rows.end() ? found->second : -1;
 }
 
 const std::vector<Preset>& getFactoryPresets()

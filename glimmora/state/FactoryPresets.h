@@ -49,7 +49,4 @@ const std::vector<Preset>& getFactoryPresets();
 
 // Builds the table anew (getFactoryPresets keeps the one it built first).
 std::vector<Preset> build();
-
-// The catalogue row of an id, -1 when none has it.
-int rowOfPresetId (const juce::String& id);
 }

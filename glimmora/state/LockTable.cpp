@@ -1,5 +1,7 @@
 #include "glimmora/state/LockTable.h"
 
+#include "glimmora/state/CatalogueIds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,14 +11,6 @@ namespace oska::glimmora
 namespace
 {
 constexpr float kNoLock = std::numeric_limits<float>::quiet_NaN();
-
-int rowOfId (const juce::String& id)
-{
-    for (int row = 0; row < kParamCount; ++row)
-        if (getParamSpec (row).id == id)
-            return row;
-    return -1;
-}
 }
 
 void LockTable::clear() noexcept
@@ -66,7 +60,7 @@ LockTable locksFromTree (const juce::ValueTree& tree)
         if (step < 0 || step >= LockTable::kSteps)
             continue;
 
-        const int row = rowOfId (child.getProperty ("id").toString());
+        const int row = rowOfCatalogueId (child.getProperty ("id").toString());
         if (row < 0 || ! isLockable (row))
             continue;
 

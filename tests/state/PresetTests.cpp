@@ -1,5 +1,6 @@
 #include "glimmora/catalogue/Palettes.h"
 #include "glimmora/catalogue/ParamSpec.h"
+#include "glimmora/state/CatalogueIds.h"
 #include "glimmora/state/FactoryPresets.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ juce::String stepsOf (const Preset& p)
 
 float valueOf (const Preset& p, const char* id)
 {
-    const int row = rowOfPresetId (id);
+    const int row = rowOfCatalogueId (id);
     EXPECT_GE (row, 0) << id;
     return row >= 0 ? p.values[(size_t) row] : NAN;
 }
