@@ -1,4 +1,5 @@
 #include "glimmora/media/FilmWriter.h"
+#include "glimmora/media/DecoderSetup.h"
 #include "glimmora/media/FfmpegScaler.h"
 
 extern "C"
@@ -629,8 +630,8 @@ private:
 
 std::unique_ptr<FilmWriter> makeFilmWriter()
 {
-    // The encoders' reports stay quiet; failures come back as texts.
-    av_log_set_level (AV_LOG_ERROR);
+    // The encoders' reports stay quiet, as the readers' do; failures come back as texts.
+    setUpFfmpeg();
     return std::make_unique<FfmpegFilmWriter>();
 }
 }
