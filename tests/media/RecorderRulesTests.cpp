@@ -1,24 +1,20 @@
 #include "glimmora/media/FilmWriter.h"
 #include "glimmora/media/Recorder.h"
+#include "media/MediaFixtures.h"
 
 #include <gtest/gtest.h>
-#include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
 using oska::glimmora::Recorder;
 using oska::glimmora::media::FilmWriter;
-using Clock = std::chrono::steady_clock;
+using oska::glimmora::testing::freshFolder;
+using oska::glimmora::testing::pumpUntil;
 
 // What a film writer was given, for the recorder's timing rules.
 struct Log
@@ -89,26 +85,6 @@ Recorder::WriterFactory fakeFactory (std::shared_ptr<Log> log)
     return [log] { return std::make_unique<FakeWriter> (log); };
 }
 
-bool waitFor (const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
-    while (! condition())
-    {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (2));
-    }
-    return true;
-}
-
-void pumpUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
-    while (! condition() && Clock::now() < deadline)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-}
-
 // Pushes one block of 480 stereo frames whose samples all carry `value`
 // (the right side carries -value).
 void pushBlock (Recorder& rec, float value, int channels = 2)
@@ -120,17 +96,9 @@ void pushBlock (Recorder& rec, float value, int channels = 2)
     rec.pushAudio (chans, channels, 480);
 }
 
-juce::File tempFolder (const juce::String& name)
-{
-    auto f = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("oska-recorder-rules").getChildFile (name);
-    f.deleteRecursively();
-    f.createDirectory();
-    return f;
-}
-
 TEST (RecorderStart, NamesTheStageThatFailedAndStaysIdle)
 {
-    const auto folder = tempFolder ("start");
+    const auto folder = freshFolder ("start");
     const auto blocker = folder.getChildFile ("a file");
     blocker.replaceWithText ("not a folder");
     folder.getChildFile ("taken.mp4").createDirectory();
@@ -171,7 +139,7 @@ TEST (RecorderStart, NamesTheStageThatFailedAndStaysIdle)
 
 TEST (RecorderStart, SecondStartLeavesTheRunningFilmAlone)
 {
-    const auto folder = tempFolder ("second");
+    const auto folder = freshFolder ("second");
     auto log = std::make_shared<Log>();
     Recorder rec (fakeFactory (log));
     juce::String error;
@@ -206,7 +174,7 @@ TEST_P (RecorderSoundClock, AGapFromAFullRingKeepsTheSoundOnTime)
     log->takeSound = false;
     Recorder rec (fakeFactory (log));
     juce::String error;
-    ASSERT_TRUE (rec.start (tempFolder ("clock").getChildFile ("f.mp4"), rate, error));
+    ASSERT_TRUE (rec.start (freshFolder ("clock").getChildFile ("f.mp4"), rate, error));
 
     const int ringFloats = 2 * (int) (rate * 8.0);
     const int fits = (ringFloats - 1) / 960; // blocks of 480 frames that fit
@@ -214,10 +182,10 @@ TEST_P (RecorderSoundClock, AGapFromAFullRingKeepsTheSoundOnTime)
     for (int b = 0; b < pushed; ++b)
         pushBlock (rec, (float) b);
     log->takeSound = true;
-    ASSERT_TRUE (waitFor ([&] { return log->framesSeen() == (std::int64_t) fits * 480; }));
+    ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == (std::int64_t) fits * 480; }, 5000));
     for (int b = pushed; b < pushed + 5; ++b)
         pushBlock (rec, (float) b);
-    ASSERT_TRUE (waitFor ([&] { return log->framesSeen() == (std::int64_t) (fits + 5) * 480; }));
+    ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == (std::int64_t) (fits + 5) * 480; }, 5000));
 
     std::lock_guard<std::mutex> l (log->lock);
     const double first = log->sounds.front().at;
@@ -240,11 +208,11 @@ TEST (RecorderSound, AFailedAppendKeepsTheFollowingSoundOnTimeAndMonoFillsBothSi
     log->failSoundAppends = 1;
     Recorder rec (fakeFactory (log));
     juce::String error;
-    ASSERT_TRUE (rec.start (tempFolder ("fail").getChildFile ("f.mp4"), 48000, error));
+    ASSERT_TRUE (rec.start (freshFolder ("fail").getChildFile ("f.mp4"), 48000, error));
     pushBlock (rec, 0.25f);
-    ASSERT_TRUE (waitFor ([&] { return log->framesSeen() == 480; }));
+    ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == 480; }, 5000));
     pushBlock (rec, 0.5f, 1);
-    ASSERT_TRUE (waitFor ([&] { return log->framesSeen() == 960; }));
+    ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == 960; }, 5000));
 
     std::lock_guard<std::mutex> l (log->lock);
     ASSERT_EQ (log->sounds.size(), 2u);
@@ -260,7 +228,7 @@ TEST (RecorderPictures, OffersTooCloseAreDroppedAndPicturesStandUpright)
     auto log = std::make_shared<Log>();
     Recorder rec (fakeFactory (log));
     juce::String error;
-    ASSERT_TRUE (rec.start (tempFolder ("pictures").getChildFile ("f.mp4"), 48000, error));
+    ASSERT_TRUE (rec.start (freshFolder ("pictures").getChildFile ("f.mp4"), 48000, error));
 
     // Bottom row (first in memory) 10, top row (last) 200.
     std::vector<std::uint8_t> px ((size_t) Recorder::kPictureBytes, 0);

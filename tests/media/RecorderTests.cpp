@@ -1,8 +1,8 @@
 #include "glimmora/media/FilmWriter.h"
 #include "glimmora/media/Recorder.h"
+#include "media/MediaFixtures.h"
 
 #include <gtest/gtest.h>
-#include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,36 +10,14 @@
 #include <mutex>
 #include <thread>
 
-namespace juce
-{
-// JUCE's own message pump (modal loops are off in this build).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
 using oska::glimmora::Recorder;
 using Clock = std::chrono::steady_clock;
+using oska::glimmora::testing::pumpUntil;
 
 const juce::File kFfprobe ("/usr/bin/ffprobe");
 const juce::File kFfmpeg ("/usr/bin/ffmpeg");
-
-juce::File scratchFolder()
-{
-    auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                 .getChildFile ("oska-recorder-tests")
-                 .getChildFile (juce::String (juce::Time::currentTimeMillis()) + "-" + juce::String (::getpid()));
-    f.createDirectory();
-    return f;
-}
-
-void pumpUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
-    while (! condition() && Clock::now() < deadline)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-}
 
 juce::String run (const juce::StringArray& args)
 {
@@ -313,7 +291,7 @@ TEST (RecorderFilm, IsH264HighAndStereoAacAt48kWithPictureAndSoundInStep)
 {
     if (! kFfprobe.existsAsFile() || ! kFfmpeg.existsAsFile())
         GTEST_SKIP() << "ffprobe and ffmpeg are needed to read the film back";
-    const auto folder = scratchFolder();
+    const auto folder = oska::glimmora::testing::freshFolder ("film");
     for (const double rate : { 48000.0, 96000.0, 22050.0 })
     {
         SCOPED_TRACE ("device rate " + std::to_string ((int) rate));
@@ -327,7 +305,7 @@ TEST (RecorderEnds, AFilmStoppedBeforeItsFirstPictureKeepsItsSoundAndOneLeftAtQu
 {
     if (! kFfprobe.existsAsFile())
         GTEST_SKIP() << "ffprobe is needed to read the film back";
-    const auto folder = scratchFolder();
+    const auto folder = oska::glimmora::testing::freshFolder ("film");
 
     // Sound only: the film is complete and says that it has no picture.
     {
@@ -392,7 +370,7 @@ TEST (RecorderEnds, AFullDiskEndsTheFilmEarlyWithWhatItHad)
 {
     if (! kFfprobe.existsAsFile() || ::geteuid() != 0)
         GTEST_SKIP() << "needs root to mount a small file system, and ffprobe";
-    const auto folder = scratchFolder().getChildFile ("small disk");
+    const auto folder = oska::glimmora::testing::freshFolder ("film").getChildFile ("small disk");
     folder.createDirectory();
     if (run ({ "/bin/mount", "-t", "tmpfs", "-o", "size=17m", "tmpfs", folder.getFullPathName() }).isNotEmpty()
         || ! juce::File ("/proc/mounts").loadFileAsString().contains (folder.getFullPathName().replace (" ", "\\040")))
@@ -441,7 +419,7 @@ TEST (FilmWriterSound, AGapIsSilentAndTheSoundAfterItKeepsItsTime)
 {
     if (! kFfmpeg.existsAsFile())
         GTEST_SKIP() << "ffmpeg is needed to read the film back";
-    const auto folder = scratchFolder();
+    const auto folder = oska::glimmora::testing::freshFolder ("film");
     for (const double rate : { 48000.0, 96000.0 })
     {
         SCOPED_TRACE (rate);

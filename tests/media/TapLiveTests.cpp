@@ -1,4 +1,5 @@
 #include "glimmora/media/SystemTap.h"
+#include "media/MediaFixtures.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -14,6 +15,7 @@ namespace
 {
 using oska::glimmora::SystemTap;
 using Clock = std::chrono::steady_clock;
+using oska::glimmora::testing::pumpUntil;
 
 const juce::File kPaplay ("/usr/bin/paplay");
 const juce::File kPulseaudio ("/usr/bin/pulseaudio");
@@ -62,18 +64,6 @@ bool hearSound (SystemTap& tap, int samples, int timeoutMs = 8000)
     return false;
 }
 
-bool waitFor (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
-    while (! condition())
-    {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    }
-    return true;
-}
-
 struct Player
 {
     juce::ChildProcess process;
@@ -113,7 +103,7 @@ TEST (TapLive, HearsTheWholeSystemAndOneApplicationAlone)
                 found++;
         return found == 2;
     };
-    ASSERT_TRUE (waitFor (listed, 5000)) << "both players appear in the hear menu";
+    ASSERT_TRUE (pumpUntil (listed, 5000)) << "both players appear in the hear menu";
 
     ASSERT_TRUE (tap.start ({}, error)) << error;
     EXPECT_TRUE (tap.isRunning());
@@ -136,7 +126,7 @@ TEST (TapLive, HearsTheWholeSystemAndOneApplicationAlone)
     // Its players end: the tap stops by itself and says why.
     tone.process.kill();
     second.process.kill();
-    EXPECT_TRUE (waitFor ([&] { return ! tap.isRunning(); }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { return ! tap.isRunning(); }, 5000));
     EXPECT_EQ (tap.lostReason(), "THE APPLICATION STOPPED PLAYING");
     EXPECT_FALSE (tap.start ("oska.test.tone", error));
     EXPECT_EQ (error, "PLAY SOMETHING IN IT FIRST, THEN PICK IT");
@@ -179,7 +169,7 @@ TEST (TapLive, ASoundServerThatDiesStopsTheTapWithAReason)
         juce::String error;
         bool up = false;
         if (started)
-            up = waitFor ([&] { return tap.start ({}, error); }, 5000);
+            up = pumpUntil ([&] { return tap.start ({}, error); }, 5000);
         if (! up)
         {
             server.kill();
@@ -187,10 +177,10 @@ TEST (TapLive, ASoundServerThatDiesStopsTheTapWithAReason)
             dir.deleteRecursively();
             GTEST_SKIP() << "a private pulseaudio server didn't start: " << error;
         }
-        EXPECT_TRUE (waitFor ([&] { return tap.getWriteCount() > 4096; }, 5000)) << "the null sink's silence is heard";
+        EXPECT_TRUE (pumpUntil ([&] { return tap.getWriteCount() > 4096; }, 5000)) << "the null sink's silence is heard";
 
         server.kill();
-        EXPECT_TRUE (waitFor ([&] { return ! tap.isRunning(); }, 5000));
+        EXPECT_TRUE (pumpUntil ([&] { return ! tap.isRunning(); }, 5000));
         EXPECT_EQ (tap.lostReason(), "THE SOUND SERVER WENT AWAY");
         EXPECT_FALSE (tap.start ({}, error));
         EXPECT_EQ (error, "HEAR NEEDS A PULSEAUDIO OR PIPEWIRE SOUND SERVER");
