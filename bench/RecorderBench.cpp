@@ -244,14 +244,3 @@ void BM_RecorderOneMinuteRealTime (benchmark::State& state)
 BENCHMARK (BM_FilmWriter)->Unit (benchmark::kMillisecond)->Iterations (2)->UseRealTime();
 BENCHMARK (BM_FfmpegCommandLine)->Unit (benchmark::kMillisecond)->Iterations (2)->UseRealTime();
 BENCHMARK (BM_RecorderOneMinuteRealTime)->Arg (60)->Unit (benchmark::kMillisecond)->Iterations (1)->UseRealTime();
-
-// Weak, so that a shared benchmark main elsewhere in the folder takes its place.
-__attribute__ ((weak)) int main (int argc, char** argv)
-{
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
