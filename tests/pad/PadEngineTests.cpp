@@ -262,16 +262,34 @@ TEST (PadEngine, DriveHoldAndTouches)
     EXPECT_FLOAT_EQ (engine.driveCentre[0], 0.2f);
 
     // Turning DRIVE off ends an open touch and its gestures.
+    struct Gestures : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override { starting ? ++begun : ++ended; }
+        int begun = 0, ended = 0;
+    } gestures;
+
     auto* stretch = engine.setup.params[0];
+    auto* melt = engine.setup.params[1];
+    stretch->addListener (&gestures);
+    melt->addListener (&gestures);
     stretch->beginChangeGesture();
+    melt->beginChangeGesture();
     engine.touching = true;
-    engine.touched = { { 0, 0.2f } };
+    engine.touched = { { 0, 0.2f }, { 1, 0.2f } };
     const int before = engine.changeCount;
     engine.setDrive (false);
     EXPECT_FALSE (engine.isDriveOn());
     EXPECT_FALSE (engine.touching);
     EXPECT_TRUE (engine.touched.empty());
     EXPECT_GT (engine.changeCount, before);
+    EXPECT_EQ (gestures.begun, 2);
+    EXPECT_EQ (gestures.ended, 2) << "every touched parameter's gesture ends";
+
+    engine.endTouch();   // no touch open: nothing more ends
+    EXPECT_EQ (gestures.ended, 2);
+    stretch->removeListener (&gestures);
+    melt->removeListener (&gestures);
 
     engine.setHold (true);
     EXPECT_TRUE (engine.isHold());
