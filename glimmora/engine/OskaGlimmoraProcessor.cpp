@@ -256,9 +256,7 @@ void OskaGlimmoraProcessor::poolChanged()
 
 juce::String OskaGlimmoraProcessor::padSectionName (int index) const
 {
-    if (index < 0 || index >= (int) padRows.size())
-        return {};
-    return sectionNameOfRow (padRows[(size_t) index]);
+    return padEngine != nullptr && padEngine->setup.groupOf ? padEngine->setup.groupOf (index) : juce::String();
 }
 
 void OskaGlimmoraProcessor::putShores()
@@ -298,12 +296,12 @@ juce::File OskaGlimmoraProcessor::getUserPresetFolder()
 void OskaGlimmoraProcessor::buildPadEngine()
 {
     oska::pad::Engine::Setup setup;
-    padRows = getPadTargetRows();
+    auto padRows = getPadTargetRows();
     for (int row : padRows)
         setup.params.push_back (rowParameters[(size_t) row]);
 
     // The section names hold their own copy of the rows.
-    setup.groupOf = [rows = padRows] (int index) -> juce::String
+    setup.groupOf = [rows = std::move (padRows)] (int index) -> juce::String
     {
         if (index < 0 || index >= (int) rows.size())
             return {};

@@ -161,7 +161,8 @@ public:
     // engine, then calls onPoolChanged. Message thread.
     void poolChanged();
 
-    // The section of the i-th pad-eligible row for the pad's target menu.
+    // The section of the i-th pad-eligible row for the pad's target menu (the pad
+    // engine's own section-name function).
     juce::String padSectionName (int index) const;
 
     // The name of pool slot n for menus: its file's name without extension, upper case.
@@ -281,8 +282,6 @@ private:
     // The generator of each shore for the picture source; every entry starts at -1
     // (no shore stored yet), so an empty shore never reads as generator 0.
     oska::glimmora::ShoreGenerators shoreGenerators;
-
-    std::vector<int> padRows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskaGlimmoraProcessor)
 };
