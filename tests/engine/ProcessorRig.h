@@ -23,9 +23,3 @@ inline void setRow (OskaGlimmoraProcessor& processor, int row, float value)
     auto* parameter = processor.getRowParameter (row);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
-
-// Runs one block of n samples of the given stereo input (silence when null).
-inline void runBlock (OskaGlimmoraProcessor& processor, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    processor.processBlock (buffer, midi);
-}
