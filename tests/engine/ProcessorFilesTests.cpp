@@ -2,7 +2,7 @@
 
 #include "glimmora/engine/FeedSound.h"
 #include "glimmora/engine/ProcessorJobs.h"
-#include "glimmora/state/FactoryPresets.h"
+#include "glimmora/state/CatalogueIds.h"
 
 #include "oska/folders/UserFolders.h"
 
@@ -150,7 +150,7 @@ TEST (ProcessorFiles, ThePadMovesFortyOneRows)
     EXPECT_STREQ (templates[0].name, "THE FLESH");
     for (const auto& t : templates)
         for (const char* id : t.ids)
-            EXPECT_GE (rowOfPresetId (id), 0) << t.name << " " << id;
+            EXPECT_GE (rowOfCatalogueId (id), 0) << t.name << " " << id;
 }
 
 TEST (ProcessorFiles, RememberedWordsKeepTheirLinesAsTheyAre)
