@@ -115,6 +115,8 @@ public:
     std::vector<std::pair<int, float>> touched;
     int lastTouchMs = 0;
     int changeCount = 0;
+    // The tempo feed: written by the audio thread, so it must never take a lock.
+    static_assert (std::atomic<double>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
     std::atomic<double> bpm { 120.0 };
     std::atomic<double> beat { 0.0 };
     std::atomic<bool> hasPosition { false };
