@@ -3,6 +3,7 @@
 extern "C"
 {
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -28,5 +29,18 @@ SwsContext* makeThreadedScaler (int sourceWidth, int sourceHeight, AVPixelFormat
         return nullptr;
     }
     return scaler;
+}
+
+void premultiplyIfTranslucent (juce::Image::BitmapData& pixels, AVPixelFormat sourceFormat)
+{
+    const auto* description = av_pix_fmt_desc_get (sourceFormat);
+    if (description == nullptr || (description->flags & AV_PIX_FMT_FLAG_ALPHA) == 0)
+        return;
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        auto* line = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
+        for (int x = 0; x < pixels.width; ++x)
+            line[x].premultiply();
+    }
 }
 }

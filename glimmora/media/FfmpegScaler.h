@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 extern "C"
 {
 #include <libavutil/pixfmt.h>
@@ -14,4 +16,8 @@ namespace oska::glimmora::media
 // reader and the film writer. Null when libswscale can't make it.
 SwsContext* makeThreadedScaler (int sourceWidth, int sourceHeight, AVPixelFormat sourceFormat,
                                 int width, int height, AVPixelFormat format, int flags, int threads);
+
+// libswscale writes straight alpha; the framework's ARGB pixels are premultiplied. Only
+// a source format with its own alpha needs it: decoded video and most bitmaps are opaque.
+void premultiplyIfTranslucent (juce::Image::BitmapData& pixels, AVPixelFormat sourceFormat);
 }

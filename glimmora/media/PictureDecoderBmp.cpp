@@ -1,11 +1,11 @@
 #include "glimmora/media/PictureDecoderBmp.h"
 #include "glimmora/media/DecoderSetup.h"
+#include "glimmora/media/FfmpegScaler.h"
 
 extern "C"
 {
 #include <libavcodec/avcodec.h>
 #include <libavutil/imgutils.h>
-#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -120,15 +120,7 @@ bool PictureDecoderBmp::drawInto (juce::Image& destination)
     if (rows != height)
         return false;
 
-    const auto* description = av_pix_fmt_desc_get ((AVPixelFormat) frame->format);
-    if (description != nullptr && (description->flags & AV_PIX_FMT_FLAG_ALPHA) != 0)
-        for (int y = 0; y < height; ++y)
-        {
-            auto* line = reinterpret_cast<juce::PixelARGB*> (out.getLinePointer (y));
-            for (int x = 0; x < width; ++x)
-                line[x].premultiply();
-        }
-
+    premultiplyIfTranslucent (out, (AVPixelFormat) frame->format);
     return true;
 }
 }

@@ -8,7 +8,6 @@ extern "C"
 #include <libavformat/avformat.h>
 #include <libavutil/display.h>
 #include <libavutil/opt.h>
-#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -231,15 +230,7 @@ namespace
             if (scaled < 0)
                 return false;
 
-            // Only a video with its own alpha needs premultiplying; decoded video is opaque.
-            const auto* description = av_pix_fmt_desc_get (source);
-            if (description != nullptr && (description->flags & AV_PIX_FMT_FLAG_ALPHA) != 0)
-                for (int y = 0; y < dh; ++y)
-                {
-                    auto* line = reinterpret_cast<juce::PixelARGB*> (out.getLinePointer (y));
-                    for (int x = 0; x < dw; ++x)
-                        line[x].premultiply();
-                }
+            premultiplyIfTranslucent (out, source);
             return true;
         }
 
