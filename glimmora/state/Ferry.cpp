@@ -34,14 +34,15 @@ void Ferry::blend (const std::vector<Carry>& carries, const float* base,
 
     const size_t rows = carries.size();
 
-    if (shores == nullptr)
+    // A route needs two shores; with fewer the caller's array holds fewer than two
+    // entries, so reading a neighbour would run past it. The knobs stand as they are.
+    if (shores == nullptr || count < 2)
     {
         std::copy (base, base + rows, out);
         return;
     }
 
-    // A route has two to eight shores: a shorter count still walks from A to B.
-    const int n = std::clamp (count, 2, kMaxShores);
+    const int n = std::min (count, kMaxShores);
     const float p = (float) (n - 1) * (std::isnan (position) ? 0.0f : std::clamp (position, 0.0f, 1.0f));
     const int i = std::clamp ((int) std::floor (p), 0, n - 2);
     const float t = std::clamp (p - (float) i, 0.0f, 1.0f);

@@ -32,11 +32,11 @@ public:
     static Carry carryOf (int row);
 
     // Blends one value set, all values in the 0..1 host scale. base and out hold one
-    // value per carry; shores points to at least max(count, 2) entries (index 0 =
-    // shore A; the processor passes all eight places), each a value set or null (null
-    // stands for base); NaN in a shore means "the knob". The route has count shores,
-    // limited to 2..8; the position (clamped to 0..1) walks along it. A null shores
-    // array leaves out at base. Never allocates, locks or fails; any thread.
+    // value per carry; shores points to count entries (index 0 = shore A), each a
+    // value set or null (null stands for base); NaN in a shore means "the knob".
+    // The route has min(count, 8) shores; the position (clamped to 0..1) walks along
+    // it. With fewer than two shores there is nothing to blend between and out takes
+    // base. Never allocates, locks or fails; any thread.
     static void blend (const std::vector<Carry>& carries, const float* base,
                        const float* const* shores, int count, float position, float* out) noexcept;
 

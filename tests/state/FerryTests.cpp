@@ -129,28 +129,27 @@ TEST (Ferry, CountAboveEightActsAsEight)
     EXPECT_FLOAT_EQ (rig.out[1], 0.7f);
 }
 
-// A count of 0 or 1 is a route of two: it still blends between A and B.
-TEST (Ferry, CountsBelowTwoBlendBetweenTheFirstTwoShores)
+// A route with fewer than two shores has nothing to blend between: the caller's array
+// then holds fewer than two entries and must not be read past its end.
+TEST (Ferry, FewerThanTwoShoresLeaveTheKnobs)
 {
     BlendRig rig;
 
-    const float* shores[2] = { nullptr, rig.shoreB.data() };
+    const float* one[1] = { rig.shoreB.data() };
     for (int count : { 1, 0, -5 })
         for (float position : { 0.0f, 0.5f, 1.0f })
         {
-            rig.run (shores, count, position);
-            EXPECT_FLOAT_EQ (rig.out[0], 0.5f + 0.5f * position) << "count " << count << " position " << position;
-            EXPECT_FLOAT_EQ (rig.out[1], position < 0.5f ? 0.0f : 1.0f) << "count " << count;
-            EXPECT_FLOAT_EQ (rig.out[2], 0.3f) << "count " << count;
+            rig.run (one, count, position);
+            EXPECT_EQ (rig.out, rig.knobs) << "count " << count << " position " << position;
         }
 
-    // No shores at all: the knobs.
     rig.run (nullptr, 4, 0.5f);
     EXPECT_EQ (rig.out, rig.knobs);
 
     // With no carries nothing is written.
     std::vector<Carry> none;
     std::array<float, 3> untouched { -1.0f, -1.0f, -1.0f };
-    Ferry::blend (none, rig.knobs.data(), shores, 2, 0.5f, untouched.data());
+    const float* two[2] = { nullptr, rig.shoreB.data() };
+    Ferry::blend (none, rig.knobs.data(), two, 2, 0.5f, untouched.data());
     EXPECT_EQ (untouched[0], -1.0f);
 }
