@@ -18,10 +18,12 @@ namespace oska
 // product the catalogue rows, then the pad axes), 100000 + n the MIDI action n, -1
 // none. Anything else addresses nothing and is ignored.
 //
-// Threads: processMidi runs on the audio thread and takes no lock, never waits and
-// never allocates; it reads the tables cell by cell while the message thread may
-// change them, which is why every table cell is a 32-bit atomic and a link's settings
-// are packed into one 32-bit link word. Everything else runs on the message thread.
+// Threads: processMidi runs on the audio thread; it takes no lock of its own, never
+// waits and never allocates (setting a parameter goes through the framework, whose
+// listener lists hold a short lock of their own). It reads the tables cell by cell
+// while the message thread may change them, which is why every table cell is a
+// 32-bit atomic and a link's settings are packed into one 32-bit link word.
+// Everything else runs on the message thread.
 class MidiMap
 {
 public:
@@ -172,7 +174,7 @@ public:
     // Audio thread.
 
     // Applies one block's (already filtered) MIDI: parameters, actions, program
-    // changes, learning. Never allocates, locks or waits.
+    // changes, learning. Never allocates or waits, and takes no lock of its own.
     void processMidi (const juce::MidiBuffer& midi) noexcept;
 
     // Makes one user link, removing every other link to target first (MIDI learn).
