@@ -120,7 +120,6 @@ public:
     double getPosition() const noexcept { return position; }
     double getFreezeTime() const noexcept { return freezeTime; }
     double getReactionTime() const noexcept { return reactionTime; }
-    int getDirection() const noexcept { return direction; }
     bool isStuttering() const noexcept { return stutter; }
 
 private:

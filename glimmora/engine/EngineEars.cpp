@@ -22,11 +22,6 @@ bool isClassifierBand (int band) noexcept
 {
     return band >= kFirstClassBand && band < kFirstClassBand + kClassifierBands;
 }
-
-bool isFinite (float x) noexcept
-{
-    return std::isfinite (x);
-}
 }
 
 void Engine::updateListening()
@@ -160,7 +155,7 @@ void Engine::runEars (const Sources& sources)
         }
 
         // A NaN or infinity in the sound must not stick: the ear starts over.
-        if (! isFinite (ear.level) || ! isFinite (ear.s1) || ! isFinite (ear.hp2Out))
+        if (! std::isfinite (ear.level) || ! std::isfinite (ear.s1) || ! std::isfinite (ear.hp2Out))
             ear = Ear {};
     }
 }

@@ -61,12 +61,7 @@ public:
     float routePosition() const noexcept { return route; }
     float padX() const noexcept { return padPointX; }
     float padY() const noexcept { return padPointY; }
-    double tidePhase() const noexcept { return phase; }
     const AudioShores& audioShores() const noexcept { return shoreCopy; }
-    const std::array<float, kParamCount>& blendResult() const noexcept { return blended; }
-
-    float toNormalised (int row, float value) const noexcept;
-    float fromNormalised (int row, float value) const noexcept;
 
     // The tide's position on a route of n shores at wave fraction f (shape 0 SINE,
     // 1 RAMP, 2 STEP, 3 HOLD; any other shape is SINE).
@@ -76,6 +71,10 @@ public:
     static void tidePadPoint (int shape, double f, float cx, float cy, float& x, float& y) noexcept;
 
 private:
+    // A row's value into its host parameter's 0..1 scale and back, as the parameter converts.
+    float toNormalised (int row, float value) const noexcept;
+    float fromNormalised (int row, float value) const noexcept;
+
     double advanceTide (double blockBeats, double tideBeats, const Transport& transport) noexcept;
     void blendPad (const std::vector<oska::vaiven::Carry>& carries) noexcept;
 
