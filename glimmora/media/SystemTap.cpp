@@ -91,7 +91,7 @@ bool SystemTap::start (const juce::String& wanted, juce::String& error)
     rate.store (heardRate > 0.0 ? heardRate : 48000.0, std::memory_order_release);
     app = wanted;
     // The consumer starts from now, not from old samples.
-    readPos = (double) writeCount.load (std::memory_order_acquire);
+    readPos.store ((double) writeCount.load (std::memory_order_acquire), std::memory_order_relaxed);
     running.store (true, std::memory_order_release);
     if (gone.load())
         running.store (false); // the sound went away while the tap was starting
@@ -188,7 +188,8 @@ void SystemTap::input (const media::TapBuffer* buffers, int count) noexcept
 float SystemTap::read (double hostRate, int len, float* monoOut, float* leftOut, float* rightOut) noexcept
 {
     const double w = (double) writeCount.load (std::memory_order_acquire);
-    double r = readPos;
+    const double kept = readPos.load (std::memory_order_relaxed);
+    double r = kept;
     const double ratio = rate.load (std::memory_order_relaxed) / std::max (hostRate, 1000.0);
     if (w - r > 8192.0 || w - r < 0.0)
         r = std::max (0.0, w - ((double) len * ratio + 1024.0));
@@ -211,7 +212,9 @@ float SystemTap::read (double hostRate, int len, float* monoOut, float* leftOut,
         largest = std::max (largest, std::abs (monoOut[i]));
         r += ratio;
     }
-    readPos = r;
+    // A `start` that moved the position meanwhile wins: its tap begins from now.
+    double expected = kept;
+    readPos.compare_exchange_strong (expected, r, std::memory_order_relaxed);
     return largest;
 }
 

@@ -71,7 +71,10 @@ public:
     float getPeak() const noexcept { return peak.load (std::memory_order_relaxed); }
     double getRate() const noexcept { return rate.load (std::memory_order_acquire); }
     std::uint64_t getWriteCount() const noexcept { return writeCount.load (std::memory_order_acquire); }
-    double& readPosition() noexcept { return readPos; }
+    // The consumer's position in samples. Atomic because `start` sets it on the
+    // message thread while the audio thread may still be finishing a read.
+    double readPosition() const noexcept { return readPos.load (std::memory_order_relaxed); }
+    void setReadPosition (double position) noexcept { readPos.store (position, std::memory_order_relaxed); }
     const float* monoRing() const noexcept { return mono.data(); }
     const float* leftRing() const noexcept { return left.data(); }
     const float* rightRing() const noexcept { return right.data(); }
@@ -90,7 +93,7 @@ private:
     std::atomic<float> peak { 0.0f };
     std::vector<float> mono, left, right;
     std::atomic<std::uint64_t> writeCount { 0 };
-    double readPos = 0.0;
+    std::atomic<double> readPos { 0.0 };
     std::atomic<double> rate { 48000.0 };
 
     // The platform objects of the running tap live in the back end.

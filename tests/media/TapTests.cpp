@@ -197,7 +197,7 @@ TEST (TapRead, FollowsTheWriterAtTheRatioAndNeverReadsPastIt)
     std::vector<float> lots (10000, 0.25f);
     media::TapBuffer big { lots.data(), (std::uint32_t) (lots.size() * 4), 1 };
     t.fake->input (&big, 1);
-    t.tap.readPosition() = 0;
+    t.tap.setReadPosition (0);
     t.tap.read (48000, 32, m, l, r);
     EXPECT_DOUBLE_EQ (t.tap.readPosition(), 10200.0 - (32 * 2 + 1024) + 64);
 }
