@@ -248,4 +248,29 @@ TEST (RecorderPictures, OffersTooCloseAreDroppedAndPicturesStandUpright)
     EXPECT_EQ (log->topLeft[0], 200);
     EXPECT_EQ (log->bottomLeft[0], 10);
 }
+
+TEST (RecorderSound, SoundThatStartsLateIsStampedFromItsArrival)
+{
+    auto log = std::make_shared<Log>();
+    Recorder rec (fakeFactory (log));
+    juce::String error;
+    ASSERT_TRUE (rec.start (freshFolder ("late").getChildFile ("f.mp4"), 48000, error));
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    pushBlock (rec, 0.25f);
+    pushBlock (rec, 0.5f);
+    ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == 960; }, 5000));
+
+    std::lock_guard<std::mutex> l (log->lock);
+    ASSERT_FALSE (log->sounds.empty());
+    EXPECT_GE (log->sounds.front().at, 0.3 - 0.002) << "the film's time when the sound arrived, not 0";
+    EXPECT_LT (log->sounds.front().at, 5.0);
+    // From then on the sound time runs on the samples: the second block follows
+    // the first by exactly its 480 frames, whenever the queue took it.
+    double end = log->sounds.front().at;
+    for (const auto& s : log->sounds)
+    {
+        EXPECT_NEAR (s.at, end, 1e-9);
+        end += s.frames / 48000.0;
+    }
+}
 }
