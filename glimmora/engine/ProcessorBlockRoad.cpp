@@ -59,6 +59,7 @@ void OskaGlimmoraProcessor::takeSources (Sources& sources, const juce::AudioBuff
             somethingHeard.store (true, std::memory_order_relaxed);
     }
 
+    bool feedGaveFilmSound = false;
     const int feedLength = feed.getNumSamples();
     if (feedLength > 0)
     {
@@ -77,6 +78,7 @@ void OskaGlimmoraProcessor::takeSources (Sources& sources, const juce::AudioBuff
         {
             const float* both[2] = { mix, mix };
             recorder.pushAudio (both, 2, len);
+            feedGaveFilmSound = true;
             filmSoundGiven = true;
         }
     }
@@ -93,7 +95,7 @@ void OskaGlimmoraProcessor::takeSources (Sources& sources, const juce::AudioBuff
         if (! somethingHeard.load (std::memory_order_relaxed) && peak > 0.0001f)
             somethingHeard.store (true, std::memory_order_relaxed);
 
-        if (recorder.isRecording() && feedLength <= 0)
+        if (! feedGaveFilmSound && recorder.isRecording())
         {
             const float* sides[2] = { left, right };
             recorder.pushAudio (sides, 2, len);
