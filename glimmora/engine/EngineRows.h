@@ -2,7 +2,7 @@
 
 namespace oska::glimmora::rows
 {
-// The catalogue rows the reaction engine reads from each sub-block's values. Families of
+// The catalogue rows the reaction engine and the VAIVÉN walk read from the block values. Families of
 // rows (one per ear or per step) give their first row; the index is added to it.
 constexpr int cutOn = 0;
 constexpr int step = 1;
@@ -27,6 +27,16 @@ constexpr int listenOn = 111;
 constexpr int listenBars = 112;
 constexpr int listenBar = 113;       // LISTEN BAR 1..8
 constexpr int notesPick = 121;
+constexpr int vaivenOn = 126;
+constexpr int vaivenPosition = 127;
+constexpr int vaivenRoute = 128;     // 0..6: 2..8 shores
+constexpr int vaivenTide = 129;
+constexpr int vaivenTideRate = 130;
+constexpr int vaivenTideShape = 131;
+constexpr int vaivenCrossing = 132;
+constexpr int vaivenPad = 134;
+constexpr int vaivenPadX = 135;
+constexpr int vaivenPadY = 136;
 constexpr int morphWay = 181;
 constexpr int earRoleB = 184;
 constexpr int earRoleC = 192;

@@ -1,4 +1,5 @@
 #include "glimmora/engine/VaivenWalk.h"
+#include "glimmora/engine/EngineRows.h"
 #include "glimmora/engine/VaivenTables.h"
 
 #include <algorithm>
@@ -155,11 +156,11 @@ double VaivenWalk::advanceTide (double blockBeats, double tideBeats, const Trans
 void VaivenWalk::process (float* block, int numSamples, double sampleRate, const Transport& transport,
                           const std::vector<oska::vaiven::Carry>& carries, const ShoreExchange& shores) noexcept
 {
-    const float targetPosition = clamp01 (block[kRowPosition]);
-    const float targetX = clamp01 (block[kRowPadX]);
-    const float targetY = clamp01 (block[kRowPadY]);
+    const float targetPosition = clamp01 (block[rows::vaivenPosition]);
+    const float targetX = clamp01 (block[rows::vaivenPadX]);
+    const float targetY = clamp01 (block[rows::vaivenPadY]);
 
-    if (! (block[kRowVaiven] >= 0.5f))
+    if (! (block[rows::vaivenOn] >= 0.5f))
     {
         // Off: the positions follow the knobs, so switching on starts where they stand.
         route = targetPosition;
@@ -176,18 +177,18 @@ void VaivenWalk::process (float* block, int numSamples, double sampleRate, const
 
     shores.tryCopyTo (shoreCopy);   // busy: keep the previous copy for this block
 
-    const int n = std::clamp (whole (block[kRowRoute]), 0, 6) + 2;
+    const int n = std::clamp (whole (block[rows::vaivenRoute]), 0, 6) + 2;
 
     double tempo = transport.tempo > 0.0 ? transport.tempo : 120.0;
     tempo = std::clamp (tempo, 20.0, 999.0);
     const double blockBeats = sampleRate > 0.0 ? (double) numSamples / sampleRate * tempo / 60.0 : 0.0;
 
-    const bool tide = block[kRowTide] >= 0.5f;
-    const int shape = whole (block[kRowTideShape]);
-    const int crossing = std::clamp (whole (block[kRowCrossing]), 0, 8);
-    const double f = tide ? advanceTide (blockBeats, tideRateBeats (whole (block[kRowTideRate])), transport) : 0.0;
+    const bool tide = block[rows::vaivenTide] >= 0.5f;
+    const int shape = whole (block[rows::vaivenTideShape]);
+    const int crossing = std::clamp (whole (block[rows::vaivenCrossing]), 0, 8);
+    const double f = tide ? advanceTide (blockBeats, tideRateBeats (whole (block[rows::vaivenTideRate])), transport) : 0.0;
 
-    if (! (block[kRowPad] >= 0.5f))
+    if (! (block[rows::vaivenPad] >= 0.5f))
     {
         if (! tide)
         {

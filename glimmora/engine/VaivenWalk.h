@@ -31,11 +31,6 @@ namespace oska::glimmora
 class VaivenWalk
 {
 public:
-    // Catalogue rows read from the block values.
-    static constexpr int kRowVaiven = 126, kRowPosition = 127, kRowRoute = 128, kRowTide = 129,
-                         kRowTideRate = 130, kRowTideShape = 131, kRowCrossing = 132,
-                         kRowPad = 134, kRowPadX = 135, kRowPadY = 136;
-
     // Ranges from the catalogue (getRange of each row).
     VaivenWalk();
 

@@ -1,3 +1,4 @@
+#include "glimmora/engine/EngineRows.h"
 #include "glimmora/engine/ShoreExchange.h"
 #include "glimmora/engine/VaivenWalk.h"
 
@@ -14,6 +15,7 @@ using oska::glimmora::ShoreExchange;
 using oska::glimmora::Transport;
 using oska::glimmora::VaivenWalk;
 using oska::vaiven::Carry;
+namespace rows = oska::glimmora::rows;
 
 namespace
 {
@@ -60,8 +62,8 @@ struct Rig
     Rig()
     {
         knobs[kSkewed] = 20.0f;
-        knobs[VaivenWalk::kRowVaiven] = 1.0f;
-        knobs[VaivenWalk::kRowCrossing] = 0.0f;   // CUT
+        knobs[rows::vaivenOn] = 1.0f;
+        knobs[rows::vaivenCrossing] = 0.0f;   // CUT
     }
 
     // Runs one block on a copy of the knobs and returns the block values.
@@ -86,11 +88,11 @@ struct Rig
 TEST (VaivenWalk, OffPassesTheKnobsAndFollowsThePosition)
 {
     Rig rig;
-    rig.knobs[VaivenWalk::kRowVaiven] = 0.0f;
-    rig.knobs[VaivenWalk::kRowPosition] = 0.8f;
-    rig.knobs[VaivenWalk::kRowPadX] = 1.5f;
-    rig.knobs[VaivenWalk::kRowPadY] = 0.25f;
-    rig.knobs[VaivenWalk::kRowCrossing] = 8.0f;
+    rig.knobs[rows::vaivenOn] = 0.0f;
+    rig.knobs[rows::vaivenPosition] = 0.8f;
+    rig.knobs[rows::vaivenPadX] = 1.5f;
+    rig.knobs[rows::vaivenPadY] = 0.25f;
+    rig.knobs[rows::vaivenCrossing] = 8.0f;
     const auto b = rig.shore ({ { kPlain, 1.0f } });
     rig.shores->put (1, b.data());
 
@@ -114,10 +116,10 @@ TEST (VaivenWalk, HandWalkTakesTheCrossingTimePerShore)
     for (const auto& c : cases)
     {
         Rig rig;
-        rig.knobs[VaivenWalk::kRowRoute] = (float) c.route;
-        rig.knobs[VaivenWalk::kRowCrossing] = (float) c.crossing;
+        rig.knobs[rows::vaivenRoute] = (float) c.route;
+        rig.knobs[rows::vaivenCrossing] = (float) c.crossing;
         rig.block();   // switched on at POSITION 0
-        rig.knobs[VaivenWalk::kRowPosition] = 1.0f;
+        rig.knobs[rows::vaivenPosition] = 1.0f;
 
         int blocks = 0;
         while (rig.walk->routePosition() < 1.0f && blocks < 10000)
@@ -153,9 +155,9 @@ TEST (VaivenWalk, TideShapesOnTheRoute)
 TEST (VaivenWalk, TideRampOneBarCyclesEveryTwoSeconds)
 {
     Rig rig;
-    rig.knobs[VaivenWalk::kRowTide] = 1.0f;
-    rig.knobs[VaivenWalk::kRowTideRate] = 2.0f;    // 1 BAR
-    rig.knobs[VaivenWalk::kRowTideShape] = 1.0f;   // RAMP
+    rig.knobs[rows::vaivenTide] = 1.0f;
+    rig.knobs[rows::vaivenTideRate] = 2.0f;    // 1 BAR
+    rig.knobs[rows::vaivenTideShape] = 1.0f;   // RAMP
 
     // Standalone, by hand and paused: the tide runs free.
     float previous = 0.0f;
@@ -173,8 +175,8 @@ TEST (VaivenWalk, TideRampOneBarCyclesEveryTwoSeconds)
     EXPECT_EQ (jumps, 2);
 
     // STEP with 4 shores: each shore for a quarter of the cycle.
-    rig.knobs[VaivenWalk::kRowTideShape] = 2.0f;
-    rig.knobs[VaivenWalk::kRowRoute] = 2.0f;
+    rig.knobs[rows::vaivenTideShape] = 2.0f;
+    rig.knobs[rows::vaivenRoute] = 2.0f;
     int counts[4] = {};
     for (int b = 0; b < 200; ++b)
     {
@@ -187,7 +189,7 @@ TEST (VaivenWalk, TideRampOneBarCyclesEveryTwoSeconds)
         EXPECT_NEAR (counts[k], 50, 1) << "shore " << k;
 
     // Locked to a playing song: the phase is the song position over the cycle.
-    rig.knobs[VaivenWalk::kRowTideShape] = 1.0f;
+    rig.knobs[rows::vaivenTideShape] = 1.0f;
     rig.transport.outsidePosition = true;
     rig.transport.playing = true;
     rig.transport.position = 9.0;                 // 2 cycles of 4 beats and a quarter
@@ -198,12 +200,12 @@ TEST (VaivenWalk, TideRampOneBarCyclesEveryTwoSeconds)
 TEST (VaivenWalk, PadWalksAndTides)
 {
     Rig rig;
-    rig.knobs[VaivenWalk::kRowPad] = 1.0f;
-    rig.knobs[VaivenWalk::kRowPadX] = 0.9f;
-    rig.knobs[VaivenWalk::kRowPadY] = 0.9f;
-    rig.knobs[VaivenWalk::kRowTide] = 1.0f;
-    rig.knobs[VaivenWalk::kRowTideRate] = 0.0f;    // 1/4: one cycle per 50 blocks
-    rig.knobs[VaivenWalk::kRowTideShape] = 0.0f;   // SINE: a circle
+    rig.knobs[rows::vaivenPad] = 1.0f;
+    rig.knobs[rows::vaivenPadX] = 0.9f;
+    rig.knobs[rows::vaivenPadY] = 0.9f;
+    rig.knobs[rows::vaivenTide] = 1.0f;
+    rig.knobs[rows::vaivenTideRate] = 0.0f;    // 1/4: one cycle per 50 blocks
+    rig.knobs[rows::vaivenTideShape] = 0.0f;   // SINE: a circle
 
     float minX = 1.0f, maxX = 0.0f, sumX = 0.0f, sumY = 0.0f;
     for (int b = 0; b < 50; ++b)
@@ -238,11 +240,11 @@ TEST (VaivenWalk, PadWalksAndTides)
 
     // By hand: one side of the square per CROSSING time, in a straight line.
     Rig hand;
-    hand.knobs[VaivenWalk::kRowPad] = 1.0f;
-    hand.knobs[VaivenWalk::kRowCrossing] = 4.0f;   // 1 BAR: 4 beats = 200 blocks per side
+    hand.knobs[rows::vaivenPad] = 1.0f;
+    hand.knobs[rows::vaivenCrossing] = 4.0f;   // 1 BAR: 4 beats = 200 blocks per side
     hand.block();
-    hand.knobs[VaivenWalk::kRowPadX] = 0.6f;
-    hand.knobs[VaivenWalk::kRowPadY] = 0.8f;       // a distance of exactly 1
+    hand.knobs[rows::vaivenPadX] = 0.6f;
+    hand.knobs[rows::vaivenPadY] = 0.8f;       // a distance of exactly 1
     for (int b = 0; b < 100; ++b)
         hand.block();
     EXPECT_NEAR (hand.walk->padX(), 0.3f, 1e-4);
@@ -272,7 +274,7 @@ TEST (VaivenWalk, RouteBlendGoesThroughTheHostNormalisation)
 
     for (const auto& c : cases)
     {
-        rig.knobs[VaivenWalk::kRowPosition] = c.position;
+        rig.knobs[rows::vaivenPosition] = c.position;
         const auto out = rig.block();
         if (c.skewed > 0.0f)
         {
@@ -287,9 +289,9 @@ TEST (VaivenWalk, RouteBlendGoesThroughTheHostNormalisation)
 TEST (VaivenWalk, PadBlendMixesTheFourCorners)
 {
     Rig rig;
-    rig.knobs[VaivenWalk::kRowPad] = 1.0f;
-    rig.knobs[VaivenWalk::kRowPadX] = 0.5f;
-    rig.knobs[VaivenWalk::kRowPadY] = 0.5f;
+    rig.knobs[rows::vaivenPad] = 1.0f;
+    rig.knobs[rows::vaivenPadX] = 0.5f;
+    rig.knobs[rows::vaivenPadY] = 0.5f;
     rig.knobs[kPlain] = 0.2f;
     rig.knobs[kChoice] = 2.0f;
 
@@ -302,8 +304,8 @@ TEST (VaivenWalk, PadBlendMixesTheFourCorners)
     EXPECT_NEAR (out[kPlain], 0.25f * (0.2f + 1.0f + 0.2f + 0.6f), 1e-6);
     EXPECT_EQ (out[kChoice], 2.0f) << "equal weights: A leads";
 
-    rig.knobs[VaivenWalk::kRowPadX] = 0.7f;       // B leads
-    rig.knobs[VaivenWalk::kRowPadY] = 0.2f;
+    rig.knobs[rows::vaivenPadX] = 0.7f;       // B leads
+    rig.knobs[rows::vaivenPadY] = 0.2f;
     out = rig.block();
     EXPECT_EQ (out[kChoice], 4.0f);
     EXPECT_NEAR (out[kPlain], 0.24f * 0.2f + 0.56f * 1.0f + 0.06f * 0.2f + 0.14f * 0.6f, 1e-6);
@@ -312,7 +314,7 @@ TEST (VaivenWalk, PadBlendMixesTheFourCorners)
 TEST (VaivenWalk, BusyShoresLockDelaysAChangeByOneBlock)
 {
     Rig rig;
-    rig.knobs[VaivenWalk::kRowPosition] = 1.0f;
+    rig.knobs[rows::vaivenPosition] = 1.0f;
     rig.knobs[kPlain] = 0.2f;
     const auto first = rig.shore ({ { kPlain, 0.5f } });
     const auto second = rig.shore ({ { kPlain, 0.9f } });

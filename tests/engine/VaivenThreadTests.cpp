@@ -1,3 +1,4 @@
+#include "glimmora/engine/EngineRows.h"
 #include "glimmora/engine/HeardValues.h"
 #include "glimmora/engine/ShoreExchange.h"
 #include "glimmora/engine/VaivenWalk.h"
@@ -40,13 +41,13 @@ TEST (VaivenThreads, ShoresCrossWholeAndUnlocked)
     std::thread audio ([&]
     {
         std::vector<float> block ((size_t) kParamCount, 0.0f);
-        block[oska::glimmora::VaivenWalk::kRowVaiven] = 1.0f;
+        block[oska::glimmora::rows::vaivenOn] = 1.0f;
         oska::glimmora::Transport transport;
         uint32_t ms = 1;
 
         while (running.load())
         {
-            block[oska::glimmora::VaivenWalk::kRowPosition] = (float) (ms % 100) / 100.0f;
+            block[oska::glimmora::rows::vaivenPosition] = (float) (ms % 100) / 100.0f;
             walk->process (block.data(), 64, 48000.0, transport, carries, *exchange);
             const AudioShores& copy = walk->audioShores();
 
