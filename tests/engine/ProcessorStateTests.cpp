@@ -192,6 +192,57 @@ TEST (ProcessorState, AnEmptyPoolPublishesNoClips)
     EXPECT_EQ (processor->poolSlotName (0), "");
 }
 
+TEST (ProcessorState, ThePoolChangePublishesTheFirst64VideoLengths)
+{
+    auto processor = makeProcessor (true);
+    int calls = 0;
+    processor->onPoolChanged = [&calls] { ++calls; };
+
+    auto video = [] (double seconds)
+    {
+        auto media = std::make_shared<Media>();
+        media->kind = Media::kindVideo;
+        media->seconds = seconds;
+        return std::shared_ptr<const Media> (media);
+    };
+    auto picture = std::make_shared<Media>();
+
+    {
+        // 70 slots: a video of 12.5 s, a picture, one still being read, videos after.
+        const juce::ScopedLock lock (processor->getPool().lock);
+        auto& slots = processor->getPool().slots;
+        slots.assign (70, {});
+        slots[0].media = video (12.5);
+        slots[1].media = picture;
+        for (size_t i = 3; i < slots.size(); ++i)
+            slots[i].media = video ((double) i);
+    }
+    processor->poolChanged();
+
+    const auto& engine = processor->getEngine();
+    EXPECT_EQ (calls, 1);
+    EXPECT_EQ (engine.clipCount.load(), 64);
+    EXPECT_EQ (engine.clipSeconds[0].load(), 12.5f);
+    EXPECT_EQ (engine.clipSeconds[1].load(), 0.0f);   // a picture
+    EXPECT_EQ (engine.clipSeconds[2].load(), 0.0f);   // still being read
+    EXPECT_EQ (engine.clipSeconds[63].load(), 63.0f);
+
+    // Fewer slots: the lengths past the count go back to 0.
+    {
+        const juce::ScopedLock lock (processor->getPool().lock);
+        processor->getPool().slots.resize (4);
+    }
+    processor->poolChanged();
+    EXPECT_EQ (engine.clipCount.load(), 4);
+    EXPECT_EQ (engine.clipSeconds[3].load(), 3.0f);
+    EXPECT_EQ (engine.clipSeconds[4].load(), 0.0f);
+    EXPECT_EQ (engine.clipSeconds[63].load(), 0.0f);
+    EXPECT_EQ (calls, 2);
+
+    const juce::ScopedLock lock (processor->getPool().lock);
+    processor->getPool().slots.clear();
+}
+
 TEST (ProcessorState, ThePoolsSlotsReachTheEngineAndThePicture)
 {
     auto processor = makeProcessor (true);
