@@ -273,4 +273,52 @@ TEST (RecorderSound, SoundThatStartsLateIsStampedFromItsArrival)
         end += s.frames / 48000.0;
     }
 }
+
+// The audio and render threads reach each film through the recorder while the
+// message thread replaces it: every film is fed, none is reached after it went.
+TEST (RecorderHandOver, FilmsComeAndGoWhileTheAudioAndRenderThreadsFeedThem)
+{
+    auto log = std::make_shared<Log>();
+    Recorder rec (fakeFactory (log));
+    const auto folder = freshFolder ("hand-over");
+    std::atomic<bool> feeding { true };
+    std::vector<std::uint8_t> px ((size_t) Recorder::kPictureBytes, 7);
+
+    std::thread audio ([&]
+    {
+        while (feeding.load())
+        {
+            pushBlock (rec, 0.1f);
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+    std::thread render ([&]
+    {
+        while (feeding.load())
+        {
+            rec.offerPicture (px.data());
+            std::this_thread::yield();
+        }
+    });
+
+    constexpr int kFilms = 40;
+    int calls = 0;
+    for (int i = 0; i < kFilms; ++i)
+    {
+        juce::String error;
+        ASSERT_TRUE (rec.start (folder.getChildFile ("f" + juce::String (i) + ".mp4"), 48000, error)) << error;
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        rec.stop ([&] (bool ok, juce::File) { calls += ok ? 1 : 1000; });
+    }
+    feeding = false;
+    audio.join();
+    render.join();
+
+    EXPECT_TRUE (pumpUntil ([&] { return calls >= kFilms; }, 10000));
+    EXPECT_EQ (calls, kFilms);
+    EXPECT_GT (log->framesSeen(), 0);
+    std::lock_guard<std::mutex> l (log->lock);
+    EXPECT_FALSE (log->pictures.empty());
+    folder.deleteRecursively();
+}
 }
