@@ -412,6 +412,22 @@ void MidiMap::handleNoteOn (int channel, int note) noexcept
         toggle (*p);
 }
 
+bool MidiMap::findCcLink (int cell, int& target, std::uint32_t& word) const noexcept
+{
+    for (const auto* layer : { &userLayer, &mapLayer })
+    {
+        const int stored = layer->ccTarget[(size_t) cell].load();
+        if (stored > 0)
+        {
+            target = stored - 1;
+            word = layer->ccWord[(size_t) cell].load();
+            return true;
+        }
+    }
+
+    return false;
+}
+
 bool MidiMap::applyNrpn (int channel, int value14) noexcept
 {
     const int key = channel * 16384 + nrpnNumber[(size_t) channel] + 1;
@@ -499,18 +515,16 @@ void MidiMap::handleControl (int channel, int number, int value) noexcept
     if (number >= 32 && number <= 63)
     {
         const int coarse = cell - 32;
-        const Layer* layer = userLayer.ccTarget[(size_t) coarse].load() > 0 ? &userLayer
-                           : mapLayer.ccTarget[(size_t) coarse].load() > 0  ? &mapLayer
-                                                                            : nullptr;
-        if (layer != nullptr)
-        {
-            const int stored = layer->ccTarget[(size_t) coarse].load();
-            const auto w = decodeWord (layer->ccWord[(size_t) coarse].load());
+        int coarseTarget = -1;
+        std::uint32_t coarseWord = 0;
 
-            if (stored > 0 && w.mode == 4)
+        if (findCcLink (coarse, coarseTarget, coarseWord))
+        {
+            const auto w = decodeWord (coarseWord);
+
+            if (w.mode == 4)
             {
-                const int t = stored - 1;
-                if (auto* p = parameterOf (t))
+                if (auto* p = parameterOf (coarseTarget))
                 {
                     const float x = (float) (lastValue[(size_t) coarse] * 128 + value) / 16383.0f;
                     applyContinuous (*p, w, x, caught[(size_t) coarse], lastSent[(size_t) coarse]);
@@ -520,17 +534,11 @@ void MidiMap::handleControl (int channel, int number, int value) noexcept
         }
     }
 
+    int t = -1;
     std::uint32_t word = 0;
-    int stored = userLayer.ccTarget[(size_t) cell].load();
-
-    if (stored > 0)
-        word = userLayer.ccWord[(size_t) cell].load();
-    else if ((stored = mapLayer.ccTarget[(size_t) cell].load()) > 0)
-        word = mapLayer.ccWord[(size_t) cell].load();
-    else
+    if (! findCcLink (cell, t, word))
         return;
 
-    const int t = stored - 1;
     const auto w = decodeWord (word);
     auto* p = parameterOf (t);
     const bool action = t >= kActionBase;

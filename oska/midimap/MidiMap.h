@@ -218,6 +218,8 @@ private:
 
     void handleNoteOn (int channel, int note) noexcept;
     void handleControl (int channel, int number, int value) noexcept;
+    // The CC link of a cell: the user layer's when it has one, else the controller map's.
+    bool findCcLink (int cell, int& target, std::uint32_t& word) const noexcept;
     bool applyNrpn (int channel, int value14) noexcept;
     void post (int action) noexcept { pendingAction.exchange (action); }
     void toggle (juce::RangedAudioParameter& p) noexcept;
