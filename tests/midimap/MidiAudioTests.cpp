@@ -201,8 +201,14 @@ TEST (MidiMapAudio, NrpnThroughDataEntry)
     nrpns.appendChild (knobLink, nullptr);
     nrpns.appendChild (switchLink, nullptr);
     tree.appendChild (nrpns, nullptr);
+    juce::ValueTree controllerMap ("CONTROLLER_MAP");
+    juce::ValueTree actionLink ("LINK");
+    actionLink.setProperty ("channel", 2, nullptr).setProperty ("cc", 302, nullptr).setProperty ("action", 2, nullptr)
+              .setProperty ("source", "nrpn", nullptr);
+    controllerMap.setProperty ("name", "FADERS", nullptr).appendChild (actionLink, nullptr);
+    tree.appendChild (controllerMap, nullptr);
     rig.map->fromTree (tree, false);
-    ASSERT_EQ (rig.map->nrpnLinks.load(), 2);
+    ASSERT_EQ (rig.map->nrpnLinks.load(), 3);
 
     // A plain CC 6 link on channel 1, which holds no NRPN.
     rig.linkCc (1, 6, MapRig::kKnob2, MidiMap::kLearnedWord);
@@ -222,6 +228,17 @@ TEST (MidiMapAudio, NrpnThroughDataEntry)
     EXPECT_EQ (rig.value (MapRig::kSwitch), 1.0f);
     rig.cc (2, 6, 110);
     EXPECT_EQ (rig.value (MapRig::kSwitch), 1.0f);
+
+    // A controller map's NRPN action fires as the value reaches the upper half, once
+    // until it falls below; its slot keeps a state of its own beside the user slots.
+    rig.cc (2, 98, 302 % 128);
+    rig.cc (2, 6, 100);
+    EXPECT_EQ (rig.map->takePendingAction(), 2);
+    rig.cc (2, 38, 5);
+    EXPECT_EQ (rig.map->takePendingAction(), -1);
+    rig.cc (2, 6, 0);
+    rig.cc (2, 6, 64);
+    EXPECT_EQ (rig.map->takePendingAction(), 2);
 
     // Data entry for an NRPN nobody holds is an ordinary CC.
     rig.cc (1, 6, 127);
