@@ -154,10 +154,16 @@ TEST (MidiMapAudio, PickupWaitsUntilTheControlMeetsTheParameter)
     rig.cc (1, 7, 0);     // caught: follows from now on
     EXPECT_EQ (rig.value (MapRig::kKnob), 0.0f);
 
-    // Learning another link keeps the pickup state; a whole-map change starts it over.
+    // Learning or forgetting another link keeps the pickup state; a whole-map change
+    // starts it over.
     rig.map->linkUser (MidiMap::CC, 5, 5, MapRig::kKnob2);
     rig.cc (1, 7, 127);
     EXPECT_EQ (rig.value (MapRig::kKnob), 1.0f);
+    rig.map->setPersistent (false);
+    rig.map->forget (MapRig::kKnob2);
+    rig.cc (1, 7, 0);
+    EXPECT_EQ (rig.value (MapRig::kKnob), 0.0f) << "still caught after a forget";
+    rig.cc (1, 7, 127);
 
     rig.map->fromTree (rig.map->toTree(), false);
     rig.cc (1, 7, 0);
