@@ -52,13 +52,23 @@ TEST (FactoryPresets, TableHasSixtyEightInCategoryOrderBuiltOnce)
         for (int k = 0; k < count; ++k, ++index)
             EXPECT_EQ (presets[index].category, category) << "preset " << index;
 
-    const std::vector<std::pair<int, const char*>> names = {
-        { 0, "INIT" }, { 1, "Barajar" }, { 2, "R\xc3\xa1" "faga" }, { 3, "Se\xc3\xb1" "al Muerta" },
-        { 21, "Z\xc3\xb3" "calo" }, { 39, "Cometa" }, { 48, "Traves\xc3\xad" "a" }, { 59, "Pulso" },
-        { 60, "Brasa" }, { 63, "Ne\xc3\xb3n" }, { 67, "Ocre" } };
+    // Every name in factory order: the index is the program number a host or a MIDI
+    // program change chooses.
+    const char* const names[] = {
+        "INIT", "Barajar", "R\xc3\xa1" "faga", "Se\xc3\xb1" "al Muerta", "Sinusoide", "Fosfeno",
+        "L\xc3\xa1ser", "Interferencia", "Rejilla", "N\xc3\xbamero", "Goma", "Hueso", "Barrido", "Derretir",
+        "Tic", "Desgarro", "Talavera", "Rosa Mexicano", "Veladoras", "Mercado", "Cantera",
+        "Z\xc3\xb3" "calo", "Entre Dos", "Turnos", "Solo Platillos", "Todo Junto", "Mosh", "Pliegue",
+        "Cinta", "Cristal", "Bloque", "Remolino", "Deshielo", "Falla", "Pozo", "Vaho", "Neblina", "Estela",
+        "Rastro", "Cometa", "Latido", "Golpe", "Semilla", "Relevo", "Cuatro", "Trueque", "Maquinaria",
+        "Salto", "Traves\xc3\xad" "a", "Brinco", "Estadio", "Faro", "Tormenta", "Muro", "Marea", "Bruma",
+        "Vigilia", "Ceniza", "Chispa", "Pulso", "Brasa", "Fiordo", "Retablo", "Ne\xc3\xb3n", "Veneno",
+        "Luto", "Jacaranda", "Ocre"
+    };
+    ASSERT_EQ (std::size (names), presets.size());
 
-    for (const auto& [i, name] : names)
-        EXPECT_EQ (presets[(size_t) i].name, utf8 (name)) << "preset " << i;
+    for (size_t i = 0; i < presets.size(); ++i)
+        EXPECT_EQ (presets[i].name, utf8 (names[i])) << "preset " << i;
 
     std::set<juce::String> unique;
     for (const auto& p : presets)
