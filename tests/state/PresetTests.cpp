@@ -123,22 +123,45 @@ TEST (FactoryPresets, CutSidesAndTellingRows)
 {
     const auto& presets = getFactoryPresets();
 
-    struct Cut { int index; const char* steps; int rate; int length; };
+    // The cut side of every preset: steps 1..16 (17..32 always HOLD), STEP as its
+    // choice index (2 = 1/16, 4 = 1/8, 6 = 1/4, 7 = 1/2, 8 = 1 BAR) and LENGTH.
+    struct Cut { const char* steps; int rate; int length; std::vector<int> presets; };
     const Cut cuts[] = {
-        { 1, "CCCCCCCCCCCCCCCC", 2, 16 },   { 2, "C.C.CSSSC.C.CRCC", 4, 16 },
-        { 3, "C...............", 8, 4 },    { 5, "C.......F.......", 7, 16 },
-        { 14, "C.S.S.C.SSS.C.R.", 2, 16 },  { 21, "CCCCCCCCCCCCCCCC", 4, 16 },
-        { 37, "C...............", 8, 8 },   { 46, "C...C.C.C...C.CC", 4, 16 },
-        { 55, "C...............", 8, 8 },   { 60, "C.......C.......", 7, 16 },
-        { 64, "C.C.C.C.C.C.C.C.", 4, 16 },  { 62, "C.......C.......", 8, 16 } };
+        { "", 6, 16, { 0 } },
+        { "CCCCCCCCCCCCCCCC", 2, 16, { 1, 9 } },
+        { "C.C.CSSSC.C.CRCC", 4, 16, { 2 } },
+        { "C...............", 8, 4, { 3, 12, 18, 24, 27, 31, 36, 56, 57 } },
+        { "C...C...C...C...", 6, 16, { 4, 6, 17, 23, 28, 33, 43, 44, 50, 63 } },
+        { "C.......F.......", 7, 16, { 5 } },
+        { "C..S..C.C..S..SS", 4, 16, { 7 } },
+        { "C.......C..B..C.", 7, 16, { 8 } },
+        { "C.S.C.S.C.S.CSSS", 4, 16, { 10 } },
+        { "C.......R.......", 7, 16, { 11, 22 } },
+        { "C.......C.......", 7, 16, { 13, 16, 20, 25, 26, 29, 32, 35, 52, 60, 65, 66, 67 } },
+        { "C.S.S.C.SSS.C.R.", 2, 16, { 14 } },
+        { "C..B..C.C..B..C.", 6, 16, { 15 } },
+        { "C..C..C.C..C..C.", 6, 16, { 19 } },
+        { "CCCCCCCCCCCCCCCC", 4, 16, { 21 } },
+        { "C..C..C.C..C..C.", 4, 16, { 30 } },
+        { "C.......S.......", 7, 16, { 34 } },
+        { "C...............", 8, 8, { 37, 55 } },
+        { "C...............", 8, 16, { 38, 39, 40, 41, 42, 47, 48, 49, 51, 54, 58, 59, 61 } },
+        { "C.C.C.C.C.C.C.C.", 4, 16, { 45, 53, 64 } },
+        { "C...C.C.C...C.CC", 4, 16, { 46 } },
+        { "C.......C.......", 8, 16, { 62 } },
+    };
 
+    std::set<int> seen;
     for (const auto& c : cuts)
-    {
-        const auto& p = presets[(size_t) c.index];
-        EXPECT_EQ (stepsOf (p), juce::String (c.steps) + juce::String::repeatedString (".", 16)) << p.name;
-        EXPECT_EQ (valueOf (p, "cutRate"), (float) c.rate) << p.name;
-        EXPECT_EQ (valueOf (p, "cutLength"), (float) c.length) << p.name;
-    }
+        for (int index : c.presets)
+        {
+            EXPECT_TRUE (seen.insert (index).second) << "preset " << index << " listed twice";
+            const auto& p = presets[(size_t) index];
+            EXPECT_EQ (stepsOf (p), (juce::String (c.steps) + juce::String::repeatedString (".", 32)).substring (0, 32)) << p.name;
+            EXPECT_EQ (valueOf (p, "cutRate"), (float) c.rate) << p.name;
+            EXPECT_EQ (valueOf (p, "cutLength"), (float) c.length) << p.name;
+        }
+    EXPECT_EQ (seen.size(), presets.size());
 
     const auto& barajar = presets[1];
     EXPECT_EQ (valueOf (barajar, "order"), 1.0f);
