@@ -66,11 +66,13 @@ double MidiClock::tempo() const noexcept
 
 double MidiClock::position (int64_t sampleCounter, double sr) const noexcept
 {
+    // A tick that lies after sampleCounter (inside the block) gives a negative time
+    // since it: the position then stands that much before the tick just counted.
     double fraction = 0.0;
     if (isRunning && present())
     {
         const double since = (double) (sampleCounter - lastClockTime) / rateOf (sr);
-        fraction = juce::jlimit (0.0, 0.999, since / period);
+        fraction = std::min (since / period, 0.999);
     }
     return ((double) tickCount + fraction) / 24.0;
 }

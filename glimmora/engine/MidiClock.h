@@ -31,9 +31,9 @@ public:
     // 60 / (tick period x 24), within 20..400 BPM.
     double tempo() const noexcept;
 
-    // The position in beats at sampleCounter: the tick count, refined within a tick by
-    // the time since the last clock message while running (never reaching the next
-    // tick, never before the last one).
+    // The position in beats at sampleCounter: the tick count, refined by the time since
+    // the last clock message while running (never reaching the next tick; before the
+    // last tick when that message lies after sampleCounter).
     double position (int64_t sampleCounter, double sr) const noexcept;
 
 private:

@@ -62,6 +62,23 @@ TEST (ProcessorClock, FollowsAClockAt120BeatsAMinute)
     EXPECT_NEAR (transport.position, 200.0 * 512.0 / kRate * 2.0, 0.05);
 }
 
+TEST (ProcessorClock, ASteadyClockGivesAPositionThatGrowsEvenly)
+{
+    // 120 BPM at 48 kHz: a clock message every 1000 samples from sample 0, in blocks
+    // of 512, so most ticks fall inside a block. Each block starts at the position the
+    // last tick and the time since it give, also where that tick lies ahead of the
+    // block's start: one straight line, (1 + samples / 1000) / 24 beats.
+    auto processor = clockedProcessor();
+    run (*processor, 1, 1000.0 / kRate, { juce::MidiMessage::midiStart() });
+    for (int block = 1; block < 100; ++block)
+    {
+        const auto start = processor->getSampleCounter();
+        run (*processor, 1, 1000.0 / kRate);
+        ASSERT_NEAR (processor->getLastTransport().position, (1.0 + (double) start / 1000.0) / 24.0, 1e-9)
+            << "block " << block;
+    }
+}
+
 TEST (ProcessorClock, SettlesOnANewTempoAndIgnoresSlowTicks)
 {
     auto processor = clockedProcessor();
@@ -121,12 +138,12 @@ TEST (ProcessorClock, OnlyTheStandaloneByClockReadsTheClock)
     EXPECT_FALSE (byHand->getLastTransport().playing);
 }
 
-TEST (MidiClockBytes, AnyBytesKeepTimeMovingForward)
+TEST (MidiClockBytes, AnyBytesKeepTheTicksCountingAndThePositionBelowTheNextTick)
 {
     MidiClock clock;
     juce::Random random (7);
     int64_t counter = 0;
-    double last = 0.0;
+    int64_t lastTicks = 0;
 
     const juce::uint8 start[] = { 0xFA };
     juce::MidiBuffer first;
@@ -155,11 +172,13 @@ TEST (MidiClockBytes, AnyBytesKeepTimeMovingForward)
         clock.read (midi, counter, kRate);
 
         const double position = clock.position (counter, kRate);
-        ASSERT_GE (position, last) << "block " << block;
+        ASSERT_GE (clock.ticks(), lastTicks) << "block " << block;
+        ASSERT_TRUE (std::isfinite (position)) << "block " << block;
+        ASSERT_LT (position, (double) (clock.ticks() + 1) / 24.0) << "block " << block;
         ASSERT_TRUE (std::isfinite (clock.tempo()));
         ASSERT_GE (clock.tempo(), 20.0);
         ASSERT_LE (clock.tempo(), 400.0);
-        last = position;
+        lastTicks = clock.ticks();
         counter += 512;
     }
 }
