@@ -163,20 +163,63 @@ TEST (FactoryPresets, CutSidesAndTellingRows)
         }
     EXPECT_EQ (seen.size(), presets.size());
 
-    const auto& barajar = presets[1];
-    EXPECT_EQ (valueOf (barajar, "order"), 1.0f);
-    EXPECT_FLOAT_EQ (valueOf (barajar, "glow"), 0.25f);
-    EXPECT_EQ (valueOf (barajar, "nightAccent"), 1.0f);
+    // The rows that the telling presets set away from their defaults.
+    struct Telling { int index; std::vector<std::pair<const char*, float>> rows; };
+    const Telling telling[] = {
+        { 1, { { "cutRate", 2.0f }, { "order", 1.0f }, { "glow", 0.25f }, { "flash", 0.4f },
+                { "nightAccent", 1.0f } } },
+        { 3, { { "cutRate", 8.0f }, { "cutLength", 4.0f }, { "stretch", 0.1f }, { "tear", 0.2f },
+                { "scan", 0.8f }, { "edges", 0.4f }, { "wave", 0.6f }, { "grid", 0.3f }, { "glow", 0.5f },
+                { "flash", 0.4f }, { "nightAccent", 1.0f } } },
+        { 21, { { "cutRate", 4.0f }, { "glow", 0.3f }, { "flash", 0.95f }, { "papelOn", 1.0f },
+                { "pattern", 2.0f }, { "paper", 0.4f }, { "flutter", 0.8f }, { "color", 1.0f },
+                { "colorPalette", 3.0f }, { "bloom", 0.7f } } },
+        { 23, { { "stretch", 0.5f }, { "melt", 0.3f }, { "tear", 0.6f }, { "nightAccent", 1.0f },
+                { "ear1Role", 0.0f }, { "escuchaOn", 1.0f }, { "escucha1", 3.0f }, { "escucha2", 4.0f },
+                { "escucha4", 9.0f } } },
+        { 39, { { "cutOn", 0.0f }, { "cutRate", 8.0f }, { "glow", 0.3f }, { "flash", 0.2f },
+                { "nightAccent", 1.0f }, { "genMotion", 0.75f }, { "fx1Type", 21.0f }, { "fx1Amount", 0.95f },
+                { "fx1Shape", 0.12f }, { "fx1Follow", 0.0f }, { "genSource", 1.0f }, { "genType", 5.0f } } },
+        { 40, { { "cutRate", 8.0f }, { "glow", 0.45f }, { "ear1Role", 9.0f }, { "ear2Role", 1.0f },
+                { "ear1DoB", 11.0f }, { "ear2DoB", 13.0f }, { "ear3DoB", 12.0f }, { "ear4DoB", 14.0f },
+                { "ear1AmountA", 0.35f }, { "ear2AmountA", 0.8f }, { "ear3AmountA", 0.5f },
+                { "ear1AmountB", 0.6f }, { "ear2AmountB", 0.9f }, { "ear3AmountB", 0.35f },
+                { "ear4AmountB", 0.7f }, { "ear2ChanceB", 0.35f }, { "ear3ChanceB", 0.6f },
+                { "ear4ChanceB", 0.5f } } },
+        { 45, { { "cutRate", 4.0f }, { "nightAccent", 1.0f }, { "morphWay", 7.0f }, { "stepPic1", 1.0f },
+                { "stepPic3", 84.0f }, { "stepPic5", 2.0f }, { "stepPic7", 82.0f }, { "stepPic9", 3.0f },
+                { "stepPic11", 85.0f }, { "stepPic13", 4.0f }, { "stepPic15", 70.0f } } },
+        { 47, { { "cutOn", 0.0f }, { "cutRate", 8.0f }, { "carneOn", 0.0f }, { "glow", 0.35f },
+                { "flash", 0.25f }, { "nightAccent", 1.0f }, { "ear1Role", 8.0f }, { "ear2Role", 8.0f },
+                { "ear3Role", 8.0f }, { "ear4Role", 8.0f }, { "grain", 0.08f }, { "genDensity", 0.6f },
+                { "genMotion", 0.6f }, { "genSource", 1.0f }, { "genType", 21.0f }, { "mutate", 0.0f },
+                { "genGrow", 4.0f } } },
+        { 54, { { "cutRate", 8.0f }, { "morph", 1.0f }, { "glow", 0.7f }, { "flash", 0.1f },
+                { "ear1Role", 5.0f }, { "morphWay", 1.0f }, { "drift", 0.9f } } },
+    };
 
-    const auto& zocalo = presets[21];
-    EXPECT_EQ (valueOf (zocalo, "papelOn"), 1.0f);
-    EXPECT_EQ (valueOf (zocalo, "pattern"), 2.0f);
-    EXPECT_EQ (valueOf (zocalo, "colorPalette"), 3.0f);
-    EXPECT_FLOAT_EQ (valueOf (zocalo, "flash"), 0.95f);
+    for (const auto& t : telling)
+        for (const auto& [id, value] : t.rows)
+            EXPECT_FLOAT_EQ (valueOf (presets[(size_t) t.index], id), value) << presets[(size_t) t.index].name << " " << id;
 
-    const auto& trueque = presets[45];
-    EXPECT_EQ (valueOf (trueque, "stepPic3"), 84.0f);
-    EXPECT_EQ (valueOf (trueque, "stepPic15"), 70.0f);
+    // Travesía and Brinco repeat Salto's rows but for their own density, motion,
+    // detail and GROW, and Brinco has no accent.
+    const auto& salto = telling[7];
+    ASSERT_EQ (salto.index, 47);
+    for (size_t index : { (size_t) 48, (size_t) 49 })
+        for (const auto& [id, value] : salto.rows)
+        {
+            const juce::String row (id);
+            if (row.startsWith ("genD") || row == "genMotion" || row == "genGrow" || (index == 49 && row == "nightAccent"))
+                continue;
+            EXPECT_FLOAT_EQ (valueOf (presets[index], id), value) << presets[index].name << " " << id;
+        }
+    EXPECT_FLOAT_EQ (valueOf (presets[48], "genDensity"), 0.75f);
+    EXPECT_FLOAT_EQ (valueOf (presets[48], "genMotion"), 0.45f);
+    EXPECT_FLOAT_EQ (valueOf (presets[48], "genDetail"), 0.85f);
+    EXPECT_EQ (valueOf (presets[48], "genGrow"), 6.0f);
+    EXPECT_FLOAT_EQ (valueOf (presets[49], "genMotion"), 0.9f);
+    EXPECT_FLOAT_EQ (valueOf (presets[49], "genDetail"), 0.3f);
 
     const auto& brinco = presets[49];
     EXPECT_FLOAT_EQ (valueOf (brinco, "genDensity"), 0.8f);
