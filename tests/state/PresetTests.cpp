@@ -227,12 +227,32 @@ TEST (FactoryPresets, CutSidesAndTellingRows)
     EXPECT_EQ (valueOf (brinco, "nightAccent"), getParamSpec (60).def);   // Brinco has no accent
     EXPECT_EQ (valueOf (presets[48], "nightAccent"), 1.0f);
 
-    // Each MOOD preset's bloom comes from its colour mood.
-    const auto& brasa = presets[60];
-    EXPECT_FLOAT_EQ (valueOf (brasa, "bloom"), moodBloom (9));
-    EXPECT_EQ (valueOf (brasa, "colorMood"), 9.0f);
-    EXPECT_EQ (valueOf (brasa, "paletteTurn"), 3.0f);
-    EXPECT_FLOAT_EQ (valueOf (presets[65], "bloom"), moodBloom (15));
+    // The MOOD presets 60..67: colour mood, palette, grain, glow, burn, drift, morph way,
+    // morph; each one's bloom comes from its colour mood.
+    struct Mood { int colourMood, palette; float grain, glow, burn, drift; int morphWay; float morph; };
+    const Mood moods[] = {
+        { 9, 39, 0.25f, 0.6f, 0.5f, 0.5f, 8, 0.5f },  { 3, 21, 0.15f, 0.5f, 0.0f, 0.7f, 1, 0.9f },
+        { 10, 42, 0.3f, 0.7f, 0.2f, 0.5f, 3, 0.7f },  { 5, 27, 0.1f, 0.5f, 0.0f, 0.3f, 7, 0.2f },
+        { 14, 54, 0.2f, 0.4f, 0.1f, 0.4f, 2, 0.1f },  { 15, 56, 0.4f, 0.3f, 0.3f, 0.6f, 5, 0.4f },
+        { 12, 48, 0.1f, 0.5f, 0.0f, 0.6f, 6, 0.6f },  { 11, 45, 0.3f, 0.4f, 0.2f, 0.5f, 4, 0.5f } };
+
+    for (size_t k = 0; k < std::size (moods); ++k)
+    {
+        const auto& p = presets[60 + k];
+        const auto& m = moods[k];
+        EXPECT_EQ (valueOf (p, "colorMood"), (float) m.colourMood) << p.name;
+        EXPECT_EQ (valueOf (p, "colorPalette"), (float) m.palette) << p.name;
+        EXPECT_FLOAT_EQ (valueOf (p, "bloom"), moodBloom (m.colourMood)) << p.name;
+        EXPECT_FLOAT_EQ (valueOf (p, "color"), 0.85f) << p.name;
+        EXPECT_EQ (valueOf (p, "paletteTurn"), 3.0f) << p.name;
+        EXPECT_FLOAT_EQ (valueOf (p, "grain"), m.grain) << p.name;
+        EXPECT_FLOAT_EQ (valueOf (p, "glow"), m.glow) << p.name;
+        EXPECT_FLOAT_EQ (valueOf (p, "burn"), m.burn) << p.name;
+        EXPECT_FLOAT_EQ (valueOf (p, "flash"), 0.4f) << p.name;
+        EXPECT_FLOAT_EQ (valueOf (p, "drift"), m.drift) << p.name;
+        EXPECT_EQ (valueOf (p, "morphWay"), (float) m.morphWay) << p.name;
+        EXPECT_FLOAT_EQ (valueOf (p, "morph"), m.morph) << p.name;
+    }
 
     std::vector<juce::String> own;
     for (const auto& p : presets)
