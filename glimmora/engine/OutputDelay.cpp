@@ -22,7 +22,9 @@ void OutputDelay::prepare (int channels, double sampleRate, int blockSize)
 
 void OutputDelay::setDelay (int samples) noexcept
 {
+    // No crossfade follows, so no earlier delay may keep a shorter line from applying it.
     delay = samples;
+    previous = samples;
 }
 
 void OutputDelay::follow (int reportedLatency) noexcept

@@ -17,7 +17,8 @@ public:
     // block + int(0.1 x sr) + 1 samples. Clears the line, the write index and the fade.
     void prepare (int channels, double sampleRate, int blockSize);
 
-    // Sets the delay at once, without a crossfade (prepareToPlay).
+    // Sets the delay at once, without a crossfade (prepareToPlay); the delay faded
+    // out before is forgotten.
     void setDelay (int samples) noexcept;
 
     // Starts the crossfade when the reported latency differs from the delay in use.

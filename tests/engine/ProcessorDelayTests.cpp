@@ -83,3 +83,21 @@ TEST (OutputDelay, ALatencyChangeFadesWithARaisedCosine)
     EXPECT_NEAR (buffer.getSample (0, 120), g, 1e-5f);
     EXPECT_EQ (delay.fadeRemaining(), 0);
 }
+
+TEST (OutputDelay, ALongerDelayFadedOutBeforeAPrepareNoLongerCounts)
+{
+    // TIGHT at 192 kHz, then LIVE: the 4800-sample delay is faded out. Prepared again
+    // at 32 kHz (a line of 3265 samples) and TIGHT again, the new 800 samples apply.
+    OutputDelay delay;
+    delay.prepare (1, 192000.0, 512);
+    delay.setDelay (4800);
+    delay.follow (0);
+    auto buffer = impulses (1, 4096);
+    delay.process (buffer, 1);
+
+    delay.prepare (1, 32000.0, 64);
+    delay.setDelay (800);
+    buffer = impulses (1, 1024);
+    delay.process (buffer, 1);
+    EXPECT_EQ (firstNonZero (buffer, 0), 800);
+}
