@@ -1,7 +1,5 @@
 #include "EngineRig.h"
 
-#include "glimmora/engine/EarModel.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,15 +53,6 @@ void addSine (std::vector<float>& out, double at, double seconds, double hz, flo
     const size_t start = (size_t) (at * kRate);
     for (size_t i = 0; i < (size_t) (seconds * kRate) && start + i < out.size(); ++i)
         out[start + i] += amplitude * (float) std::sin (kTwoPi * hz * (double) i / kRate);
-}
-
-bool classifierIsTrained()
-{
-    using namespace oska::glimmora::earmodel;
-    for (int i = kWeightAt; i < kBiasAt; ++i)
-        if (nets[i] != 0.0f)
-            return true;
-    return false;
 }
 
 // Ears 1 and 2 both listen for kicks on THE MIX at full sensitivity.
@@ -247,9 +236,6 @@ TEST (EngineEars, OnlyTheSubBlocksMidiEventsCount)
 
 TEST (EngineEars, KickCutsButHatsDoNot)
 {
-    if (! classifierIsTrained())
-        GTEST_SKIP() << "the hit classifier's weights are not in yet";
-
     const auto cutsFor = [] (bool kicks)
     {
         EngineRig rig;
