@@ -33,7 +33,7 @@ struct TapApplication
     int pid = -1;
     juce::String name;
     juce::String id;         // its application id; empty when it has none
-    juce::String bundlePath; // the folder it lives in, empty when it has its own none
+    juce::String bundlePath; // the folder it lives in, empty when it has none of its own
     bool regular = true;     // an application a person runs (not a helper of the system)
 };
 
