@@ -188,7 +188,6 @@ public:
     int64_t getSampleCounter() const noexcept { return sampleCounter; }
     const oska::glimmora::MidiClock& getMidiClock() const noexcept { return midiClock; }
     const oska::glimmora::Transport& getLastTransport() const noexcept { return transport; }
-    const oska::glimmora::OutputDelay& getOutputDelay() const noexcept { return outputDelay; }
     oska::glimmora::Pool& getPool() noexcept { return pool; }
     oska::glimmora::SystemTap& getSystemTap() noexcept { return systemTap; }
     oska::glimmora::Recorder& getRecorder() noexcept { return recorder; }
