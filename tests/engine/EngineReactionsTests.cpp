@@ -132,6 +132,36 @@ TEST (EngineReactions, ReplaceJumpsToAnotherClip)
     EXPECT_EQ (one.engine->getRandomState(), oska::glimmora::dice::kFirstState) << "no draw with one clip";
 }
 
+TEST (EngineReactions, MorphIsRefusedByAHeldClipButTurnsThePingPong)
+{
+    // Three clips in PING PONG with clip 3 held by SHOW: a MORPH hit at the end of the
+    // pool turns the direction, then finds the held clip refusing its target.
+    EngineRig rig;
+    rig.midiEar (0, Engine::roleMorph);
+    rig.set (rows::order, 2);
+    rig.setClips (3, 10.0f);
+    rig.set (rows::show, 3);
+    rig.run();
+    ASSERT_EQ (rig.frame().clip, 2);
+    const int cuts = rig.frame().cuts;
+
+    Frame f = rig.note();
+    EXPECT_EQ (f.clip, 2);
+    EXPECT_EQ (f.cuts, cuts) << "refused";
+
+    // Released and moved to the middle clip: the turned direction leads down to clip 1.
+    rig.set (rows::show, 0);
+    rig.run();
+    rig.engine->cutRequest.store (1);
+    ASSERT_EQ (rig.run().clip, 1);
+    f = rig.note();
+    EXPECT_EQ (f.clip, 0);
+    EXPECT_EQ (f.previousClip, 1) << "a crossfade of its own length";
+
+    rig.set (rows::quieto, 1);
+    EXPECT_EQ (rig.note().cuts, f.cuts) << "QUIETO keeps MORPH from cutting";
+}
+
 TEST (EngineReactions, ChanceDrawsFromTheSharedState)
 {
     struct Case { float chance; int expectFlashHits; bool draws; };
