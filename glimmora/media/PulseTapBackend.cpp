@@ -350,8 +350,12 @@ private:
             for (size_t i = 0; i < monitors.size(); ++i)
             {
                 const auto state = pa_stream_get_state (monitors[i]->stream);
+                // The application's stream that went away meanwhile leaves nothing to hear,
+                // which is not a listening stream that won't start.
                 if (! PA_STREAM_IS_GOOD (state) && i == 0)
-                    return TapFailure::cantStart;
+                    return sources[0].first != PA_INVALID_INDEX && sinkOf (sources[0].first) == PA_INVALID_INDEX
+                               ? TapFailure::noOutput
+                               : TapFailure::cantStart;
                 if (! PA_STREAM_IS_GOOD (state))
                     monitors[i]->alive = false;
                 else if (state != PA_STREAM_READY)
