@@ -261,26 +261,34 @@ juce::String OskaGlimmoraProcessor::padSectionName (int index) const
 
 void OskaGlimmoraProcessor::putShores()
 {
+    // All seven stored shores go over in one hand-over, so the audio thread never
+    // blends from a set that is half old and half new.
+    std::array<std::array<float, kRows>, kShores> values01 {};
+    std::array<const float*, kShores> places {};
+
     for (int place = 1; place < kShores; ++place)
     {
         const auto& shore = shores[(size_t) place];
         if (shore.has_value())
         {
-            std::array<float, kRows> values01 {};
+            auto& converted = values01[(size_t) place];
             for (int row = 0; row < kRows; ++row)
             {
                 const float value = shore->values[(size_t) row];
-                values01[(size_t) row] = std::isnan (value) ? value
-                                                            : getRowParameter (row)->convertTo0to1 (value);
+                converted[(size_t) row] = std::isnan (value) ? value
+                                                             : getRowParameter (row)->convertTo0to1 (value);
             }
-            shoreExchange.put (place, values01.data());
-            shoreGenerators.publish (place, true, shore->values[175]);
+            places[(size_t) place] = converted.data();
         }
-        else
-        {
-            shoreExchange.put (place, nullptr);
-            shoreGenerators.publish (place, false, std::numeric_limits<float>::quiet_NaN());
-        }
+    }
+
+    shoreExchange.putAll (places);
+
+    for (int place = 1; place < kShores; ++place)
+    {
+        const auto& shore = shores[(size_t) place];
+        shoreGenerators.publish (place, shore.has_value(),
+                                 shore.has_value() ? shore->values[175] : std::numeric_limits<float>::quiet_NaN());
     }
 }
 

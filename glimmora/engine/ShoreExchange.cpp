@@ -4,24 +4,28 @@
 
 namespace oska::glimmora
 {
+void ShoreExchange::store (int place, const float* values01) noexcept
+{
+    if (values01 != nullptr)
+        std::copy (values01, values01 + kParamCount, handed[(size_t) place].begin());
+    handedPresent[(size_t) place] = values01 != nullptr;
+}
+
 void ShoreExchange::put (int place, const float* values01) noexcept
 {
     if (place < 1 || place >= kPlaces)
         return;
 
     const juce::SpinLock::ScopedLockType hold (handOver);
-    auto& slot = handed[(size_t) place];
+    store (place, values01);
+    ++handedVersion;
+}
 
-    if (values01 != nullptr)
-    {
-        std::copy (values01, values01 + kParamCount, slot.begin());
-        handedPresent[(size_t) place] = true;
-    }
-    else
-    {
-        handedPresent[(size_t) place] = false;
-    }
-
+void ShoreExchange::putAll (const std::array<const float*, kPlaces>& places) noexcept
+{
+    const juce::SpinLock::ScopedLockType hold (handOver);
+    for (int place = 1; place < kPlaces; ++place)
+        store (place, places[(size_t) place]);
     ++handedVersion;
 }
 

@@ -39,6 +39,11 @@ public:
     // Raises the version by one. Places outside 1..7 are ignored.
     void put (int place, const float* values01) noexcept;
 
+    // Message thread: hands over every place 1..7 at once (places[0] is ignored), each
+    // as put() takes it, under one entry of the lock and one raise of the version, so
+    // that the audio thread never copies a half-changed set of shores.
+    void putAll (const std::array<const float*, kPlaces>& places) noexcept;
+
     // Audio thread: tries the lock once; when it is free and the version differs from
     // the copy's, copies the present flags of places 1..7, the values of each present
     // place, and the version. Returns false when the lock was busy (the copy stays as
@@ -53,6 +58,8 @@ public:
     const juce::SpinLock& lock() const noexcept { return handOver; }
 
 private:
+    void store (int place, const float* values01) noexcept;
+
     juce::SpinLock handOver;
     std::array<std::array<float, kParamCount>, kPlaces> handed {};
     std::array<bool, kPlaces> handedPresent {};

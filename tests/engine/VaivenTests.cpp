@@ -337,3 +337,30 @@ TEST (VaivenWalk, BusyShoresLockDelaysAChangeByOneBlock)
     EXPECT_NEAR (rig.block()[kPlain], 0.2f, 1e-6);
     EXPECT_FALSE (rig.walk->audioShores().present[1]);
 }
+
+// A new set of shores goes over whole: one version step for all seven places, and a copy
+// taken after it holds every place of the new set, the emptied ones included.
+TEST (ShoreExchange, PutAllHandsOverEveryPlaceInOneStep)
+{
+    ShoreExchange exchange;
+    std::vector<float> b ((size_t) kParamCount, 0.25f), d ((size_t) kParamCount, 0.75f);
+    exchange.put (2, b.data());
+
+    AudioShores copy;
+    ASSERT_TRUE (exchange.tryCopyTo (copy));
+    ASSERT_TRUE (copy.present[2]);
+
+    const int before = exchange.version();
+    std::array<const float*, ShoreExchange::kPlaces> places {};
+    places[1] = b.data();
+    places[3] = d.data();
+    exchange.putAll (places);
+    EXPECT_EQ (exchange.version(), before + 1);
+
+    ASSERT_TRUE (exchange.tryCopyTo (copy));
+    EXPECT_EQ (copy.version, before + 1);
+    for (int place = 1; place < ShoreExchange::kPlaces; ++place)
+        EXPECT_EQ (copy.present[(size_t) place], place == 1 || place == 3) << "place " << place;
+    EXPECT_EQ (copy.values[1][0], 0.25f);
+    EXPECT_EQ (copy.values[3][kParamCount - 1], 0.75f);
+}
