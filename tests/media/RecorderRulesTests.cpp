@@ -33,6 +33,7 @@ struct Log
     std::atomic<bool> takeSound { true };
     std::atomic<int> failSoundAppends { 0 };
     int failStage = -1; // 0 create, 1 tracks, 2 sound format, 3 begin
+    std::atomic<double> tracksRate { 0.0 }, soundRate { 0.0 };
 
     std::int64_t framesSeen()
     {
@@ -49,8 +50,16 @@ class FakeWriter final : public FilmWriter
 public:
     explicit FakeWriter (std::shared_ptr<Log> l) : log (std::move (l)) {}
     bool create (const juce::File&) override { return log->failStage != 0; }
-    bool addTracks (double) override { return log->failStage != 1; }
-    bool describeSound (double) override { return log->failStage != 2; }
+    bool addTracks (double rate) override
+    {
+        log->tracksRate = rate;
+        return log->failStage != 1;
+    }
+    bool describeSound (double rate) override
+    {
+        log->soundRate = rate;
+        return log->failStage != 2;
+    }
     bool begin() override { return log->failStage != 3; }
     bool canTakePicture() override { return true; }
     bool canTakeSound() override { return log->takeSound.load(); }
@@ -271,6 +280,27 @@ TEST (RecorderSound, SoundThatStartsLateIsStampedFromItsArrival)
     {
         EXPECT_NEAR (s.at, end, 1e-9);
         end += s.frames / 48000.0;
+    }
+}
+
+TEST (RecorderSound, WithoutASampleRateTheFilmTakes48000)
+{
+    for (const double rate : { 0.0, -44100.0 })
+    {
+        SCOPED_TRACE (rate);
+        auto log = std::make_shared<Log>();
+        Recorder rec (fakeFactory (log));
+        juce::String error;
+        ASSERT_TRUE (rec.start (freshFolder ("no-rate").getChildFile ("f.mp4"), rate, error));
+        EXPECT_EQ (log->tracksRate.load(), 48000.0);
+        EXPECT_EQ (log->soundRate.load(), 48000.0);
+        pushBlock (rec, 0.25f);
+        ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == 480; }, 5000));
+        pushBlock (rec, 0.5f);
+        ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == 960; }, 5000));
+        std::lock_guard<std::mutex> l (log->lock);
+        ASSERT_EQ (log->sounds.size(), 2u);
+        EXPECT_NEAR (log->sounds[1].at - log->sounds[0].at, 480.0 / 48000.0, 1e-9);
     }
 }
 
