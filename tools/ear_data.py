@@ -7,9 +7,12 @@ ear_data.py <decode-sound> <work folder> <seed>
    kit, and decodes them to 48000 Hz mono with the project's own reader tool.
 2. Renders bass notes, pads and other melodic notes with fluidsynth from the
    General MIDI sound font.
+   Adds a training-only electronic kit of sine-sweep kicks, tone-and-noise
+   snares and filtered-noise hats.
 3. Mixes scenes: drum patterns at varied tempos, levels and overlaps over
-   bass lines, other drums, melodic notes, sustained pads and noise. Each scene
-   is a float WAV file with a label file of its true onsets ("<seconds> <class>").
+   bass lines, other drums, melodic notes, sustained pads and noise; drums
+   played solo; and, for training, hi-hats played alone. Each scene is a float
+   WAV file with a label file of its true onsets ("<seconds> <class>").
 
 Whole kits (and whole bass instruments) are held out for the test scenes.
 Everything follows from the seed: same seed, same scenes.
@@ -46,8 +49,9 @@ LEVELS = dict(kick=(-8.0, 0.0), snare=(-10.0, 0.0), hats=(-20.0, -6.0), bass=(-1
 SCENE_SECONDS = 16.0
 TRAIN_SCENES = 320
 TEST_SCENES = 100
-TRAIN_SPARSE = 80
+TRAIN_SPARSE = 160
 TEST_SPARSE = 30
+TRAIN_HATS = 120
 
 
 def classify(name):
@@ -168,6 +172,42 @@ def onset_of(x):
     return int(np.argmax(np.abs(x) >= 0.1 * np.max(np.abs(x))))
 
 
+# Electronic drums made from sine sweeps and filtered noise, heard only in the
+# training scenes: their hats have almost nothing below 7 kHz, which the low
+# detector still fires on, and the kick net must learn to turn those down.
+SYNTH_KIT = "synthetic"
+SYNTH_VARIANTS = 24
+
+
+def noise_burst(rng, seconds, decay, corner, order):
+    n = int(seconds * RATE)
+    spectrum = np.fft.rfft(rng.standard_normal(n))
+    freqs = np.fft.rfftfreq(n, 1.0 / RATE)
+    x = np.fft.irfft(spectrum / np.sqrt(1.0 + (corner / np.maximum(freqs, 1.0)) ** (2 * order)), n)
+    return x * np.exp(-np.arange(n) / RATE / decay)
+
+
+def synthetic_kit(bank, seed):
+    rng = np.random.RandomState(seed * 1000003 + 31337)
+    for _ in range(SYNTH_VARIANTS):
+        n = int(0.5 * RATE)
+        t = np.arange(n) / RATE
+        low, high = rng.uniform(40.0, 65.0), rng.uniform(90.0, 250.0)
+        freq = low + (high - low) * np.exp(-t / rng.uniform(0.01, 0.05))
+        kick = np.sin(2 * np.pi * np.cumsum(freq) / RATE) * np.exp(-t / rng.uniform(0.06, 0.3))
+        if rng.rand() < 0.5:
+            kick += rng.uniform(0.05, 0.3) * noise_burst(rng, 0.5, 0.002, 1500.0, 1)
+        bank.add(SYNTH_KIT, "kick", trim(kick.astype(np.float32), 1.5))
+
+        tone = np.sin(2 * np.pi * rng.uniform(150.0, 260.0) * t) * np.exp(-t / rng.uniform(0.02, 0.08))
+        snare = rng.uniform(0.3, 1.0) * tone + noise_burst(rng, 0.5, rng.uniform(0.04, 0.2), rng.uniform(800.0, 3000.0), 1)
+        bank.add(SYNTH_KIT, "snare", trim(snare.astype(np.float32), 1.5))
+
+        corner, order = 10.0 ** rng.uniform(np.log10(4000.0), np.log10(20000.0)), rng.randint(1, 4)
+        bank.add(SYNTH_KIT, "hats", trim(noise_burst(rng, 0.3, rng.uniform(0.008, 0.05), corner, order).astype(np.float32), 1.5))
+        bank.add(SYNTH_KIT, "hats open", trim(noise_burst(rng, 1.2, rng.uniform(0.12, 0.4), corner, order).astype(np.float32), 1.5))
+
+
 class Bank:
     def __init__(self):
         self.sounds = {}   # (kit, class) -> [arrays]
@@ -177,7 +217,7 @@ class Bank:
             self.sounds.setdefault((kit, cls), []).append(x)
 
 
-def build_bank(work, decoder):
+def build_bank(work, decoder, seed):
     samples = collect_samples()
     decoded = os.path.join(work, "decoded")
     os.makedirs(decoded, exist_ok=True)
@@ -197,6 +237,7 @@ def build_bank(work, decoder):
             continue
         x = np.fromfile(path, dtype="<f4")
         bank.add(kit, cls, trim(x.copy(), 3.0 if cls in ("other", "cymbal") else 1.5))
+    synthetic_kit(bank, seed)
 
     bass = [(n, v) for n in range(28, 53) for v in (70, 110)]
     for p in BASS_TRAIN + BASS_TEST:
@@ -442,10 +483,52 @@ def sparse_scene(rng, pool):
     return mix, labels, "tempo 0, sparse " + kind
 
 
+def hats_scene(rng, pool):
+    """Hi-hats played alone in a groove, now and then with a cymbal: nothing
+    but them reaches the low detector, whose hits here are never a kick."""
+    n = int(8.0 * RATE)
+    mix = np.zeros(n, dtype=np.float32)
+    labels = []
+    kits = [k for k in pool["drum_kits"] if "hats" in pool["kits"][k]]
+    # Electronic hats, the purest of them, in half the scenes.
+    if SYNTH_KIT in kits and rng.rand() < 0.5:
+        kit = pool["kits"][SYNTH_KIT]
+    else:
+        kit = pool["kits"][kits[rng.randint(len(kits))]]
+    step = 60.0 / rng.uniform(72.0, 168.0) / 4.0
+    # Modes 4 and 5 strike a hat every few steps, ringing out into silence.
+    mode = rng.randint(6)
+    gain = db(rng, -24.0, 0.0)
+    events = []
+    t = rng.uniform(0.05, 0.3)
+    s = 0
+    while t < 7.5:
+        on = [s % 2 == 0, True, rng.rand() < 0.6, s % 4 == 2, s % 8 == 0, rng.rand() < 0.15][mode]
+        if on:
+            open_hat = "hats open" in kit and rng.rand() < 0.15
+            sounds = kit["hats open"] if open_hat else kit["hats"]
+            events.append((t + rng.uniform(-0.004, 0.004), sounds[rng.randint(len(sounds))], gain * db(rng, -6.0, 2.0)))
+        t += step
+        s += 1
+    for k, (t, x, g) in enumerate(events):
+        choke = int((events[k + 1][0] - t + 0.004) * RATE) if k + 1 < len(events) and mode < 4 else None
+        place(mix, x, t, g, choke)
+        labels.append((t + onset_of(x) / RATE, "hats"))
+    parts = "hats"
+    if rng.rand() < 0.3 and pool["cymbals"]:
+        parts += " cymbals"
+        for k in range(int(8.0 / (16 * step))):
+            if rng.rand() < 0.5:
+                x = pool["cymbals"][rng.randint(len(pool["cymbals"]))]
+                place(mix, x, 0.1 + k * 16 * step, gain * db(rng, -10.0, 0.0))
+    labels.sort()
+    return mix, labels, "tempo 0, sparse " + parts
+
+
 def main():
     decoder, work, seed = sys.argv[1], sys.argv[2], int(sys.argv[3])
     os.makedirs(work, exist_ok=True)
-    bank, samples = build_bank(work, decoder)
+    bank, samples = build_bank(work, decoder, seed)
     with open(os.path.join(work, "samples.txt"), "w") as f:
         for kit, cls, path in samples:
             f.write("%s\t%s\t%s\n" % (kit, cls, path))
@@ -475,6 +558,17 @@ def main():
                     f.write("%.6f %s\n" % (t, cls))
             with open(base + ".scene", "w") as f:
                 f.write(description + "\n")
+        if not test:
+            for i in range(TRAIN_HATS):
+                rng = np.random.RandomState(seed * 1000003 + 23417 + i)
+                mix, labels, description = hats_scene(rng, pool)
+                base = os.path.join(folder, "hats-%04d" % i)
+                write_float_wav(base + ".wav", mix)
+                with open(base + ".txt", "w") as f:
+                    for t, cls in labels:
+                        f.write("%.6f %s\n" % (t, cls))
+                with open(base + ".scene", "w") as f:
+                    f.write(description + "\n")
         print("ear data: %d %s scenes and %d single sounds, kits %s"
               % (count, name, isolated, ", ".join(pool["drum_kits"])))
 

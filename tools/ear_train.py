@@ -61,8 +61,14 @@ def labels_for(times, onsets):
 
 
 # Sounds alone after silence are few among the grooves' hits but look unlike
-# them (every band rises from nothing); they count this many times over.
-SOLO_WEIGHT = 4.0
+# them (every band rises from nothing); they count this many times over. With
+# the hats-alone scenes there are enough of them that twice is plenty: more
+# makes the networks favour them over the grooves.
+SOLO_WEIGHT = 2.0
+# Weight decay (L2 on the weights): a network that leans hard on a few features
+# of the training kits misjudges other kits, and sounds unlike any it was shown
+# (a lone electronic hi-hat at the kick net) get wild scores.
+DECAY = 1e-3
 
 
 def dataset(scenes, net):
@@ -242,7 +248,7 @@ def main():
                 scale = np.maximum(x.std(axis=0), 0.05)
                 norms[det] = (x.mean(axis=0), scale)
             mean, scale = norms[det]
-            p = train_net(x.astype(np.float64), y, w, mean, scale, rng, epochs=100)
+            p = train_net(x.astype(np.float64), y, w, mean, scale, rng, epochs=100, decay=DECAY)
             nets.append(p)
             counts.append(len(y))
             print("ear model: %s net on %d hits (%d positive)" % (CLASSES[net], len(y), int(y.sum())))
