@@ -86,6 +86,7 @@ void BM_FilmWriter (benchmark::State& state)
     const auto film = benchFolder().getChildFile ("writer.mp4");
     for (auto _ : state)
     {
+        film.deleteFile();   // a film never replaces a file that is there
         auto w = oska::glimmora::media::makeFilmWriter();
         if (! w->create (film) || ! w->addTracks (kRate) || ! w->describeSound (kRate) || ! w->begin())
         {
@@ -184,6 +185,7 @@ void BM_RecorderOneMinuteRealTime (benchmark::State& state)
     {
         Recorder rec ([&] { return std::make_unique<CountingWriter> (written, frames); });
         juce::String error;
+        benchFolder().getChildFile ("minute.mp4").deleteFile();
         if (! rec.start (benchFolder().getChildFile ("minute.mp4"), kRate, error))
         {
             state.SkipWithError (error.toRawUTF8());

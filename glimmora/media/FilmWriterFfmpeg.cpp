@@ -76,7 +76,9 @@ public:
         if (avformat_alloc_output_context2 (&format, nullptr, "mp4", path.c_str()) < 0 || format == nullptr)
             return false;
 
-        fd = ::open (path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // A film never replaces a file that is already there: a name that is taken is a
+        // film that can't be written, and the file keeps what it holds.
+        fd = ::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0)
             return false;
         holdReserve (file.getParentDirectory());

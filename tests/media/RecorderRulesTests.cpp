@@ -143,6 +143,14 @@ TEST (RecorderStart, NamesTheStageThatFailedAndStaysIdle)
     EXPECT_FALSE (real.start (folder.getChildFile ("taken.mp4"), 48000, error));
     EXPECT_EQ (error, "CAN'T WRITE THE FILM");
     EXPECT_TRUE (folder.getChildFile ("taken.mp4").isDirectory());
+
+    // ... and on a name that a file already has: the file is left as it was.
+    const auto existing = folder.getChildFile ("existing.mp4");
+    existing.replaceWithText ("an earlier film");
+    EXPECT_FALSE (real.start (existing, 48000, error));
+    EXPECT_EQ (error, "CAN'T WRITE THE FILM");
+    EXPECT_EQ (existing.loadFileAsString(), "an earlier film");
+    EXPECT_FALSE (real.isRecording());
     folder.deleteRecursively();
 }
 
