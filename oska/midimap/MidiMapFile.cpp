@@ -6,6 +6,7 @@
 #include "oska/folders/UserFolders.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace oska
@@ -128,7 +129,12 @@ void MidiMap::readLink (const juce::ValueTree& tree, Layer& layer, Source source
 
     if (tree.hasProperty ("action"))
     {
-        target = (int) tree.getProperty ("action") + kActionBase;
+        // Any action number is kept, but one that would not make an action target (a
+        // negative one would name a parameter, a huge one overflow) names nothing.
+        const auto action = (juce::int64) tree.getProperty ("action");
+        if (action < 0 || action > (juce::int64) std::numeric_limits<int>::max() - kActionBase)
+            return;
+        target = (int) action + kActionBase;
     }
     else
     {

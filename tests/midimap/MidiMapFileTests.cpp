@@ -102,6 +102,14 @@ TEST (MidiMapFile, ReadingLimitsAndDrops)
     tree.appendChild (link (20, -4, "choice"), nullptr);        // channel 16, cc 0
     tree.appendChild (link (5, 5, "noSuchParam"), nullptr);     // dropped
     tree.appendChild (link (5, 6, nullptr), nullptr);           // names nothing: dropped
+    // Action numbers that make no action target: one that would land on a parameter, one
+    // that would overflow.
+    for (const juce::int64 action : { (juce::int64) MapRig::kKnob - MidiMap::kActionBase, (juce::int64) 2147483647 })
+    {
+        auto badAction = link (7, action < 0 ? 7 : 8, nullptr);    // dropped
+        badAction.setProperty ("action", action, nullptr);
+        tree.appendChild (badAction, nullptr);
+    }
     auto modeLink = link (6, 6, "sw");
     modeLink.setProperty ("mode", "  Relative-OFFSET ", nullptr);
     tree.appendChild (modeLink, nullptr);
