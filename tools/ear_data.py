@@ -525,6 +525,16 @@ def hats_scene(rng, pool):
     return mix, labels, "tempo 0, sparse " + parts
 
 
+def write_scene(base, mix, labels, description):
+    """One scene: its sound, its true onsets (time and class) and how it was made."""
+    write_float_wav(base + ".wav", mix)
+    with open(base + ".txt", "w") as f:
+        for t, cls in labels:
+            f.write("%.6f %s\n" % (t, cls))
+    with open(base + ".scene", "w") as f:
+        f.write(description + "\n")
+
+
 def main():
     decoder, work, seed = sys.argv[1], sys.argv[2], int(sys.argv[3])
     os.makedirs(work, exist_ok=True)
@@ -540,35 +550,18 @@ def main():
         for i in range(count):
             rng = np.random.RandomState(seed * 1000003 + (7919 if test else 0) + i)
             mix, labels, description = scene(rng, pool)
-            write_float_wav(os.path.join(folder, "%04d.wav" % i), mix)
-            with open(os.path.join(folder, "%04d.txt" % i), "w") as f:
-                for t, cls in labels:
-                    f.write("%.6f %s\n" % (t, cls))
-            with open(os.path.join(folder, "%04d.scene" % i), "w") as f:
-                f.write(description + "\n")
+            write_scene(os.path.join(folder, "%04d" % i), mix, labels, description)
         isolated = write_isolated(folder, pool, np.random.RandomState(seed * 1000003 + (7920 if test else 1)))
         sparse = TEST_SPARSE if test else TRAIN_SPARSE
         for i in range(sparse):
             rng = np.random.RandomState(seed * 1000003 + (17389 if test else 9973) + i)
             mix, labels, description = sparse_scene(rng, pool)
-            base = os.path.join(folder, "sparse-%04d" % i)
-            write_float_wav(base + ".wav", mix)
-            with open(base + ".txt", "w") as f:
-                for t, cls in labels:
-                    f.write("%.6f %s\n" % (t, cls))
-            with open(base + ".scene", "w") as f:
-                f.write(description + "\n")
+            write_scene(os.path.join(folder, "sparse-%04d" % i), mix, labels, description)
         if not test:
             for i in range(TRAIN_HATS):
                 rng = np.random.RandomState(seed * 1000003 + 23417 + i)
                 mix, labels, description = hats_scene(rng, pool)
-                base = os.path.join(folder, "hats-%04d" % i)
-                write_float_wav(base + ".wav", mix)
-                with open(base + ".txt", "w") as f:
-                    for t, cls in labels:
-                        f.write("%.6f %s\n" % (t, cls))
-                with open(base + ".scene", "w") as f:
-                    f.write(description + "\n")
+                write_scene(os.path.join(folder, "hats-%04d" % i), mix, labels, description)
         print("ear data: %d %s scenes and %d single sounds, kits %s"
               % (count, name, isolated, ", ".join(pool["drum_kits"])))
 
