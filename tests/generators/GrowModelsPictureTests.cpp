@@ -1,0 +1,83 @@
+#include "generators/GrowModelsPicture.h"
+#include "generators/GrowModelsRig.h"
+
+#include "glimmora/generators/Spindle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace oska::test::growmodels;
+namespace grow = oska::glimmora::grow;
+
+namespace
+{
+// A groove for the pictures: a kick every half second, a snare on the off beat, a level
+// that swells, hats in between.
+grow::Clock grooveAt (int frame, float age, float dt)
+{
+    auto clock = clockAt (age, dt);
+    const int beat = frame % 30;
+    clock.hitOnset = beat == 0;
+    clock.snareOnset = frame % 60 == 30;
+    clock.drive.hit = beat < 4 ? 1.0f - 0.25f * (float) beat : 0.0f;
+    clock.drive.swell = 0.5f + 0.4f * std::sin (0.05f * (float) frame);
+    clock.drive.level = 0.4f + 0.3f * std::sin (0.013f * (float) frame);
+    clock.drive.hats = beat % 15 < 3 ? 0.6f : 0.0f;
+    return clock;
+}
+
+// Lives a model through its life up to an age at 60 frames a second over a life of
+// lifeSeconds, the first frame with dt 0, and draws that frame.
+template <typename Model, typename Reset, typename Draw>
+Output liveTo (Model& model, float age, float lifeSeconds, const grow::Knobs& k, Reset reset, Draw draw)
+{
+    reset (model);
+    const int frames = std::max (1, (int) std::lround (age * lifeSeconds * 60.0f));
+    Output out;
+    for (int f = 0; f <= frames; ++f)
+    {
+        const float dt = f == 0 ? 0.0f : 1.0f / 60.0f;
+        auto clock = grooveAt (f, age * (float) f / (float) frames, dt);
+        clock.lifeSeconds = lifeSeconds;
+        model.step (k, clock, dt);
+        out.clear();
+        draw (model, out);
+    }
+    return out;
+}
+} // namespace
+
+TEST (GrowPictures, SpindlesGrowFromTheMiddleBesideTheirRuler)
+{
+    struct Shot
+    {
+        float age;
+        const char* name;
+    };
+    const Shot shots[] = { { 0.02f, "huso-0.02" }, { 0.3f, "huso-0.30" }, { 0.75f, "huso-0.75" }, { 0.985f, "huso-0.985" } };
+    const auto k = knobs (1.0f, 0.5f, 0.4f);
+    float ruler[4] {}, top[4] {}, wide[4] {};
+    for (int s = 0; s < 4; ++s)
+    {
+        grow::Spindle spindle;
+        const auto out = liveTo (spindle, shots[s].age, 32.0f, k,
+                                 [] (grow::Spindle& m) { m.reset (1234); },
+                                 [&] (grow::Spindle& m, Output& o) { m.draw (o.lines, k); });
+        const auto picture = pictureOf (out.vertices);
+        keepPicture (picture, shots[s].name);
+        ruler[s] = lightNear (picture, 339, 360 - 150, 2);
+        top[s] = meanLight (picture, { 540, 60, 200, 110 });
+        wide[s] = meanLight (picture, { 400, 0, 480, 720 });
+        EXPECT_GT (lightNear (picture, 640, 360, 3), 0.05f) << shots[s].name; // the middle is lit
+    }
+    // Newborn: a flat ring and no ruler 150 pixels up; half grown: still short of the top;
+    // grown: ruler and body up to the top; at the end it shrinks and fades.
+    EXPECT_LT (ruler[0], 0.02f);
+    EXPECT_GT (ruler[2], 0.05f);
+    EXPECT_LT (top[1], 0.002f);
+    EXPECT_GT (top[2], 0.02f);
+    EXPECT_GT (wide[1], 3.0f * wide[0]);
+    EXPECT_GT (wide[2], 1.5f * wide[1]);
+    EXPECT_LT (wide[3], 0.3f * wide[2]);
+}
