@@ -1,6 +1,7 @@
 #include "generators/GrowModelsPicture.h"
 #include "generators/GrowModelsRig.h"
 
+#include "glimmora/generators/Roots.h"
 #include "glimmora/generators/Spindle.h"
 
 #include <gtest/gtest.h>
@@ -80,4 +81,35 @@ TEST (GrowPictures, SpindlesGrowFromTheMiddleBesideTheirRuler)
     EXPECT_GT (wide[1], 3.0f * wide[0]);
     EXPECT_GT (wide[2], 1.5f * wide[1]);
     EXPECT_LT (wide[3], 0.3f * wide[2]);
+}
+
+TEST (GrowPictures, RootsSpreadFromTheirRootsAndWithdraw)
+{
+    struct Shot
+    {
+        float age, detail;
+        const char* name;
+    };
+    // Seed 2's first draw puts a single root at the centre.
+    const Shot shots[] = { { 0.0f, 0.3f, "raiz-0.00" }, { 0.3f, 0.3f, "raiz-0.30" }, { 0.85f, 0.3f, "raiz-0.85" },
+                           { 0.97f, 0.3f, "raiz-0.97" }, { 0.85f, 0.9f, "raiz-fine-0.85" } };
+    float spread[5] {};
+    for (int s = 0; s < 5; ++s)
+    {
+        const auto k = knobs (1.0f, 0.5f, shots[s].detail);
+        grow::Roots roots;
+        const auto out = liveTo (roots, shots[s].age, 20.0f, k,
+                                 [&] (grow::Roots& m) { m.reset (2, k); },
+                                 [&] (grow::Roots& m, Output& o) { m.draw (o.lines, k); });
+        ASSERT_EQ (roots.nodes[0].x, 640.0f);
+        const auto picture = pictureOf (out.vertices);
+        keepPicture (picture, shots[s].name);
+        EXPECT_GT (lightNear (picture, 640 + 4, 360, 1), 0.5f) << shots[s].name; // the root's ring
+        spread[s] = meanLight (picture, { 0, 0, 1280, 720 });
+    }
+    EXPECT_LT (spread[0], 0.001f);
+    EXPECT_GT (spread[1], 10.0f * spread[0]);
+    EXPECT_GT (spread[2], 1.5f * spread[1]);
+    EXPECT_LT (spread[3], 0.6f * spread[2]);
+    EXPECT_GT (spread[4], 0.5f * spread[2]);
 }

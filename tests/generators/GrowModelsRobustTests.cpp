@@ -1,6 +1,7 @@
 #include "common/AllocationCounter.h"
 #include "generators/GrowModelsRig.h"
 
+#include "glimmora/generators/Roots.h"
 #include "glimmora/generators/Spindle.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,7 @@ struct Model
     std::function<void (const grow::Lines&, const grow::Knobs&, const grow::Clock&)> draw;
 };
 
-template <typename M>
-Model spindleModel (M& m)
+Model spindleModel (grow::Spindle& m)
 {
     return { "HUSO",
              [&m] (std::uint32_t s, const grow::Knobs&) { m.reset (s); },
@@ -34,11 +34,20 @@ Model spindleModel (M& m)
              [&m] (const grow::Lines& l, const grow::Knobs& k, const grow::Clock&) { m.draw (l, k); } };
 }
 
+Model rootsModel (grow::Roots& m)
+{
+    return { "RAIZ",
+             [&m] (std::uint32_t s, const grow::Knobs& k) { m.reset (s, k); },
+             [&m] (const grow::Knobs& k, const grow::Clock& c, float dt) { m.step (k, c, dt); },
+             [&m] (const grow::Lines& l, const grow::Knobs& k, const grow::Clock&) { m.draw (l, k); } };
+}
+
 struct Holders
 {
     grow::Spindle spindle;
+    grow::Roots roots;
 
-    std::vector<Model> models() { return { spindleModel (spindle) }; }
+    std::vector<Model> models() { return { spindleModel (spindle), rootsModel (roots) }; }
 };
 
 // A whole life in 240 frames with a beat, hits and snares.
