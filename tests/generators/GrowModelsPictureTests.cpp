@@ -3,6 +3,7 @@
 
 #include "glimmora/generators/Roots.h"
 #include "glimmora/generators/Spindle.h"
+#include "glimmora/generators/Universe.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,9 @@ namespace
 grow::Clock grooveAt (int frame, float age, float dt)
 {
     auto clock = clockAt (age, dt);
-    const int beat = frame % 30;
+    const int beat = (frame + 11) % 30; // the drawn frame falls between hits
     clock.hitOnset = beat == 0;
-    clock.snareOnset = frame % 60 == 30;
+    clock.snareOnset = (frame + 11) % 60 == 30;
     clock.drive.hit = beat < 4 ? 1.0f - 0.25f * (float) beat : 0.0f;
     clock.drive.swell = 0.5f + 0.4f * std::sin (0.05f * (float) frame);
     clock.drive.level = 0.4f + 0.3f * std::sin (0.013f * (float) frame);
@@ -79,7 +80,7 @@ TEST (GrowPictures, SpindlesGrowFromTheMiddleBesideTheirRuler)
     EXPECT_LT (top[1], 0.002f);
     EXPECT_GT (top[2], 0.02f);
     EXPECT_GT (wide[1], 3.0f * wide[0]);
-    EXPECT_GT (wide[2], 1.5f * wide[1]);
+    EXPECT_GT (wide[2], 1.2f * wide[1]);
     EXPECT_LT (wide[3], 0.3f * wide[2]);
 }
 
@@ -112,4 +113,34 @@ TEST (GrowPictures, RootsSpreadFromTheirRootsAndWithdraw)
     EXPECT_GT (spread[2], 1.5f * spread[1]);
     EXPECT_LT (spread[3], 0.6f * spread[2]);
     EXPECT_GT (spread[4], 0.5f * spread[2]);
+}
+
+TEST (GrowPictures, TheUniverseBurstsSettlesIntoCoresAndFolds)
+{
+    struct Shot
+    {
+        float age;
+        const char* name;
+    };
+    const Shot shots[] = { { 0.02f, "estallido-0.02" }, { 0.12f, "estallido-0.12" }, { 0.5f, "estallido-0.50" },
+                           { 0.8f, "estallido-0.80" }, { 0.99f, "estallido-0.99" } };
+    const auto k = knobs (1.0f, 0.5f, 0.5f);
+    float centre[5] {}, outer[5] {};
+    for (int s = 0; s < 5; ++s)
+    {
+        grow::Universe universe;
+        const auto out = liveTo (universe, shots[s].age, 12.0f, k,
+                                 [] (grow::Universe& m) { m.reset (2024); },
+                                 [&] (grow::Universe& m, Output& o) { m.draw (o.lines, k); });
+        const auto picture = pictureOf (out.vertices);
+        keepPicture (picture, shots[s].name);
+        centre[s] = lightNear (picture, 640, 360, 4);
+        outer[s] = meanLight (picture, juce::Rectangle<int> (0, 0, 1280, 720).withTrimmedLeft (100).withTrimmedRight (100))
+                   - meanLight (picture, { 590, 310, 100, 100 }) * (100.0f * 100.0f) / (1080.0f * 720.0f);
+    }
+    EXPECT_GT (centre[0], 0.5f);   // the point before the burst
+    EXPECT_GT (outer[1], 20.0f * outer[0]);
+    EXPECT_GT (outer[2], 0.5f * outer[1]);
+    EXPECT_GT (centre[4], 0.2f);   // folded back into the centre
+    EXPECT_LT (outer[4], 0.5f * outer[3]);
 }

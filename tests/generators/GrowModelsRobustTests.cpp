@@ -3,6 +3,7 @@
 
 #include "glimmora/generators/Roots.h"
 #include "glimmora/generators/Spindle.h"
+#include "glimmora/generators/Universe.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,21 @@ Model rootsModel (grow::Roots& m)
              [&m] (const grow::Lines& l, const grow::Knobs& k, const grow::Clock&) { m.draw (l, k); } };
 }
 
+Model universeModel (grow::Universe& m)
+{
+    return { "ESTALLIDO",
+             [&m] (std::uint32_t s, const grow::Knobs&) { m.reset (s); },
+             [&m] (const grow::Knobs& k, const grow::Clock& c, float dt) { m.step (k, c, dt); },
+             [&m] (const grow::Lines& l, const grow::Knobs& k, const grow::Clock&) { m.draw (l, k); } };
+}
+
 struct Holders
 {
+    grow::Universe universe;
     grow::Spindle spindle;
     grow::Roots roots;
 
-    std::vector<Model> models() { return { spindleModel (spindle), rootsModel (roots) }; }
+    std::vector<Model> models() { return { universeModel (universe), spindleModel (spindle), rootsModel (roots) }; }
 };
 
 // A whole life in 240 frames with a beat, hits and snares.
