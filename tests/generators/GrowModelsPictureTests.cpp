@@ -1,6 +1,7 @@
 #include "generators/GrowModelsPicture.h"
 #include "generators/GrowModelsRig.h"
 
+#include "glimmora/generators/Geometry.h"
 #include "glimmora/generators/Roots.h"
 #include "glimmora/generators/Spindle.h"
 #include "glimmora/generators/Universe.h"
@@ -143,4 +144,35 @@ TEST (GrowPictures, TheUniverseBurstsSettlesIntoCoresAndFolds)
     EXPECT_GT (outer[2], 0.5f * outer[1]);
     EXPECT_GT (centre[4], 0.2f);   // folded back into the centre
     EXPECT_LT (outer[4], 0.5f * outer[3]);
+}
+
+TEST (GrowPictures, TheFigureAssemblesMultipliesAndReturnsToALine)
+{
+    struct Shot
+    {
+        float age;
+        const char* name;
+    };
+    const Shot shots[] = { { 0.0f, "trazo-0.00" }, { 0.05f, "trazo-0.05" }, { 0.3f, "trazo-0.30" },
+                           { 0.8f, "trazo-0.80" }, { 0.975f, "trazo-0.975" } };
+    const auto k = knobs (0.6f, 0.5f, 1.0f);
+    float spread[5] {};
+    for (int s = 0; s < 5; ++s)
+    {
+        grow::Geometry geometry;
+        const float life = 16.0f;
+        const auto out = liveTo (geometry, shots[s].age, life, k,
+                                 [&] (grow::Geometry& m) { m.reset (321, k); },
+                                 [&] (grow::Geometry& m, Output& o) {
+                                     auto clock = grooveAt (0, shots[s].age, 0.0f);
+                                     clock.lifeSeconds = life;
+                                     m.draw (o.lines, k, clock);
+                                 });
+        const auto picture = pictureOf (out.vertices);
+        keepPicture (picture, shots[s].name);
+        spread[s] = meanLight (picture, { 0, 0, 1280, 720 });
+    }
+    EXPECT_GT (spread[2], 1.5f * spread[1]); // assembled out of the dashes
+    EXPECT_GT (spread[3], 1.5f * spread[2]); // in copies
+    EXPECT_LT (spread[4], 0.5f * spread[3]); // back to one line, fading
 }

@@ -1,6 +1,7 @@
 #include "common/AllocationCounter.h"
 #include "generators/GrowModelsRig.h"
 
+#include "glimmora/generators/Geometry.h"
 #include "glimmora/generators/Roots.h"
 #include "glimmora/generators/Spindle.h"
 #include "glimmora/generators/Universe.h"
@@ -51,13 +52,25 @@ Model universeModel (grow::Universe& m)
              [&m] (const grow::Lines& l, const grow::Knobs& k, const grow::Clock&) { m.draw (l, k); } };
 }
 
+Model geometryModel (grow::Geometry& m)
+{
+    return { "TRAZO",
+             [&m] (std::uint32_t s, const grow::Knobs& k) { m.reset (s, k); },
+             [&m] (const grow::Knobs& k, const grow::Clock& c, float dt) { m.step (k, c, dt); },
+             [&m] (const grow::Lines& l, const grow::Knobs& k, const grow::Clock& c) { m.draw (l, k, c); } };
+}
+
 struct Holders
 {
     grow::Universe universe;
-    grow::Spindle spindle;
+    grow::Geometry geometry;
     grow::Roots roots;
+    grow::Spindle spindle;
 
-    std::vector<Model> models() { return { universeModel (universe), spindleModel (spindle), rootsModel (roots) }; }
+    std::vector<Model> models()
+    {
+        return { universeModel (universe), geometryModel (geometry), rootsModel (roots), spindleModel (spindle) };
+    }
 };
 
 // A whole life in 240 frames with a beat, hits and snares.
