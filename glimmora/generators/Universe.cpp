@@ -201,6 +201,25 @@ void Universe::reset (std::uint32_t newSeed)
         }
     }
 
+    spiral.assign ((size_t) kSparks * 2, 0.0f);
+    wobbleWaves.assign ((size_t) kSparks * 6, 0.0f);
+    for (size_t i = 0; i < (size_t) kSparks; ++i)
+    {
+        const Spark& s = sparks[i];
+        if (s.core >= 0)
+        {
+            const Core& c = cores[(size_t) s.core];
+            spiral[2 * i] = s.angle + c.winding * std::log (s.reach / c.size + 0.08f);
+            spiral[2 * i + 1] = c.spin * (0.55f + 0.45f * c.size / (0.25f * c.size + s.reach));
+        }
+        const float phases[3] = { 7.0f * s.dy + 3.0f * s.dz, 6.0f * s.dz + 4.0f * s.dx, 8.0f * s.dx + 2.0f * s.dy };
+        for (size_t w = 0; w < 3; ++w)
+        {
+            wobbleWaves[6 * i + 2 * w] = std::sin (phases[w]);
+            wobbleWaves[6 * i + 2 * w + 1] = std::cos (phases[w]);
+        }
+    }
+
     points.assign ((size_t) kSparks * 3, 0.0f);
     lastScreen.assign ((size_t) kSparks * 2, 0.0f);
     drawn.assign ((size_t) kSparks, 0);
@@ -229,7 +248,8 @@ void Universe::step (const Knobs& rawKnobs, const Clock& rawClock, float rawDt) 
 
     const Shape shape = shapeAt (age);
     const int count = std::min (countAt (knobs.density), (int) sparks.size());
-    const bool usable = points.size() >= sparks.size() * 3 && tilts.size() == cores.size() && ! cores.empty();
+    const bool usable = points.size() >= sparks.size() * 3 && tilts.size() == cores.size() && ! cores.empty()
+                        && spiral.size() >= sparks.size() * 2 && wobbleWaves.size() >= sparks.size() * 6;
 
     if (usable && age < 0.05f)
     {
@@ -253,6 +273,9 @@ void Universe::step (const Knobs& rawKnobs, const Clock& rawClock, float rawDt) 
         const bool settling = shape.settle > 0.0f;
         const float bridgeWave = 0.2f * spin;
         const int coreCount = (int) cores.size();
+        // sin (phase + k spin) from the fixed phase's sine and cosine and the frame's turn.
+        const float waveCos[3] = { std::cos (1.3f * spin), std::cos (1.1f * spin), std::cos (0.9f * spin) };
+        const float waveSin[3] = { std::sin (1.3f * spin), std::sin (1.1f * spin), std::sin (0.9f * spin) };
 
         for (int i = 0; i < count; ++i)
         {
@@ -262,9 +285,10 @@ void Universe::step (const Knobs& rawKnobs, const Clock& rawClock, float rawDt) 
             float z = s.dz * s.radius * shape.burst;
             if (shape.wobble > 0.0f)
             {
-                x += shape.wobble * std::sin (7.0f * s.dy + 3.0f * s.dz + 1.3f * spin);
-                y += shape.wobble * std::sin (6.0f * s.dz + 4.0f * s.dx + 1.1f * spin);
-                z += shape.wobble * std::sin (8.0f * s.dx + 2.0f * s.dy + 0.9f * spin);
+                const float* wave = wobbleWaves.data() + (size_t) i * 6;
+                x += shape.wobble * (wave[0] * waveCos[0] + wave[1] * waveSin[0]);
+                y += shape.wobble * (wave[2] * waveCos[1] + wave[3] * waveSin[1]);
+                z += shape.wobble * (wave[4] * waveCos[2] + wave[5] * waveSin[2]);
             }
 
             if (settling)
@@ -276,8 +300,7 @@ void Universe::step (const Knobs& rawKnobs, const Clock& rawClock, float rawDt) 
                     const Core& c = cores[(size_t) ci];
                     const Tilt& t = tilts[(size_t) ci];
                     // A logarithmic spiral whose inner part turns faster.
-                    const float phi = s.angle + c.winding * std::log (s.reach / c.size + 0.08f)
-                                      + spin * c.spin * (0.55f + 0.45f * c.size / (0.25f * c.size + s.reach));
+                    const float phi = spiral[(size_t) i * 2] + spin * spiral[(size_t) i * 2 + 1];
                     const float X = s.reach * std::cos (phi), Y0 = s.reach * std::sin (phi), H = s.height;
                     const float Y = H * t.cosA - Y0 * t.sinA;
                     const float Z = H * t.sinA + Y0 * t.cosA;
@@ -363,6 +386,15 @@ void Universe::draw (const Lines& lines, const Knobs& rawKnobs)
     const auto sparkleSeed = (std::uint32_t) frame;
     const int coreCount = (int) cores.size();
 
+    // One streak a spark, written in place: the frame's vertices grow once, not per spark.
+    float* vertex = nullptr;
+    if (lines.out != nullptr)
+    {
+        const size_t base = lines.out->size();
+        lines.out->resize (base + (size_t) count * 10);
+        vertex = lines.out->data() + base;
+    }
+
     for (int i = 0; i < count; ++i)
     {
         const Spark& s = sparks[(size_t) i];
@@ -405,7 +437,13 @@ void Universe::draw (const Lines& lines, const Knobs& rawKnobs)
             }
         }
         const float c = b * f;
-        lines.segment (fromX, fromY, sx, sy, tintR * c, tintG * c, tintB * c);
+        if (vertex != nullptr)
+        {
+            const float r = tintR * c, g = tintG * c, bl = tintB * c;
+            const float v[10] = { Lines::clipX (fromX), Lines::clipY (fromY), r, g, bl, Lines::clipX (sx), Lines::clipY (sy), r, g, bl };
+            std::copy (v, v + 10, vertex);
+            vertex += 10;
+        }
         last[0] = sx;
         last[1] = sy;
         drawn[(size_t) i] = 1;

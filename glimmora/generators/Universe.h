@@ -77,5 +77,11 @@ private:
         float cosA, sinA, cosB, sinB;
     };
     std::vector<Tilt> tilts;
+
+    // Per spark, what its frames only add time to, made at reset: the spiral's fixed phase and
+    // its rate (two floats), and the sine and cosine of the three wobble waves' fixed phases
+    // (six floats).
+    std::vector<float> spiral;
+    std::vector<float> wobbleWaves;
 };
 } // namespace oska::glimmora::grow
