@@ -1,5 +1,7 @@
 #include "oska/pad/TemplateFile.h"
 
+#include <cstdio>
+
 namespace oska::pad
 {
 namespace
@@ -62,9 +64,13 @@ std::unique_ptr<juce::XmlElement> templateDocument (const std::vector<Template>&
 {
     auto root = std::make_unique<juce::XmlElement> ("PADTEMPLATES");
 
-    for (const auto& t : templates)
+    // Built from the back: appending walks the whole list each time, which a file of
+    // thousands of templates would feel.
+    for (auto it = templates.rbegin(); it != templates.rend(); ++it)
     {
-        auto* e = root->createNewChildElement ("TEMPLATE");
+        const auto& t = *it;
+        auto* e = new juce::XmlElement ("TEMPLATE");
+        root->prependChildElement (e);
         e->setAttribute ("name", t.name);
         e->setAttribute ("corners", t.corners ? 1 : 0);
 
@@ -110,7 +116,9 @@ bool writeTemplateFile (const juce::File& file, const std::vector<Template>& tem
         }
     }
 
-    if (! temporary.getFile().replaceFileIn (file))
+    // One rename, never the framework's fallback that deletes the old file first and
+    // copies: a copy that fails half way would cost the user's templates.
+    if (std::rename (temporary.getFile().getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
     {
         whyNot = cantWrite;
         return false;
