@@ -108,7 +108,8 @@ public:
     // replacing every one of that name and ending last, and names the pad after it.
     // A user file that can't be read is first kept aside beside itself, so saving
     // never costs the templates it may still hold. False with a status-line reason
-    // when the name is blank or nothing could be written; "template" is then kept.
+    // when nothing could be written, false with no reason for a blank name (a dialog
+    // left empty says nothing); "template" is then kept.
     bool saveUserTemplate (const juce::String& name, juce::String& whyNot);
     // Deletes every user template called `name`. False with a status-line reason when
     // the file can't be read or written; the file is then left as it was.
