@@ -27,61 +27,45 @@ Lens::Lens (const Machine& m, const Machine::Hyper& hyper, int dimension) noexce
 {
 }
 
-Machine::Projected Lens::at (float x, float y, float z) const noexcept
+UnitCircle::UnitCircle() noexcept
 {
-    if (copies)
-    {
-        const float ox = x - cx;
-        const float turnedX = ox * c1 - hidden1 * s1;
-        const float w = ox * s1 + hidden1 * c1;
-        float v = 0.0f;
-        if (fourCopies)
+    for (int n = 1; n <= kMostSides; ++n)
+        for (int j = 0; j <= n; ++j)
         {
-            v = z * s2 + hidden2 * c2;
-            z = z * c2 - hidden2 * s2;
+            const float a = kTwoPi * (float) j / (float) n;
+            c[n][j] = std::cos (a);
+            s[n][j] = std::sin (a);
         }
-        // Nearer along the hidden axes is larger, as in a perspective of four dimensions.
-        const float den = std::max (w + w4 + v, w2);
-        const float k = den > 0.0f ? std::clamp (w4 / den, 0.65f, 1.5f) : 1.0f;
-        x = cx + turnedX * k;
-        y = cy + (y - cy) * k;
-    }
-
-    const float dx = x - cameraX, dy = y - cameraY, dz = z - cameraZ;
-    const float q = dx * sinYaw + dz * cosYaw;
-    const float h = dx * cosYaw - dz * sinYaw;
-    const float d = dy * sinPitch + q * cosPitch;
-    const float v = dy * cosPitch - q * sinPitch;
-
-    float p = 1.0f, shade = 1.0f;
-    if (deep)
-    {
-        p = 2400.0f + d > 1200.0f ? 2400.0f / (2400.0f + d) : 2.0f;
-        shade = std::clamp (1.0f - d / 2200.0f, 0.35f, 1.25f);
-    }
-    return { 640.0f + zoom * p * h, 360.0f + squash * zoom * p * v, shade };
 }
 
-void Pen::put (const Machine::Projected& a, const Machine::Projected& b, float base, Tint tint) const
+const UnitCircle& UnitCircle::get() noexcept
 {
-    if (! draws (base))
-        return;
-    const float c = base * (a.shade + b.shade) * 0.5f * light;
-    const float r = tint.r * c, g = tint.g * c, bl = tint.b * c;
-    const float v[10] = { a.x / 640.0f - 1.0f, 1.0f - a.y / 360.0f, r, g, bl,
-                          b.x / 640.0f - 1.0f, 1.0f - b.y / 360.0f, r, g, bl };
-    out->insert (out->end(), v, v + 10);
+    static const UnitCircle circle;
+    return circle;
 }
 
 void Pen::circle (float x0, float y0, float z, float r, int n, float base, Tint tint) const
 {
     if (! draws (base))
         return;
+    const UnitCircle& unit = UnitCircle::get();
+    const bool tabled = n >= 1 && n <= UnitCircle::kMostSides;
     Machine::Projected last = lens.at (x0 + r, y0, z);
     for (int j = 1; j <= n; ++j)
     {
-        const float a = kTwoPi * (float) j / (float) n;
-        const Machine::Projected next = lens.at (x0 + r * std::cos (a), y0 + r * std::sin (a), z);
+        float c, s;
+        if (tabled)
+        {
+            c = unit.c[n][j];
+            s = unit.s[n][j];
+        }
+        else
+        {
+            const float a = kTwoPi * (float) j / (float) n;
+            c = std::cos (a);
+            s = std::sin (a);
+        }
+        const Machine::Projected next = lens.at (x0 + r * c, y0 + r * s, z);
         put (last, next, base, tint);
         last = next;
     }
@@ -360,6 +344,7 @@ void Machine::drawOnce (Lines& lines, const Knobs& rawKnobs, const Hyper& hyper)
     painter.ruler();
     painter.units();
     painter.traces();
+    pen.flush();
 }
 
 void Machine::draw (Lines& lines, const Knobs& knobs) const
