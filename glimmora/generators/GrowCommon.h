@@ -35,6 +35,14 @@ inline Knobs saneKnobs (const Knobs& k) noexcept
     return s;
 }
 
+// The knobs from the heard DENSITY, MOTION, DETAIL and DIMENSION: the dimension choice
+// (1D .. 5D) truncated, held to 0..4 and counted from 1.
+inline Knobs knobsOfHeard (float density, float motion, float detail, float dimension) noexcept
+{
+    const float d = std::clamp (finiteOr (dimension, 0.0f), 0.0f, 4.0f);
+    return { density, motion, detail, (int) d + 1 };
+}
+
 // The drive values as the models may use them. driveOf caps them at 1.6; a frame that holds
 // something else (not a number, or far beyond) is held to a span on which no model's
 // arithmetic can overflow.

@@ -201,15 +201,25 @@ TEST (EngraneDraw, TheMachineGrowsOverALifeAndFliesApartAtItsEnd)
     const std::size_t first = segmentsOf (run.vertices);
     EXPECT_EQ (run.resets, 1);
 
-    std::size_t previous = 0;
+    // Gears come out one by one until 0.42, then the cranks, board, units and traces. (The
+    // segment count need not grow all the way: once the camera has zoomed out far enough a
+    // gear's teeth give way to a plain circle.)
+    int shownBefore = 0;
     for (const float age : { 0.1f, 0.3f, 0.5f, 0.7f })
     {
         run.runToAge (age);
-        const std::size_t now = segmentsOf (run.vertices);
-        EXPECT_GT (now, previous) << age;
-        previous = now;
+        const int shown = run.machine.shownGears (run.knobs);
+        if (age < 0.42f)
+        {
+            EXPECT_GT (shown, shownBefore) << age;
+        }
+        else
+        {
+            EXPECT_EQ (shown, run.machine.gearBudget (run.knobs)) << age;
+        }
+        shownBefore = shown;
+        EXPECT_GT (segmentsOf (run.vertices), 10 * first) << age;
     }
-    EXPECT_GT (previous, 10 * first);
 
     run.runToAge (0.999f);
     double light = 0.0;

@@ -63,6 +63,19 @@ TEST (GrowSeed, MixesTheLowBitsOfTheLifeTheSlotSeedAndTheGenerator)
     EXPECT_EQ (seedOf (7, kInf, 15), seedOf (7, 0.0f, 15));
 }
 
+TEST (GrowKnobs, DimensionIsTheHeardChoiceCountedFromOne)
+{
+    struct Case { float heard; int dimension; };
+    const Case cases[] = { { 0.0f, 1 }, { 0.99f, 1 }, { 1.0f, 2 }, { 3.5f, 4 }, { 4.0f, 5 }, { 9.0f, 5 },
+                           { -2.0f, 1 }, { kNaN, 1 }, { kInf, 5 } };
+    for (const auto& c : cases)
+        EXPECT_EQ (knobsOfHeard (0.1f, 0.2f, 0.3f, c.heard).dimension, c.dimension) << c.heard;
+    const Knobs k = knobsOfHeard (0.1f, 0.2f, 0.3f, 2.0f);
+    EXPECT_EQ (k.density, 0.1f);
+    EXPECT_EQ (k.motion, 0.2f);
+    EXPECT_EQ (k.detail, 0.3f);
+}
+
 TEST (GrowClock, BarsOfEachGrowChoice)
 {
     struct Case { float setting; int bars; };
