@@ -39,7 +39,7 @@ inline Knobs saneKnobs (const Knobs& k) noexcept
 // (1D .. 5D) truncated, held to 0..4 and counted from 1.
 inline Knobs knobsOfHeard (float density, float motion, float detail, float dimension) noexcept
 {
-    const float d = std::clamp (finiteOr (dimension, 0.0f), 0.0f, 4.0f);
+    const float d = std::clamp (std::isnan (dimension) ? 0.0f : dimension, 0.0f, 4.0f);
     return { density, motion, detail, (int) d + 1 };
 }
 
