@@ -132,6 +132,48 @@ TEST (EngraneDraw, ACallWithoutOutputAppendsNothingAndTwoCallsAgree)
     EXPECT_EQ (a, b);
 }
 
+TEST (EngraneDraw, AGearHasItsDepthPartsFrom3DAndItsTeethOnceTheyShow)
+{
+    // The first gear alone, of 24 teeth, fully grown at a tenth of its life: nothing else of
+    // the machine shows yet.
+    Machine m;
+    for (std::uint32_t seed = 1;; ++seed)
+    {
+        m.reset (seed);
+        if (m.gears[0].teeth == 24)
+            break;
+    }
+    m.gears.resize (1);
+    m.age = 0.1f;
+    m.level = 0.5f;
+    const auto count = [&] (int dimension) {
+        std::vector<float> v;
+        Lines lines { &v };
+        const Knobs knobs { 0.5f, 0.5f, 0.5f, dimension };
+        m.drawOnce (lines, knobs, m.hyperOf (knobs, 0));
+        return segmentsOf (v);
+    };
+
+    // At zoom 2 each tooth spans 40 pixels: a toothed outline of 5 x 24 segments, a rim of
+    // 64 (0.5 x zoom x R, at most 64), 3 spokes of two lines, a hub of 20. From 3D on: the back outline
+    // (120), two tip lines a tooth (48), the axle and the back hub (20).
+    m.zoom = 2.0f;
+    EXPECT_EQ (count (1), 120u + 64u + 6u + 20u);
+    EXPECT_EQ (count (2), count (1));
+    EXPECT_EQ (count (3), count (2) + 120u + 48u + 1u + 20u);
+    EXPECT_EQ (count (5), count (3)); // drawOnce draws one copy whatever the dimension
+
+    // At zoom 0.1 a tooth spans 2 pixels: a plain circle of 8, then the rim of 10, the
+    // spokes and a hub of 8; from 3D on a back circle, 8 depth lines, the axle and a back hub.
+    m.zoom = 0.1f;
+    EXPECT_EQ (count (2), 8u + 10u + 6u + 8u);
+    EXPECT_EQ (count (3), count (2) + 8u + 8u + 1u + 8u);
+
+    // Born this very moment: nothing yet.
+    m.age = 0.0f;
+    EXPECT_EQ (count (3), 0u);
+}
+
 TEST (EngraneDraw, CopiesAndJoinsByDimension)
 {
     struct Case { int dimension, copies; int every; std::size_t pairs; };
