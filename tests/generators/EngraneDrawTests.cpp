@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -172,6 +173,56 @@ TEST (EngraneDraw, AGearHasItsDepthPartsFrom3DAndItsTeethOnceTheyShow)
     // Born this very moment: nothing yet.
     m.age = 0.0f;
     EXPECT_EQ (count (3), 0u);
+}
+
+TEST (EngraneDraw, LampsBurstsAndSparksAddTheirLines)
+{
+    EngraneRun run;
+    run.knobs = { 0.5f, 0.5f, 0.5f, 3 };
+    run.runToAge (0.4f); // the first crank assembly is up, the last not yet begun
+    Machine base = run.machine;
+    std::fill (std::begin (base.lamps), std::end (base.lamps), 0.0f);
+    base.hitGear = -1;
+    base.hitStrength = 0.0f;
+    base.hats = 0.0f;
+
+    int meshing = 0; // grown gears that mesh with a parent throw sparks
+    for (int i = 0; i < base.shownGears (run.knobs); ++i)
+    {
+        const auto& g = base.gears[(std::size_t) i];
+        meshing += g.parent >= 0 && ! g.coaxial && (base.age - g.birth) / 0.025f >= 1.0f ? 1 : 0;
+    }
+    ASSERT_GT (meshing, 3);
+
+    const auto count = [&] (const Machine& m) {
+        std::vector<float> v;
+        Lines lines { &v };
+        m.drawOnce (lines, run.knobs, m.hyperOf (run.knobs, 0));
+        return (long) segmentsOf (v);
+    };
+    const long plain = count (base);
+
+    struct Case { const char* what; void (*change) (Machine&); long more; };
+    const Case cases[] = {
+        { "a lit lamp throws 12 rays", [] (Machine& m) { m.lamps[0] = 1.0f; }, 12 },
+        { "a lamp at 0.02 throws none", [] (Machine& m) { m.lamps[0] = 0.02f; }, 0 },
+        { "no lamp on an assembly not begun", [] (Machine& m) { m.lamps[3] = 1.0f; }, 0 },
+        { "a snare's burst of 36", [] (Machine& m) { m.hitGear = 0; m.hitStrength = 1.0f; }, 36 },
+        { "no burst at 0.05", [] (Machine& m) { m.hitGear = 0; m.hitStrength = 0.05f; }, 0 },
+        { "hats below 0.25 throw no sparks", [] (Machine& m) { m.hats = 0.24f; }, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        Machine m = base;
+        c.change (m);
+        EXPECT_EQ (count (m) - plain, c.more) << c.what;
+    }
+
+    Machine loud = base;
+    loud.hats = 1.0f;
+    EXPECT_EQ (count (loud) - plain, 4L * meshing);
+    loud.hats = 0.3f;
+    EXPECT_EQ (count (loud) - plain, 1L * meshing);
 }
 
 TEST (EngraneDraw, CopiesAndJoinsByDimension)
