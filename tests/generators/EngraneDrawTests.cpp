@@ -225,6 +225,31 @@ TEST (EngraneDraw, LampsBurstsAndSparksAddTheirLines)
     EXPECT_EQ (count (loud) - plain, 1L * meshing);
 }
 
+TEST (EngraneDraw, ASnarePulseRunsAlongTheGrownPaths)
+{
+    EngraneRun run;
+    run.knobs = { 1.0f, 0.5f, 0.5f, 2 };
+    run.runToAge (0.75f); // units grown or growing, traces not all risen
+    const auto count = [&] (const Machine& m) {
+        std::vector<float> v;
+        Lines lines { &v };
+        m.drawOnce (lines, run.knobs, m.hyperOf (run.knobs, 0));
+        return (long) segmentsOf (v);
+    };
+    Machine quiet = run.machine;
+    quiet.snareClock = -10.0f; // no snare this life: a pulse would be 24 units out, past every path
+    const long none = count (quiet);
+
+    Machine pulsing = quiet;
+    pulsing.snareClock = pulsing.clock - 0.05f; // 0.12 units along: on every path's first run
+    const long more = count (pulsing) - none;
+    EXPECT_GT (more, 8 * 10);
+    EXPECT_EQ (more % 8, 0); // an octagon a path
+
+    pulsing.snareClock = pulsing.clock; // at the onset itself the pulse has not left
+    EXPECT_EQ (count (pulsing), none);
+}
+
 TEST (EngraneDraw, CopiesAndJoinsByDimension)
 {
     struct Case { int dimension, copies; int every; std::size_t pairs; };
