@@ -329,7 +329,7 @@ void Geometry::reset (std::uint32_t newSeed, const Knobs& rawKnobs)
 
     // One pick from each pool in turn, never the shape just before it; the chain starts and
     // ends with the line.
-    const float detail = models::finiteOr (rawKnobs.detail, 0.0f);
+    const float detail = finiteOr (rawKnobs.detail, 0.0f);
     const int n = models::roundAway (std::clamp (2.0f * detail, -100.0f, 100.0f));
     const int picks = n >= -3 ? std::max (n + 3, 0) + 1 : 0;
     const auto& pools = getPools();
@@ -363,7 +363,7 @@ void Geometry::reset (std::uint32_t newSeed, const Knobs& rawKnobs)
 
 void Geometry::step (const Knobs& rawKnobs, const Clock& rawClock, float rawDt) noexcept
 {
-    const Knobs knobs = models::heldKnobs (rawKnobs);
+    const Knobs knobs = saneKnobs (rawKnobs);
     const Clock clock = models::heldClock (rawClock);
     const float dt = models::heldStep (rawDt);
     const Drive& drive = clock.drive;
@@ -396,8 +396,7 @@ void Geometry::draw (const Lines& lines, const Knobs& rawKnobs, const Clock& raw
             return;
 
     using models::easeOutCubic;
-    using models::smooth;
-    const Knobs knobs = models::heldKnobs (rawKnobs);
+    const Knobs knobs = saneKnobs (rawKnobs);
     const Clock clock = models::heldClock (rawClock);
     const float A = clock.age;
     const float life = std::max (clock.lifeSeconds, 1.0f);
@@ -413,14 +412,14 @@ void Geometry::draw (const Lines& lines, const Knobs& rawKnobs, const Clock& raw
     {
         from = last;
         to = last + 1;
-        m = smooth ((A - 0.9f) / 0.07f);
+        m = smoothstep ((A - 0.9f) / 0.07f);
     }
     else if (A >= 0.08f)
     {
         const float p = (float) last * (A - 0.08f) / 0.82f;
         from = std::clamp ((int) p, 0, last);
         to = std::min (from + 1, last);
-        m = from == to ? 0.0f : smooth ((p - (float) from - 0.62f) / 0.38f);
+        m = from == to ? 0.0f : smoothstep ((p - (float) from - 0.62f) / 0.38f);
     }
     const bool morphing = A >= 0.08f && from != to;
 
@@ -436,9 +435,9 @@ void Geometry::draw (const Lines& lines, const Knobs& rawKnobs, const Clock& raw
     const float shrink = std::clamp (1.0f - 0.9f * scatter, 0.15f, 1.0f);
     const float dim = scatter < 0.5f ? 1.2f * scatter : 0.6f;
     const float flutter = 0.012f + 0.03f * easeOutCubic ((T - 4.0f * u) / (3.0f * u));
-    const int copies = 1 + models::roundAway ((11.0f * knobs.density + 2.0f) * smooth ((A - 0.1f) / 0.6f)
-                                              * (1.0f - smooth ((A - 0.9f) / 0.07f)));
-    const float fade = 1.0f - smooth ((A - 0.95f) / 0.05f);
+    const int copies = 1 + models::roundAway ((11.0f * knobs.density + 2.0f) * smoothstep ((A - 0.1f) / 0.6f)
+                                              * (1.0f - smoothstep ((A - 0.9f) / 0.07f)));
+    const float fade = 1.0f - smoothstep ((A - 0.95f) / 0.05f);
     const bool sweeping = T > 5.0f * u;
     const float sweepX = sweeping ? 1580.0f * (std::fmod (T - 5.0f * u, 9.0f) / 9.0f) - 150.0f : 0.0f;
     const float S = 302.4f * (1.0f + 0.08f * flash);

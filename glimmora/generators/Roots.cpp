@@ -115,7 +115,7 @@ void Roots::offerToSoil (int i)
 
 void Roots::reset (std::uint32_t newSeed, const Knobs& rawKnobs)
 {
-    const Knobs knobs = models::heldKnobs (rawKnobs);
+    const Knobs knobs = saneKnobs (rawKnobs);
 
     seed = newSeed;
     fine = knobs.detail > 0.62f;
@@ -353,7 +353,7 @@ void Roots::weigh()
 
 void Roots::step (const Knobs& rawKnobs, const Clock& rawClock, float rawDt) noexcept
 {
-    const Knobs knobs = models::heldKnobs (rawKnobs);
+    const Knobs knobs = saneKnobs (rawKnobs);
     const Clock clock = models::heldClock (rawClock);
     const float dt = models::heldStep (rawDt);
 
@@ -392,9 +392,9 @@ void Roots::draw (const Lines& lines, const Knobs& rawKnobs) const
     if (lines.out == nullptr || nodes.empty())
         return;
 
-    const Knobs knobs = models::heldKnobs (rawKnobs);
+    const Knobs knobs = saneKnobs (rawKnobs);
     const Settings& set = settingsOf (fine);
-    const float visible = (float) maxDepth * (1.0f - models::smooth ((age - 0.9f) / 0.1f)) + 0.5f;
+    const float visible = (float) maxDepth * (1.0f - smoothstep ((age - 0.9f) / 0.1f)) + 0.5f;
     const float speed = 50.0f + 110.0f * knobs.motion;
     const bool counted = children.size() == nodes.size() && weight.size() == nodes.size();
 

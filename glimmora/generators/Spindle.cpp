@@ -27,7 +27,7 @@ void Spindle::reset (std::uint32_t newSeed)
 
 void Spindle::step (const Knobs& rawKnobs, const Clock& rawClock, float rawDt) noexcept
 {
-    const Knobs knobs = models::heldKnobs (rawKnobs);
+    const Knobs knobs = saneKnobs (rawKnobs);
     const Clock clock = models::heldClock (rawClock);
     const float dt = models::heldStep (rawDt);
     const Drive& drive = clock.drive;
@@ -52,9 +52,9 @@ void Spindle::draw (const Lines& lines, const Knobs& rawKnobs) const
     if (lines.out == nullptr)
         return;
 
-    const Knobs knobs = models::heldKnobs (rawKnobs);
-    const float g = std::max (0.004f, models::smooth (age / 0.6f) * (1.0f - models::smooth ((age - 0.9f) / 0.1f)));
-    const float fade = 1.0f - models::smooth ((age - 0.96f) / 0.04f);
+    const Knobs knobs = saneKnobs (rawKnobs);
+    const float g = std::max (0.004f, smoothstep (age / 0.6f) * (1.0f - smoothstep ((age - 0.9f) / 0.1f)));
+    const float fade = 1.0f - smoothstep ((age - 0.96f) / 0.04f);
 
     const int lastSpindle = models::roundAway (2.0f * knobs.density);
     const int rings = std::max (2, (int) ((float) ((int) (190.0f * knobs.density) + 90) * g));

@@ -22,16 +22,15 @@ struct Shape
 
 Shape shapeAt (float age) noexcept
 {
-    using models::smooth;
     Shape s;
     const float a = std::max (age - 0.05f, 0.0f);
     s.burst = 1.25f * (1.0f - std::exp (-9.0f * a));
-    s.stretch = 1.0f + 0.55f * smooth ((age - 0.3f) / 0.6f);
-    s.settle = smooth ((age - 0.18f) / 0.37f);
-    s.end = smooth ((age - 0.9f) / 0.1f);
+    s.stretch = 1.0f + 0.55f * smoothstep ((age - 0.3f) / 0.6f);
+    s.settle = smoothstep ((age - 0.18f) / 0.37f);
+    s.end = smoothstep ((age - 0.9f) / 0.1f);
     s.twist = 5.0f * s.end * s.end;
     s.fold = std::pow (1.0f - s.end, 1.6f);
-    s.wobble = 0.06f * smooth (std::min (a / 0.2f, 1.0f)) * (1.0f - s.settle);
+    s.wobble = 0.06f * smoothstep (std::min (a / 0.2f, 1.0f)) * (1.0f - s.settle);
     return s;
 }
 
@@ -45,7 +44,7 @@ float bell (std::uint32_t seed, std::uint32_t i, std::uint32_t s1, std::uint32_t
 
 int Universe::countAt (float density) noexcept
 {
-    return std::clamp ((int) (7000.0f + 29000.0f * models::unit (density)), 1000, kSparks);
+    return std::clamp ((int) (7000.0f + 29000.0f * std::clamp (finiteOr (density, 0.0f), 0.0f, 1.0f)), 1000, kSparks);
 }
 
 void Universe::reset (std::uint32_t newSeed)
@@ -227,7 +226,7 @@ void Universe::reset (std::uint32_t newSeed)
 
 void Universe::step (const Knobs& rawKnobs, const Clock& rawClock, float rawDt) noexcept
 {
-    const Knobs knobs = models::heldKnobs (rawKnobs);
+    const Knobs knobs = saneKnobs (rawKnobs);
     const Clock clock = models::heldClock (rawClock);
     const float dt = models::heldStep (rawDt);
     const Drive& drive = clock.drive;
@@ -331,7 +330,7 @@ void Universe::step (const Knobs& rawKnobs, const Clock& rawClock, float rawDt) 
                     tz = s.dz * far;
                 }
                 // Sparks of small radius settle first.
-                const float k = models::smooth ((1.15f - 0.3f * s.radius) * shape.settle);
+                const float k = smoothstep ((1.15f - 0.3f * s.radius) * shape.settle);
                 x += k * (tx - x);
                 y += k * (ty - y);
                 z += k * (tz - z);
@@ -364,12 +363,11 @@ void Universe::step (const Knobs& rawKnobs, const Clock& rawClock, float rawDt) 
 
 void Universe::draw (const Lines& lines, const Knobs& rawKnobs)
 {
-    const Knobs knobs = models::heldKnobs (rawKnobs);
+    const Knobs knobs = saneKnobs (rawKnobs);
     const int count = std::min (countAt (knobs.density), (int) sparks.size());
     if (points.size() < sparks.size() * 3 || lastScreen.size() < sparks.size() * 2 || drawn.size() < sparks.size())
         return;
 
-    using models::smooth;
     const float pitch = 0.38f + 0.12f * std::sin (0.07f * spin);
     const float scale = zoom > 0.05f ? 360.0f / zoom : 7200.0f;
     const float cosYaw = std::cos (yaw), sinYaw = std::sin (yaw);
@@ -377,8 +375,8 @@ void Universe::draw (const Lines& lines, const Knobs& rawKnobs)
     const float depthScale = 1.0f / (3.2f * std::max (zoom, 1.0e-3f));
 
     // Warm just after the burst, blue later; brighter while the cores turn.
-    const float heat = 1.0f - smooth ((age - 0.05f) / 0.33f);
-    const float gain = 1.0f + 1.8f * smooth ((age - 0.3f) / 0.3f) * (1.0f - smooth ((age - 0.9f) / 0.07f));
+    const float heat = 1.0f - smoothstep ((age - 0.05f) / 0.33f);
+    const float gain = 1.0f + 1.8f * smoothstep ((age - 0.3f) / 0.3f) * (1.0f - smoothstep ((age - 0.9f) / 0.07f));
     const float tintR = 0.78f + 0.22f * heat, tintG = 0.84f - 0.04f * heat, tintB = 1.0f - 0.38f * heat;
     const bool early = age < 0.05f;
     const float lit = (1.0f + 0.35f * flash) * (1.0f + 0.9f * heat);

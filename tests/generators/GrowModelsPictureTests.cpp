@@ -1,4 +1,4 @@
-#include "generators/GrowModelsPicture.h"
+#include "generators/LinesPicture.h"
 #include "generators/GrowModelsRig.h"
 
 #include "glimmora/generators/Geometry.h"
@@ -15,6 +15,36 @@ namespace grow = oska::glimmora::grow;
 
 namespace
 {
+// Written into the folder that OSKA_PICTURES names, to be looked at.
+void keepPicture (const juce::Image& picture, const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("OSKA_PICTURES", {});
+    if (folder.isEmpty())
+        return;
+    juce::File (folder).createDirectory();
+    EXPECT_TRUE (oska::test::writePng (picture, juce::File (folder).getChildFile (name + ".png")));
+}
+
+juce::Image pictureOf (const std::vector<float>& vertices)
+{
+    return oska::test::linesPicture (vertices);
+}
+
+// The brightest pixel (0..1) of the square of the given half size around (x, y).
+float lightNear (const juce::Image& picture, int x, int y, int halfSize)
+{
+    float best = 0.0f;
+    for (int py = std::max (0, y - halfSize); py <= std::min (picture.getHeight() - 1, y + halfSize); ++py)
+        for (int px = std::max (0, x - halfSize); px <= std::min (picture.getWidth() - 1, x + halfSize); ++px)
+            best = std::max (best, picture.getPixelAt (px, py).getPerceivedBrightness());
+    return best;
+}
+
+float meanLight (const juce::Image& picture, juce::Rectangle<int> area)
+{
+    return oska::test::meanBrightness (picture, area);
+}
+
 // A groove for the pictures: a kick every half second, a snare on the off beat, a level
 // that swells, hats in between.
 grow::Clock grooveAt (int frame, float age, float dt)
@@ -140,7 +170,8 @@ TEST (GrowPictures, TheUniverseBurstsSettlesIntoCoresAndFolds)
                    - meanLight (picture, { 590, 310, 100, 100 }) * (100.0f * 100.0f) / (1080.0f * 720.0f);
     }
     EXPECT_GT (centre[0], 0.5f);   // the point before the burst
-    EXPECT_GT (outer[1], 20.0f * outer[0]);
+    EXPECT_LT (outer[0], 0.01f);
+    EXPECT_GT (outer[1], 0.05f);   // burst out over the picture
     EXPECT_GT (outer[2], 0.5f * outer[1]);
     EXPECT_GT (centre[4], 0.2f);   // folded back into the centre
     EXPECT_LT (outer[4], 0.5f * outer[3]);
