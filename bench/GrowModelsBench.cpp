@@ -6,17 +6,24 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 // CPU milliseconds per frame of the ESTALLIDO, HUSO, TRAZO and RAÍZ models, each at its
-// heaviest: the frame's step and its drawing into the line vertices, on one core. Every
-// iteration is one frame of a life; the median and the 95th percentile of the frames are
-// reported as counters.
+// heaviest: the frame's step and its drawing into the line vertices, timed on the thread's
+// CPU clock. Every iteration is one frame of a life; the median and the 95th percentile of
+// the frames are reported as counters.
 namespace
 {
 namespace grow = oska::glimmora::grow;
+
+double threadMs()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+}
 
 grow::Knobs heaviest (float detail)
 {
@@ -48,6 +55,7 @@ void report (benchmark::State& state, std::vector<double>& ms)
     std::sort (ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[std::min (ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters["max_ms"] = ms.back();
 }
 
 // Runs frames of a model, resetting it whenever a life of frames frames is over.
@@ -69,13 +77,13 @@ void runFrames (benchmark::State& state, int frames, Reset reset, Frame frame)
             reset();
             state.ResumeTiming();
         }
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadMs();
         vertices.clear();
         frame (lines, f);
         benchmark::DoNotOptimize (vertices.data());
-        const auto end = std::chrono::steady_clock::now();
+        const double end = threadMs();
         if (ms.size() < ms.capacity())
-            ms.push_back (std::chrono::duration<double, std::milli> (end - start).count());
+            ms.push_back (end - start);
         ++f;
     }
     report (state, ms);
