@@ -56,8 +56,8 @@ TEST (Roots, SoilAndRootsComeFromTheSeed)
                 ASSERT_LE (roots.soilY[p], 696.0f);
             }
 
-            // A low first draw gives one root at the centre; else one to three, along the
-            // bottom edge or inside the picture.
+            // A low first draw gives one root at the centre; else one to three (four only on a
+            // second draw of exactly 1), along the bottom edge or inside the picture.
             const float draw = grow::hash01 (seed, 0, grow::kHashK1, 2809764523u);
             if (draw < 0.5f)
             {
@@ -69,7 +69,7 @@ TEST (Roots, SoilAndRootsComeFromTheSeed)
             else
             {
                 ASSERT_GE (roots.nodes.size(), 1u);
-                ASSERT_LE (roots.nodes.size(), 3u);
+                ASSERT_LE (roots.nodes.size(), 4u);
                 for (const auto& root : roots.nodes)
                 {
                     EXPECT_EQ (root.parent, -1);
