@@ -4,7 +4,8 @@ namespace oska::thanks
 {
 void NameSpot::mouseUp (const juce::MouseEvent& e)
 {
-    if (e.mods.isPopupMenu() || ! getLocalBounds().contains (e.getPosition()))
+    // A control-click asks for a menu as a right click does, on every platform.
+    if (e.mods.isPopupMenu() || e.mods.isCtrlDown() || ! getLocalBounds().contains (e.getPosition()))
         return;
 
     if (onClick)
