@@ -47,6 +47,9 @@ void LookAndFeel::drawGrain (juce::Graphics& g, juce::Rectangle<float> area, flo
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (area.toNearestInt());
     // Anchored at the origin, so neighbouring areas of one component show one grain.
+    // Noise needs no smooth resampling when the editor is scaled, and skipping it is
+    // what keeps a scaled panel cheap.
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.setTiledImageFill (grainTile(), 0, 0, juce::jlimit (0.0f, 1.0f, opacity));
     g.fillRect (area);
 }
