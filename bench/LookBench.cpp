@@ -87,8 +87,70 @@ void paintButton (benchmark::State& state)
     }
     state.SetLabel ("84 x 26 lit key, raised skin");
 }
+
+// A whole page of about 150 controls as the editor lays them out: ten module panels
+// with their grain, 90 knobs of 48 pixels, 40 keys, 15 combo boxes and 5 faders, all
+// painted at once as after a skin switch.
+void paintPage (benchmark::State& state)
+{
+    Raised raised;
+    const float scale = (float) state.range (0);
+    const auto accent = oska::glimmora::getPalette (Skin::abisal).accent;
+
+    juce::Component page;
+    page.setSize (1240, 900);
+    juce::OwnedArray<juce::Component> controls;
+    for (int i = 0; i < 90; ++i)
+    {
+        auto* knob = new juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+        controls.add (knob);
+        knob->setRange (0.0, 1.0);
+        knob->setValue ((i % 10) / 10.0, juce::dontSendNotification);
+        knob->getProperties().set ("heard", ((i + 3) % 10) / 10.0);
+        knob->setBounds (30 + (i % 15) * 78, 40 + (i / 15) * 110, 48, 48);
+    }
+    for (int i = 0; i < 40; ++i)
+    {
+        auto* key = new juce::TextButton ("KEY " + juce::String (i));
+        controls.add (key);
+        key->getProperties().set ("style", i % 2 == 0 ? "roll" : "pill");
+        key->setToggleState (i % 3 == 0, juce::dontSendNotification);
+        key->setBounds (30 + (i % 20) * 58, 700 + (i / 20) * 34, 52, 24);
+    }
+    for (int i = 0; i < 15; ++i)
+    {
+        auto* box = new juce::ComboBox();
+        controls.add (box);
+        box->addItem ("CHOICE", 1);
+        box->setSelectedId (1, juce::dontSendNotification);
+        box->setBounds (30 + i * 78, 780, 70, 22);
+    }
+    for (int i = 0; i < 5; ++i)
+    {
+        auto* fader = new juce::Slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
+        controls.add (fader);
+        fader->setBounds (1180, 40 + i * 130, 30, 110);
+    }
+    for (auto* c : controls)
+        page.addAndMakeVisible (c);
+
+    juce::Image image (juce::Image::ARGB, (int) (1240 * scale), (int) (900 * scale), true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.fillAll (oska::glimmora::getPalette (Skin::abisal).window);
+        for (int i = 0; i < 10; ++i)
+            LookAndFeel::drawPanel (g, { 20.0f + (float) (i % 5) * 236.0f, 20.0f + (float) (i / 5) * 330.0f, 226.0f, 320.0f },
+                                    0.2f, "0" + juce::String (i) + "  MODULE", i % 2 == 0, accent);
+        page.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (40, 40));
+    }
+    state.SetLabel ("1240 x 900 page: 10 panels, 150 controls, raised skin");
+}
 }
 
+BENCHMARK (paintPage)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (paintKnob)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (paintPanel)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (paintButton)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);

@@ -45,13 +45,22 @@ const juce::Image& LookAndFeel::grainTile()
 void LookAndFeel::drawGrain (juce::Graphics& g, juce::Rectangle<float> area, float opacity)
 {
     juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (area.toNearestInt());
-    // Anchored at the origin, so neighbouring areas of one component show one grain.
+    const auto clip = area.toNearestInt();
+    g.reduceClipRegion (clip);
     // Noise needs no smooth resampling when the editor is scaled, and skipping it is
     // what keeps a scaled panel cheap.
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.setTiledImageFill (grainTile(), 0, 0, juce::jlimit (0.0f, 1.0f, opacity));
-    g.fillRect (area);
+    g.setOpacity (juce::jlimit (0.0f, 1.0f, opacity));
+
+    // The tiles are laid from the origin, so neighbouring areas of one component show
+    // one grain. Whole tiles drawn in place cost far less than a repeating fill, which
+    // works out every pixel's place in the tile.
+    const auto& tile = grainTile();
+    const int size = tile.getWidth();
+    const auto floorTo = [size] (int v) { return (v >= 0 ? v / size : (v - size + 1) / size) * size; };
+    for (int y = floorTo (clip.getY()); y < clip.getBottom(); y += size)
+        for (int x = floorTo (clip.getX()); x < clip.getRight(); x += size)
+            g.drawImageAt (tile, x, y);
 }
 
 void LookAndFeel::glowStroke (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float width, float glow)
@@ -148,8 +157,15 @@ void LookAndFeel::drawPanel (juce::Graphics& g, juce::Rectangle<float> r, float 
 
     if (p.raised)
     {
+        // The shadow shows only where the body leaves it uncovered: filling that fringe
+        // alone spares a second fill of the whole panel.
+        juce::Path shadow;
+        shadow.setUsingNonZeroWinding (false);
+        shadow.addRoundedRectangle (juce::Rectangle<float> (r.getX() - 0.5f, r.getY() + 1.5f, r.getWidth() + 1.0f,
+                                                            r.getHeight() + 1.0f), 5.0f);
+        shadow.addRoundedRectangle (r.reduced (1.0f), 3.0f);
         g.setColour (alphaOf (juce::Colours::black, 0x59));
-        g.fillRoundedRectangle ({ r.getX() - 0.5f, r.getY() + 1.5f, r.getWidth() + 1.0f, r.getHeight() + 1.0f }, 5.0f);
+        g.fillPath (shadow);
 
         g.setGradientFill (juce::ColourGradient (p.panel.brighter (0.16f), 0.0f, r.getY(),
                                                  p.panel.darker (0.22f), 0.0f, r.getBottom(), false));
