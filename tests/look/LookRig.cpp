@@ -1,5 +1,6 @@
 #include "LookRig.h"
 
+#include "oska/lettering/Mark.h"
 #include "oska/lettering/Thanks.h"
 
 #include <cmath>
@@ -245,6 +246,25 @@ juce::Image creditsPage (int width, int height, float elapsed)
         page.timerCallback();
     page.stopTimer();
     return renderComponent (page, juce::Colours::black);
+}
+
+juce::Image letteringSheet()
+{
+    const auto& p = getPalette (Skin::abisal);
+    return render (1000, 300, p.panel, [&] (juce::Graphics& g)
+    {
+        namespace mark = oska::mark;
+        const mark::Colours colours { p.ink, p.accent2 };
+        // Every capital, large, with the construction strokes on the first E.
+        mark::word (g, "ABCDEFGHIJKLM", 20, 70, 48, colours, { p.dim }, false, {}, true);
+        mark::word (g, "NOPQRSTUVWXYZ", 20, 150, 48, colours, { p.dim }, true, {}, false);
+        // The accents, and the header wordmark at its own size.
+        mark::word (g, juce::CharPointer_UTF8 ("\xc3\x81\xc3\x89\xc3\x8d\xc3\x93\xc3\x9a\xc3\x91\xc3\x98 RA\xc3\x8dZ"),
+                    20, 230, 36, colours, { p.dim }, true, {}, false);
+        const float w = mark::word (g, "OSKA", 24, 275.5f, 15, colours, { p.dim }, false, {}, false);
+        mark::word (g, "GLIMMORA", 24 + w + 16.5f, 275.5f, 15, { p.ink, p.accent }, { p.dim }, true, {}, false);
+        mark::symbol (g, { 800, 180, 100, 100 }, { p.ink, p.accent }, { p.dim }, false);
+    });
 }
 
 void keep (const juce::Image& image, const juce::String& name)

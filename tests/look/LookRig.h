@@ -34,6 +34,7 @@ juce::Image renderComponent (juce::Component& component, juce::Colour ground);
 juce::Image controlsSheet (Skin skin);
 juce::Image panelsSheet (Skin skin);
 juce::Image creditsPage (int width, int height, float elapsed);
+juce::Image letteringSheet();
 
 // Writes the image as PNG into the folder named by OSKA_LOOK_SNAPSHOTS, when it is set.
 void keep (const juce::Image& image, const juce::String& name);

@@ -25,6 +25,13 @@ TEST (LookPictures, ControlsAndPanelsOfEverySkinMatchTheirReferences)
     }
 }
 
+TEST (LookPictures, LetteringMatchesItsReference)
+{
+    const auto sheet = letteringSheet();
+    keep (sheet, "lettering");
+    EXPECT_TRUE (matchesReference (sheet, "lettering"));
+}
+
 TEST (LookPictures, CreditsPageMatchesItsReference)
 {
     const auto page = creditsPage (1240, 900, 10.0f);
