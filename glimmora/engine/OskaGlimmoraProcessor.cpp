@@ -84,9 +84,6 @@ OskaGlimmoraProcessor::OskaGlimmoraProcessor()
     for (auto& value : lfoValues)
         value.store (0.0f, std::memory_order_relaxed);
 
-    random.setSeed (1);
-    random.setSeedRandomly();
-
     for (int row = 0; row < kRows; ++row)
     {
         const auto& id = getParamSpec (row).id;
@@ -122,6 +119,11 @@ bool OskaGlimmoraProcessor::vaivenNeverMoves (int row) noexcept
 juce::RangedAudioParameter* OskaGlimmoraProcessor::getRowParameter (int row) const noexcept
 {
     return row >= 0 && row < kRows ? rowParameters[(size_t) row] : nullptr;
+}
+
+juce::AudioProcessorEditor* OskaGlimmoraProcessor::createEditor()
+{
+    return editorFactory != nullptr ? editorFactory (*this) : nullptr;
 }
 
 float OskaGlimmoraProcessor::getRawValue (int row) const noexcept
