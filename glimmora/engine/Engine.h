@@ -64,6 +64,7 @@ public:
         float hitLevel = 0.0f;                // largest recent hit level, decaying
         int hits = 0;
         int notesHeld = 0;
+        std::array<int, 16> notesHeldOn {};   // of notesHeld, those on each MIDI channel
         float midiLevel = 0.0f;
         int64_t lastHit = -1000000;           // sample clock of the last accepted classifier hit
     };
@@ -159,6 +160,8 @@ private:
     // Ears.
     void updateListening();
     void hearNotes (const juce::MidiBuffer& midi, int firstSample);
+    // Ends every note the MIDI ears hold on one channel (1..16).
+    void releaseChannel (int channel) noexcept;
     void analyseSources (const Sources& sources);
     void runEars (const Sources& sources);
     void runClassifierEar (int e, int band);
