@@ -45,6 +45,12 @@ public:
         kRoleCount
     };
 
+    // What a step does on its turn, in the order of the steps' choice texts.
+    enum StepAction { actionHold, actionCut, actionStutter, actionReverse, actionFlash, actionBlack };
+
+    // How a cut picks the next clip, in the order of ORDER's choice texts.
+    enum Order { orderInOrder, orderRandom, orderPingPong, orderNotesOnly };
+
     // One ear's running state.
     struct Ear
     {

@@ -4,7 +4,7 @@
 #include "glimmora/engine/ProcessorValueText.h"
 #include "glimmora/engine/ProductDescription.h"
 #include "glimmora/state/FactoryPresets.h"
-#include "glimmora/state/VaivenRows.h"
+#include "glimmora/catalogue/Rows.h"
 #include "oska/folders/UserFolders.h"
 
 using namespace oska::glimmora;
@@ -109,11 +109,6 @@ OskaGlimmoraProcessor::~OskaGlimmoraProcessor()
     // The timer first, so no 100 ms callback runs on a half-destroyed processor; the
     // members then go in reverse order of declaration.
     stopTimer();
-}
-
-bool OskaGlimmoraProcessor::vaivenNeverMoves (int row) noexcept
-{
-    return oska::vaiven::neverMoves (row);
 }
 
 juce::RangedAudioParameter* OskaGlimmoraProcessor::getRowParameter (int row) const noexcept
@@ -290,7 +285,7 @@ void OskaGlimmoraProcessor::putShores()
     {
         const auto& shore = shores[(size_t) place];
         shoreGenerators.publish (place, shore.has_value(),
-                                 shore.has_value() ? shore->values[175] : std::numeric_limits<float>::quiet_NaN());
+                                 shore.has_value() ? shore->values[(size_t) rows::generator] : std::numeric_limits<float>::quiet_NaN());
     }
 }
 

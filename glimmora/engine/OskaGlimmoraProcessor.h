@@ -121,10 +121,6 @@ public:
     // each one's generator for the picture source.
     void putShores();
 
-    // True for the rows VAIVÉN never moves (QUIETO, the ears' routing, NOTES PICK and
-    // the VAIVÉN and PAD rows).
-    static bool vaivenNeverMoves (int row) noexcept;
-
     // The stored shores (index 0, shore A, stands for the live knobs and stays empty).
     std::array<std::optional<Shore>, kShores>& getShores() noexcept { return shores; }
     const oska::vaiven::Ferry& getFerry() const noexcept { return ferry; }

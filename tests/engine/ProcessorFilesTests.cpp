@@ -3,7 +3,7 @@
 #include "glimmora/engine/FeedSound.h"
 #include "glimmora/engine/ProcessorJobs.h"
 #include "glimmora/engine/ProductDescription.h"
-#include "glimmora/state/CatalogueIds.h"
+#include "glimmora/catalogue/Rows.h"
 
 #include "oska/folders/UserFolders.h"
 
