@@ -43,9 +43,9 @@ void OskaGlimmoraProcessor::decideTransport (int n, double sr) noexcept
     {
         tempo = blockValues[rows::tempo];
 
-        switch (syncStart.load (std::memory_order_relaxed))
+        switch (sync.start())
         {
-            case 2:
+            case SyncSettings::sound:
             {
                 if (inputPeak > kSoundThreshold)
                 {
@@ -66,7 +66,7 @@ void OskaGlimmoraProcessor::decideTransport (int n, double sr) noexcept
                 break;
             }
 
-            case 1:
+            case SyncSettings::midiClock:
                 if (midiClock.present())
                     tempo = midiClock.tempo();
                 position = midiClock.position (sampleCounter, sr);
@@ -95,7 +95,7 @@ void OskaGlimmoraProcessor::decideTransport (int n, double sr) noexcept
 
     // The LFOs follow an outside position while it plays.
     if (outside && isPlaying)
-        lfoBeatPosition = position;
+        lfos.setBeatPosition (position);
 }
 
 void OskaGlimmoraProcessor::feedPadTempo (bool hasPosition) noexcept
