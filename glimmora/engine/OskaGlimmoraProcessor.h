@@ -11,6 +11,7 @@
 #include "glimmora/engine/OutputDelay.h"
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/engine/Shores.h"
+#include "glimmora/engine/SoundStart.h"
 #include "glimmora/engine/SyncSettings.h"
 #include "glimmora/engine/VaivenWalk.h"
 #include "glimmora/engine/Words.h"
@@ -218,9 +219,8 @@ private:
 
     oska::glimmora::SyncSettings sync;
     std::atomic<bool> playing { false };
-    double silenceSeconds = 1e9;
-    bool soundRunning = false;
-    float inputPeak = 0.0f;
+    oska::glimmora::SoundStart soundStart;
+    float inputPeak = 0.0f;   // the main source's peak in the block before
     oska::glimmora::MidiClock midiClock;
     oska::glimmora::Transport transport;
     int64_t sampleCounter = 0;

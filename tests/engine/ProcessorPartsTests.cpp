@@ -4,6 +4,7 @@
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/engine/Lfos.h"
 #include "glimmora/engine/Shores.h"
+#include "glimmora/engine/SoundStart.h"
 #include "glimmora/engine/SyncSettings.h"
 #include "glimmora/engine/Words.h"
 
@@ -147,4 +148,36 @@ TEST (Words, RemembersTheLinesOfItsFileAndForgetsThemWithoutOne)
 
     words.setText ("HOLA");
     EXPECT_EQ (words.text(), "HOLA");
+}
+
+// Sound starts the transport at bar 1; a gap of up to four seconds keeps it playing and
+// in place; a longer one stops it, and the next sound starts at bar 1 again.
+TEST (SoundStart, PlaysWhileSoundIsHeardAndStartsAtBarOneAfterAPause)
+{
+    constexpr double rate = 48000.0;
+    SoundStart start;
+    bool barOne = false;
+    auto quietFor = [&] (double seconds)
+    {
+        bool playing = true;
+        for (int i = 0; i < (int) (seconds * rate / 480.0); ++i)
+            playing = start.follow (0.0f, 480, rate, barOne);
+        return playing;
+    };
+
+    EXPECT_FALSE (start.follow (SoundStart::kThreshold, 480, rate, barOne)) << "the threshold itself is quiet";
+    EXPECT_FALSE (barOne);
+
+    EXPECT_TRUE (start.follow (0.5f, 480, rate, barOne));
+    EXPECT_TRUE (barOne) << "the first sound starts at bar 1";
+    EXPECT_TRUE (start.follow (0.5f, 480, rate, barOne));
+    EXPECT_FALSE (barOne) << "only once";
+
+    EXPECT_TRUE (quietFor (3.9));
+    EXPECT_TRUE (start.follow (0.5f, 480, rate, barOne));
+    EXPECT_FALSE (barOne) << "a short gap keeps the place";
+
+    EXPECT_FALSE (quietFor (4.1));
+    EXPECT_TRUE (start.follow (0.5f, 480, rate, barOne));
+    EXPECT_TRUE (barOne) << "after the pause, bar 1 again";
 }
