@@ -4,7 +4,7 @@
 #include "glimmora/engine/ProcessorValueText.h"
 #include "glimmora/engine/ProductDescription.h"
 #include "glimmora/state/FactoryPresets.h"
-#include "glimmora/state/VaivenRows.h"
+#include "glimmora/catalogue/Rows.h"
 #include "oska/folders/UserFolders.h"
 
 using namespace oska::glimmora;
@@ -81,12 +81,6 @@ OskaGlimmoraProcessor::OskaGlimmoraProcessor()
       parameters (*this, &undoManager, "OSKA_GLIMMORA", createLayout()),
       vaiven (getParameters())
 {
-    for (auto& value : lfoValues)
-        value.store (0.0f, std::memory_order_relaxed);
-
-    random.setSeed (1);
-    random.setSeedRandomly();
-
     for (int row = 0; row < kRows; ++row)
     {
         const auto& id = getParamSpec (row).id;
@@ -104,7 +98,8 @@ OskaGlimmoraProcessor::OskaGlimmoraProcessor()
     writeProductDescription();
     pool.onChange = [this] { poolChanged(); };
     startTimer (100);
-    readRememberedWords();
+    wordStore.readRemembered (oska::folders::library().getChildFile ("OMBREL WORKS")
+                                  .getChildFile ("OSKA GLIMMORA words.txt"));
 }
 
 OskaGlimmoraProcessor::~OskaGlimmoraProcessor()
@@ -114,14 +109,14 @@ OskaGlimmoraProcessor::~OskaGlimmoraProcessor()
     stopTimer();
 }
 
-bool OskaGlimmoraProcessor::vaivenNeverMoves (int row) noexcept
-{
-    return oska::vaiven::neverMoves (row);
-}
-
 juce::RangedAudioParameter* OskaGlimmoraProcessor::getRowParameter (int row) const noexcept
 {
     return row >= 0 && row < kRows ? rowParameters[(size_t) row] : nullptr;
+}
+
+juce::AudioProcessorEditor* OskaGlimmoraProcessor::createEditor()
+{
+    return editorFactory != nullptr ? editorFactory (*this) : nullptr;
 }
 
 float OskaGlimmoraProcessor::getRawValue (int row) const noexcept
@@ -191,29 +186,13 @@ void OskaGlimmoraProcessor::runMidi()
 //==============================================================================
 // SYNC.
 
-int OskaGlimmoraProcessor::latencyFor (int mode, double sampleRate) const noexcept
-{
-    if (mode != 1 || isStandalone())
-        return 0;
-    return (int) std::lround (0.025 * sampleRate);
-}
-
 void OskaGlimmoraProcessor::setSyncMode (int mode)
 {
-    syncMode.store (mode, std::memory_order_relaxed);
-    const int latency = latencyFor (mode, getSampleRate() > 0.0 ? getSampleRate() : 48000.0);
-    reportedLatency.exchange (latency);
+    sync.setMode (mode);
+    const int latency = SyncSettings::latencyFor (mode, getSampleRate() > 0.0 ? getSampleRate() : 48000.0,
+                                                  isStandalone());
+    sync.setReportedLatency (latency);
     setLatencySamples (latency);
-}
-
-void OskaGlimmoraProcessor::setSyncNudge (int milliseconds) noexcept
-{
-    syncNudge.store (juce::jlimit (-80, 80, milliseconds), std::memory_order_relaxed);
-}
-
-float OskaGlimmoraProcessor::lfoValueOf (int k) const noexcept
-{
-    return k >= 0 && k < 3 ? lfoValues[(size_t) k].load (std::memory_order_relaxed) : 0.0f;
 }
 
 //==============================================================================
@@ -257,39 +236,6 @@ void OskaGlimmoraProcessor::poolChanged()
 juce::String OskaGlimmoraProcessor::padSectionName (int index) const
 {
     return padEngine != nullptr && padEngine->getSetup().groupOf ? padEngine->getSetup().groupOf (index) : juce::String();
-}
-
-void OskaGlimmoraProcessor::putShores()
-{
-    // All seven stored shores go over in one hand-over, so the audio thread never
-    // blends from a set that is half old and half new.
-    std::array<std::array<float, kRows>, kShores> values01 {};
-    std::array<const float*, kShores> places {};
-
-    for (int place = 1; place < kShores; ++place)
-    {
-        const auto& shore = shores[(size_t) place];
-        if (shore.has_value())
-        {
-            auto& converted = values01[(size_t) place];
-            for (int row = 0; row < kRows; ++row)
-            {
-                const float value = shore->values[(size_t) row];
-                converted[(size_t) row] = std::isnan (value) ? value
-                                                             : getRowParameter (row)->convertTo0to1 (value);
-            }
-            places[(size_t) place] = converted.data();
-        }
-    }
-
-    shoreExchange.putAll (places);
-
-    for (int place = 1; place < kShores; ++place)
-    {
-        const auto& shore = shores[(size_t) place];
-        shoreGenerators.publish (place, shore.has_value(),
-                                 shore.has_value() ? shore->values[175] : std::numeric_limits<float>::quiet_NaN());
-    }
 }
 
 //==============================================================================
@@ -364,14 +310,4 @@ void OskaGlimmoraProcessor::writeProductDescription()
     const auto file = oska::MidiMap::controllersFolder().getChildFile ("Products")
                           .getChildFile (midiMap->getProductName() + ".json");
     writeIfChanged (file, productDescriptionText (midiMap->getProductName(), targets, jobs));
-}
-
-void OskaGlimmoraProcessor::readRememberedWords()
-{
-    const auto file = oska::folders::library().getChildFile ("OMBREL WORKS")
-                          .getChildFile ("OSKA GLIMMORA words.txt");
-    const auto words = file.existsAsFile() ? parseRememberedWords (file.loadFileAsString())
-                                           : juce::StringArray();
-    const juce::SpinLock::ScopedLockType lock (wordsLock);
-    remembered = words;
 }

@@ -1,5 +1,7 @@
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
+#include "glimmora/catalogue/Rows.h"
+
 using namespace oska::glimmora;
 
 // The picture side's read-only view of the processor. Every read is safe from any
@@ -67,31 +69,24 @@ juce::String OskaGlimmoraProcessor::poolSlotName (int n) const
 
 juce::String OskaGlimmoraProcessor::words() const
 {
-    const juce::SpinLock::ScopedLockType lock (wordsLock);
-    return wordsText;
-}
-
-Recorder* OskaGlimmoraProcessor::filmRecorder() const
-{
-    return const_cast<Recorder*> (&recorder);
+    return wordStore.text();
 }
 
 juce::StringArray OskaGlimmoraProcessor::rememberedWords() const
 {
-    const juce::SpinLock::ScopedLockType lock (wordsLock);
-    return remembered;
+    return wordStore.remembered();
 }
 
 bool OskaGlimmoraProcessor::generatorCrossing (int& first, int& second, float& mix) const
 {
     CrossingInputs inputs;
-    inputs.vaiven = getRawValue (126);
-    inputs.route = getRawValue (128);
-    inputs.pad = getRawValue (134);
-    inputs.generator = getRawValue (175);
+    inputs.vaiven = getRawValue (rows::vaivenOn);
+    inputs.route = getRawValue (rows::vaivenRoute);
+    inputs.pad = getRawValue (rows::vaivenPad);
+    inputs.generator = getRawValue (rows::generator);
     inputs.routePosition = vaiven.appliedRoutePosition();
     inputs.padX = vaiven.appliedPadX();
     inputs.padY = vaiven.appliedPadY();
-    loadShoreGenerators (shoreGenerators, inputs);
+    loadShoreGenerators (shores.generators(), inputs);
     return oska::glimmora::generatorCrossing (inputs, first, second, mix);
 }

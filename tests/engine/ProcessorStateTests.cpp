@@ -1,5 +1,7 @@
 #include "ProcessorRig.h"
 
+#include "glimmora/catalogue/Rows.h"
+
 #include "oska/folders/UserFolders.h"
 
 #include <gtest/gtest.h>
@@ -64,12 +66,12 @@ TEST (ProcessorState, StartsWithEverythingInItsFirstState)
         ASSERT_EQ (processor->heard (row), processor->getRawValue (row)) << row;
 
     EXPECT_EQ (processor->getLockEditStep(), -1);
-    EXPECT_EQ (processor->getSyncMode(), 1);
-    EXPECT_EQ (processor->getSyncStart(), 0);
-    EXPECT_EQ (processor->getMidiSettings().receiveChannel.load(), 0);
-    EXPECT_TRUE (processor->getMidiSettings().programChange.load());
-    EXPECT_EQ (processor->getMidiSettings().outChannel, 1);
-    EXPECT_FALSE (processor->getMidiSettings().thru);
+    EXPECT_EQ (processor->getSync().mode(), 1);
+    EXPECT_EQ (processor->getSync().start(), 0);
+    EXPECT_EQ (processor->getMidiSettings().receiveChannel(), 0);
+    EXPECT_TRUE (processor->getMidiSettings().programChange());
+    EXPECT_EQ (processor->getMidiSettings().outChannel(), 1);
+    EXPECT_FALSE (processor->getMidiSettings().thru());
     EXPECT_EQ (processor->getUndoManager().getNumberOfUnitsTakenUpByStoredCommands(), 0);
     EXPECT_NE (processor->filmRecorder(), nullptr);
     EXPECT_FALSE (processor->filmRecorder()->isRecording());
@@ -83,13 +85,13 @@ TEST (ProcessorState, StartsWithEverythingInItsFirstState)
     ASSERT_EQ ((int) carries.size(), kParamCount);
     for (int row = 0; row < kParamCount; ++row)
     {
-        if (OskaGlimmoraProcessor::vaivenNeverMoves (row))
+        if (vaivenNeverMoves (row))
         {
             EXPECT_EQ (carries[(size_t) row], oska::vaiven::Carry::keep) << row;
         }
     }
-    EXPECT_TRUE (OskaGlimmoraProcessor::vaivenNeverMoves (40));
-    EXPECT_FALSE (OskaGlimmoraProcessor::vaivenNeverMoves (41));
+    EXPECT_TRUE (vaivenNeverMoves (40));
+    EXPECT_FALSE (vaivenNeverMoves (41));
 }
 
 TEST (ProcessorState, AnEmptyShoreNeverReadsAsAGenerator)
@@ -111,7 +113,7 @@ TEST (ProcessorState, AnEmptyShoreNeverReadsAsAGenerator)
     EXPECT_FLOAT_EQ (mix, 1.0f);
 
     // A stored shore B with its own generator makes a crossing.
-    OskaGlimmoraProcessor::Shore shore;
+    oska::glimmora::Shores::Shore shore;
     shore.name = "B";
     shore.values.fill (std::numeric_limits<float>::quiet_NaN());
     shore.values[175] = 3.0f;
@@ -278,7 +280,7 @@ TEST (ProcessorState, VaivenCarriesTheKnobsToAStoredShore)
     setRow (*processor, 127, 0.5f);   // halfway from A to B
     setRow (*processor, 132, 0.0f);   // CROSSING: CUT
 
-    OskaGlimmoraProcessor::Shore shore;
+    oska::glimmora::Shores::Shore shore;
     shore.values.fill (std::numeric_limits<float>::quiet_NaN());
     shore.values[42] = 0.6f;
     shore.values[133] = 200.0f;
