@@ -32,6 +32,11 @@ float h2 (vec2 p)
     return fract (sin (127.1 * p.x + 311.7 * p.y) * 43758.5453);
 }
 
+// Parts of the picture that only some pixels or only some frames need are worked out in
+// loops run once and left by a break, not under an if: a software renderer works through
+// both sides of an if for a whole block of pixels, but leaves a loop as soon as every pixel
+// of the block has. On a graphics card either form costs the same.
+
 // Falls from 1 to 0 when a > b; the built-in smoothstep leaves that case undefined.
 float ss (float a, float b, float x)
 {
@@ -78,16 +83,21 @@ vec3 scene (vec2 p)
     float lx = 0.5 + 0.28 * sin (0.06 * time + seed);
     float ly = HZ + 0.10 + 0.015 * sin (0.23 * time);
 
-    if (p.y > HZ)
+    for (int once = 0; once < 1; ++once)
     {
+        if (p.y <= HZ)
+            break;
         float y = (p.y - HZ) / (1.0 - HZ);
         float cl = fbm (vec2 (2.2 * p.x + 0.012 * time + seed, 4.5 * y - 0.004 * time));
         colour = vec3 ((0.06 + 0.13 * cl + 0.05 * (1.0 - y)) * fog);
         colour += vec3 (0.75, 0.8, 0.9) * snare * 0.35 * ss (0.45, 0.8, cl)
                   * exp (-3.0 * abs (p.x - fract (7.3 * seed))) * fog;
     }
-    else
+
+    for (int once = 0; once < 1; ++once)
     {
+        if (p.y > HZ)
+            break;
         float below = HZ - p.y;
         float depth = 1.0 / max (0.004, below);
         float z = 0.06 * depth;
@@ -105,7 +115,13 @@ vec3 scene (vec2 p)
         float ex = 3.0 * (p.x - sx);
         float ey = 6.0 * (p.y - 0.55 * HZ);
         float sweep = exp (-ex * ex - ey * ey) * light;
-        float glint = hair * (0.9 * path + 0.45 * sweep) * (0.4 + 0.8 * noise (vec2 (90.0 * p.x, 30.0 * z + 2.0 * time)));
+        float glint = 0.0;
+        for (int lit = 0; lit < 1; ++lit)
+        {
+            if (hair <= 0.0)
+                break;
+            glint = hair * (0.9 * path + 0.45 * sweep) * (0.4 + 0.8 * noise (vec2 (90.0 * p.x, 30.0 * z + 2.0 * time)));
+        }
 
         colour = vec3 (w * water) + vec3 (0.85, 0.9, 1.0) * glint * water;
 
@@ -120,7 +136,7 @@ vec3 scene (vec2 p)
         for (int i = 0; i < 20; ++i)
         {
             float fi = float (i);
-            if (fi >= lampCount)
+            if (fi >= lampCount || reflection <= 0.0)
                 break;
             float on = ss (fi / 20.0, fi / 20.0 + 0.05, lamps);
             float ax = h1 (7.31 * fi + seed);
@@ -128,10 +144,13 @@ vec3 scene (vec2 p)
         }
     }
 
+    // The lamps stand at most 0.016 above the horizon; 0.2 away from it the glow of all
+    // twenty together is below 1e-4 (a fortieth of one step of an 8-bit picture).
+    float farFromLamps = abs (p.y - HZ) > 0.2 ? 1.0 : 0.0;
     for (int i = 0; i < 20; ++i)
     {
         float fi = float (i);
-        if (fi >= lampCount)
+        if (fi >= lampCount || farFromLamps > 0.0)
             break;
         float on = ss (fi / 20.0, fi / 20.0 + 0.05, lamps);
         vec2 centre = vec2 (h1 (7.31 * fi + seed), HZ + 0.004 + 0.012 * h1 (3.1 * fi));
@@ -182,8 +201,10 @@ void main()
 
     vec3 sharp = scene (uv + off);
     vec3 colour = sharp;
-    if (rain > 0.0)
+    for (int once = 0; once < 1; ++once)
     {
+        if (rain <= 0.0)
+            break;
         vec3 mist = (scene (uv + vec2 (0.004, 0.0)) + scene (uv - vec2 (0.004, 0.0)) + scene (uv + vec2 (0.0, 0.007))) / 3.0;
         colour = mix (colour, 0.9 * mist + 0.03, 0.6 * rain);
         colour = mix (colour, sharp, clear);
