@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 using namespace oska::glimmora;
 using namespace oska::test::passes;
@@ -140,6 +141,30 @@ protected:
     std::unique_ptr<GlRig> rig;
 };
 } // namespace
+
+TEST_F (GrowPasses, EachProgramBuildsAndReadsEveryUniformItIsGiven)
+{
+    const struct { const char* what; const char* source; std::vector<const char*> names; } programs[] = {
+        { "CATEDRAL", grow::catedralFragment(), { "folds", "twist", "push", "dist", "yaw", "pitch", "fade", "hats", "time" } },
+        { "MADRUGADA", grow::madrugadaFragment(),
+          { "age", "time", "seed", "swell", "snare", "hats", "level", "density", "detail", "ringT", "ringHit" } },
+    };
+    for (const auto& p : programs)
+    {
+        juce::String why;
+        std::vector<const char*> unread;
+        ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& context)
+        {
+            PassDraw pass (context, p.source);
+            why = pass.ok() ? juce::String() : pass.why + " ";
+            for (auto* name : p.names)
+                if (! pass.reads (name))
+                    unread.push_back (name);
+        }));
+        EXPECT_TRUE (why.isEmpty()) << p.what << ": " << why;
+        EXPECT_TRUE (unread.empty()) << p.what << " drops " << (unread.empty() ? "" : unread.front());
+    }
+}
 
 TEST_F (GrowPasses, CatedralGrowsOutOfTheDarkAndEndsBlack)
 {

@@ -106,6 +106,11 @@ void PassDraw::uniform (const char* name, float value)
         glUniform1f (at, value);
 }
 
+bool PassDraw::reads (const char* name) const
+{
+    return program != nullptr && glGetUniformLocation (program->getProgramID(), name) >= 0;
+}
+
 void PassDraw::draw()
 {
     if (! ok())

@@ -54,6 +54,8 @@ public:
     juce::String why;
 
     void uniform (const char* name, float value);
+    // True when the linked program reads the uniform (one it never uses is dropped by the compiler).
+    bool reads (const char* name) const;
     void draw();
     // The target's pixels, top row first, as an image.
     juce::Image read();
