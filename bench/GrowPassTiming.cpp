@@ -171,8 +171,12 @@ struct Timing
         std::printf ("   by quarter of the life, median:");
         for (auto& q : quarters)
             std::printf (" %6.2f", figuresOf (q).median);
+        // On a busy machine the renderer's threads wait for cores; their CPU time shared out
+        // over LP_NUM_THREADS is about what the frame takes when they need not wait.
         const auto c = figuresOf (cpu);
-        std::printf ("\n%-28s CPU time of all threads: median %7.2f ms  p95 %7.2f ms (a share of the cores: the wall time of an idle machine)\n", "", c.median, c.p95);
+        const double threads = std::max (1, juce::SystemStats::getEnvironmentVariable ("LP_NUM_THREADS", "1").getIntValue());
+        std::printf ("\n%-28s CPU time of all threads over %d: median %7.2f ms  p95 %7.2f ms\n", "", (int) threads,
+                     c.median / threads, c.p95 / threads);
         return true;
     }
 };
