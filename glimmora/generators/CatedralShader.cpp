@@ -87,13 +87,8 @@ void main()
     }
 
     vec3 colour = vec3 (0.0);
-    // The surface is lit in a loop run once rather than under an if: a software renderer
-    // works through both sides of an if for a whole block of pixels, but leaves a loop as
-    // soon as every pixel of the block has, so blocks that see no surface skip the normal.
-    for (int once = 0; once < 1; ++once)
+    if (d < 0.01 && t < 12.0)
     {
-        if (d >= 0.01 || t >= 12.0)
-            break;
         vec3 p = ro + rd * t;
         float h = 0.0008 * (1.0 + t);
         vec3 n = normalize (vec3 (de (p + vec3 (h, 0.0, 0.0)) - de (p - vec3 (h, 0.0, 0.0)),
