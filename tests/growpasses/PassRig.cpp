@@ -1,5 +1,7 @@
 #include "PassRig.h"
 
+#include <cstdlib>
+
 namespace juce
 {
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
@@ -45,6 +47,9 @@ void main()
 
 GlRig::GlRig()
 {
+    // The software renderer takes a thread a core by default; these few pictures need no more
+    // than four, and the tests running beside them (sound, films) keep the rest.
+    setenv ("LP_NUM_THREADS", "4", 0);
     component.setOpaque (true);
     component.setBounds (20, 20, 160, 90);
     component.addToDesktop (0);
