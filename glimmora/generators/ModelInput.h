@@ -17,6 +17,12 @@ inline float easeOutCubic (float x) noexcept
     return 1.0f - c * c * c;
 }
 
+// A value from outside held to 0..1; one that is not a number counts as 0.
+inline float unit (float v) noexcept
+{
+    return std::clamp (finiteOr (v, 0.0f), 0.0f, 1.0f);
+}
+
 // The nearest whole number, halves away from zero, of a value held to a small span first.
 inline int roundAway (float x) noexcept
 {
