@@ -64,6 +64,22 @@ double frameInterval (std::uint32_t now, std::uint32_t last) noexcept
     return std::min (0.1, (double) (std::uint32_t) (now - last) / 1000.0);
 }
 
+ViewClock::Step ViewClock::advance (std::uint32_t nowMs, double nowHiResMs, const Frame& frame) noexcept
+{
+    Step step;
+    step.dt = frameInterval (nowMs, lastMs);
+    lastMs = nowMs;
+    step.running = frame.playing && ! frame.quiet;
+    if (step.running)
+    {
+        clockPrecise += step.dt;
+        clock += (float) step.dt;
+        const double ahead = (nowHiResMs + 20.0 - frame.stamp) / 1000.0;
+        step.ahead = std::isfinite (ahead) ? std::clamp (ahead, 0.0, 0.1) : 0.0;
+    }
+    return step;
+}
+
 void scaleReactions (Frame& frame, float react) noexcept
 {
     const float r = std::clamp (finiteOr (react, 0.0f), 0.0f, 2.0f);

@@ -33,6 +33,25 @@ juce::Rectangle<int> pictureArea (int width, int height, bool page) noexcept;
 // Seconds between two readings of the 32-bit millisecond counter, at most 0.1.
 double frameInterval (std::uint32_t now, std::uint32_t last) noexcept;
 
+// The view's clocks: they advance by the frame interval only while the transport
+// plays and QUIETO is off, so a stopped instrument freezes every moving picture.
+struct ViewClock
+{
+    float clock = 0.0f;          // seconds
+    double clockPrecise = 0.0;   // the same, double precision
+    std::uint32_t lastMs = 0;    // millisecond counter at the previous frame
+
+    struct Step
+    {
+        double dt = 0.0;         // seconds since the previous frame, at most 0.1
+        double ahead = 0.0;      // 0..0.1 s: how far the moment of display lies past the frame's stamp
+        bool running = false;
+    };
+
+    // One frame at millisecond counter nowMs and high-resolution time nowHiResMs.
+    Step advance (std::uint32_t nowMs, double nowHiResMs, const Frame& frame) noexcept;
+};
+
 // Scales the frame's reaction envelopes (capped at 1.6) and the ears' levels (capped
 // at 1) by REACT, itself clamped to 0..2. Values that are not numbers count as 0.
 void scaleReactions (Frame& frame, float react) noexcept;

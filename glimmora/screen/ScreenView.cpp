@@ -129,7 +129,7 @@ void ScreenView::newOpenGLContextCreated()
     ready = made && copyProgram != nullptr && composeProgram != nullptr && slitProgram != nullptr
          && lookProgram != nullptr && finalProgram != nullptr && quad.exists();
     readyFlag.store (ready);
-    lastMs = juce::Time::getMillisecondCounter();
+    clocks.lastMs = juce::Time::getMillisecondCounter();
 }
 
 void ScreenView::emptySlot (Live& slot)

@@ -86,6 +86,8 @@ public:
 
     // Whether every program and frame buffer of the context exists.
     bool isReady() const noexcept { return readyFlag.load(); }
+    // Video frames and pictures decoded into the clip slots since the view was made.
+    int picturesDecoded() const noexcept { return decodedCount.load(); }
     // Frames rendered since the view was made.
     int framesRendered() const noexcept { return renderedFrames.load(); }
     // The compiler's or linker's message of a program that failed, else empty.
@@ -134,13 +136,11 @@ private:
     std::uint32_t previousCutSeed = 1;
 
     screen::PaletteState palette;
-    float clock = 0.0f;
+    screen::ViewClock clocks;
     screen::Mutation mutation;
 
     int slitIndex = 0, lookIndex = 0;
     screen::FullFramePass quad;
-    double clockPrecise = 0.0;
-    std::uint32_t lastMs = 0;
     bool ready = false;
     std::atomic<bool> readyFlag { false };
 
@@ -161,6 +161,7 @@ private:
     juce::SpinLock logLock;
     juce::String buildLog;
     std::atomic<int> renderedFrames { 0 };
+    std::atomic<int> decodedCount { 0 };
 
     juce::SpinLock timerLock;
     std::function<void (const PassTimes&)> passTimer;

@@ -112,16 +112,9 @@ void ScreenView::renderOpenGL()
 
     // 4. Clocks: they stand still while the transport stops or QUIETO holds.
     const std::uint32_t now = juce::Time::getMillisecondCounter();
-    const double dt = screen::frameInterval (now, lastMs);
-    lastMs = now;
-    const bool running = frame.playing && ! frame.quiet;
-    double ahead = 0.0;
-    if (running)
-    {
-        clockPrecise += dt;
-        clock += (float) dt;
-        ahead = std::clamp ((nowMs() + 20.0 - frame.stamp) / 1000.0, 0.0, 0.1);
-    }
+    const auto step = clocks.advance (now, nowMs(), frame);
+    const double dt = step.dt, ahead = step.ahead;
+    const bool running = step.running;
 
     // 5. Clip slots: the clip being left keeps its texture on slot B.
     if (frame.clip >= 0 && frame.clip != liveA.clip && frame.previousClip == liveA.clip && frame.previousClip != frame.clip)
@@ -253,7 +246,7 @@ void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double a
         setUniform (p, "meltAmt", distort ? heardRow (row::melt) * (0.25f + 0.75f * frame.melt) : 0.0f);
         setUniform (p, "tearAmt", distort ? heardRow (row::tear) * (0.12f + 0.88f * frame.tear) : 0.0f);
         setUniform (p, "tearSeed", (float) ((std::uint32_t) frame.tearSeed % 9973u));
-        setUniform (p, "time", (float) std::fmod (clockPrecise, 10000.0));
+        setUniform (p, "time", (float) std::fmod (clocks.clockPrecise, 10000.0));
         setUniform (p, "zoom", std::max (heardRow (row::zoom), 1.0f));
         setUniform (p, "mutScale", mutation.scale[0], mutation.scale[1]);
         setUniform (p, "mutTurn", mutation.turn);
@@ -306,7 +299,7 @@ void ScreenView::lookPass (const Frame& frame, GLuint picture)
         setUniform (p, "pattern", (float) truncated (heardRow (row::pattern)));
         setUniform (p, "paperAmt", heardRow (row::paper));
         setUniform (p, "flutterLevel", heardRow (row::flutter) * (0.25f + 0.75f * frame.paper));
-        setUniform (p, "time", (float) std::fmod (clockPrecise, 10000.0));
+        setUniform (p, "time", (float) std::fmod (clocks.clockPrecise, 10000.0));
         setUniform (p, "beat", frame.beatFraction);
     });
 }
@@ -315,11 +308,11 @@ void ScreenView::finalPass (const Frame& frame, GLuint, float resX, float resY)
 {
     auto& p = *finalProgram;
     const double th = (double) ((std::uint32_t) frame.shakeSeed % 6283u) / 1000.0;
-    const double swing = 0.035 * frame.shake * std::sin (70.0 * clockPrecise);
+    const double swing = 0.035 * frame.shake * std::sin (70.0 * clocks.clockPrecise);
     setUniform (p, "bright", heardRow (row::bright));
     setUniform (p, "contrast", heardRow (row::contrast));
     setUniform (p, "grain", heardRow (row::grain));
-    setUniform (p, "time", (float) std::fmod (clockPrecise, 1000.0));
+    setUniform (p, "time", (float) std::fmod (clocks.clockPrecise, 1000.0));
     setUniform (p, "res", resX, resY);
     setUniform (p, "punch", frame.punch);
     setUniform (p, "shake", (float) (std::cos (th) * swing), (float) (std::sin (th) * swing));

@@ -72,6 +72,7 @@ bool ScreenView::upload (Live& slot, int n, double t)
 
     if (! loaded)
         return slot.shown != nullptr;
+    decodedCount.fetch_add (1);
 
     slot.aspect = (float) width / (float) (height < 2 ? 1 : height);
     slot.clip = n;
