@@ -72,7 +72,8 @@ private:
         }
 
         info.out_color_space = JCS_EXT_BGRA;
-        info.dct_method = JDCT_ISLOW;
+        // The fast integer transform: a video frame on screen for 40 ms shows no difference.
+        info.dct_method = JDCT_IFAST;
         jpeg_start_decompress (&info);
 
         const int w = (int) info.output_width, h = (int) info.output_height;

@@ -92,7 +92,8 @@ void ScreenView::newOpenGLContextCreated()
     // In the order the passes' programs depend on nothing but the vertex shader; the
     // generator, effect and crossing programs take their places before compose.
     make (copyProgram, screen::shaders::copyFragment(), "copy");
-    make (composeProgram, screen::shaders::composeFragment(), "compose");
+    for (int way = 0; way < 9; ++way)
+        make (composeProgram[way], screen::shaders::composeFragment (way).toRawUTF8(), "compose");
     make (slitProgram, screen::shaders::slitFragment(), "slit");
     make (lookProgram, screen::shaders::lookFragment(), "look");
     make (finalProgram, screen::shaders::finalFragment(), "final");
@@ -126,7 +127,10 @@ void ScreenView::newOpenGLContextCreated()
     if (frameDecoder == nullptr)
         frameDecoder = media::makeFrameDecoder();
 
-    ready = made && copyProgram != nullptr && composeProgram != nullptr && slitProgram != nullptr
+    bool composed = true;
+    for (auto& program : composeProgram)
+        composed = composed && program != nullptr;
+    ready = made && copyProgram != nullptr && composed && slitProgram != nullptr
          && lookProgram != nullptr && finalProgram != nullptr && quad.exists();
     readyFlag.store (ready);
     clocks.lastMs = juce::Time::getMillisecondCounter();
@@ -153,7 +157,8 @@ void ScreenView::openGLContextClosing()
     for (auto& b : lookBuffers)
         b.release();
     copyProgram.reset();
-    composeProgram.reset();
+    for (auto& program : composeProgram)
+        program.reset();
     slitProgram.reset();
     lookProgram.reset();
     finalProgram.reset();

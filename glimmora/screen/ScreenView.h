@@ -123,7 +123,9 @@ private:
     juce::OpenGLTexture waveTexture;
     std::uint32_t waveTexels[Frame::kWavePoints] = {};
 
-    std::unique_ptr<juce::OpenGLShaderProgram> copyProgram, composeProgram, slitProgram, lookProgram, finalProgram;
+    std::unique_ptr<juce::OpenGLShaderProgram> copyProgram, slitProgram, lookProgram, finalProgram;
+    // The compose program, one per morph way (index 0: no picture B).
+    std::unique_ptr<juce::OpenGLShaderProgram> composeProgram[9];
 
     juce::OpenGLFrameBuffer composeBuffer, slitBuffers[2], lookBuffers[2], generatorBufferA, generatorBufferB, cutBuffer;
     juce::OpenGLFrameBuffer filmBuffer;

@@ -4,6 +4,7 @@
 #include "glimmora/catalogue/ParamSpec.h"
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/media/Recorder.h"
+#include "glimmora/screen/Shaders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -231,7 +232,8 @@ void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double a
     const auto driftA = screen::driftCamera (drift, liveA.generator >= 0, cutSeed, cutAge);
     const auto driftB = screen::driftCamera (drift, liveB.generator >= 0, previousCutSeed, previousCutAge);
 
-    quad.run (context, &composeBuffer, *composeProgram, { { "texA", texA }, { "texB", texB }, { "texG", texG } },
+    auto& program = *composeProgram[hasB ? screen::shaders::composeWay ((float) frame.morphWay) : 0];
+    quad.run (context, &composeBuffer, program, { { "texA", texA }, { "texB", texB }, { "texG", texG } },
               [&] (juce::OpenGLShaderProgram& p)
     {
         setUniform (p, "scaleA", scaleA[0], scaleA[1]);

@@ -8,6 +8,23 @@ namespace oska::glimmora
 {
 using namespace juce::gl;
 
+namespace
+{
+// A texture of the same size takes the new pixels in place instead of being made anew.
+void loadPixels (juce::OpenGLTexture& texture, const std::uint8_t* pixels, int width, int height)
+{
+    if (texture.getTextureID() != 0 && texture.getWidth() == width && texture.getHeight() == height)
+    {
+        texture.bind();
+        glPixelStorei (GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D (GL_TEXTURE_2D, 0, 0, 0, width, height, juce::JUCE_RGBA_FORMAT, GL_UNSIGNED_BYTE, pixels);
+        texture.unbind();
+        return;
+    }
+    texture.loadARGB (reinterpret_cast<const juce::PixelARGB*> (pixels), width, height);
+}
+}
+
 bool ScreenView::upload (Live& slot, int n, double t)
 {
     const auto m = source.media (n);
@@ -50,7 +67,7 @@ bool ScreenView::upload (Live& slot, int n, double t)
             // Decoded bottom row first: texture row 0 is the picture's bottom, as in the frame buffers.
             if (frameDecoder->decode (block.getData(), block.getSize(), true, maxTextureSide, decoded, width, height))
             {
-                slot.texture->loadARGB (reinterpret_cast<const juce::PixelARGB*> (decoded.data()), width, height);
+                loadPixels (*slot.texture, decoded.data(), width, height);
                 loaded = true;
             }
         }

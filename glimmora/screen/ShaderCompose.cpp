@@ -1,12 +1,16 @@
 #include "glimmora/screen/Shaders.h"
 
+#include <cmath>
+
 namespace oska::glimmora::screen::shaders
 {
 // The picture of the moment: picture A through its camera, the morph from B in one of
 // eight ways, STRETCH, MELT, TEAR, the MUTATE framing, ZOOM and the generator layer.
-const char* composeFragment()
+namespace
 {
-    return R"(#version 120
+const char* composeBody()
+{
+    return R"(
 uniform sampler2D texA;
 uniform sampler2D texB;
 uniform sampler2D texG;
@@ -65,11 +69,15 @@ vec2 warp (vec2 p, float mut)
     return c + 0.5;
 }
 
-vec3 cover (sampler2D tex, vec2 scale, vec4 camera, vec2 p)
+// The cameras' turns, worked out once per pixel in main.
+vec2 turnA;
+vec2 turnB;
+
+vec3 cover (sampler2D tex, vec2 scale, vec4 camera, vec2 cs, vec2 p)
 {
     vec2 c = p - 0.5;
     c.x *= 1.7778;
-    c = turn (c, camera.w);
+    c = vec2 (cs.x * c.x - cs.y * c.y, cs.y * c.x + cs.x * c.y);
     c.x /= 1.7778;
     c = c / camera.z + camera.xy;
     vec2 q = c * scale + 0.5;
@@ -78,8 +86,8 @@ vec3 cover (sampler2D tex, vec2 scale, vec4 camera, vec2 p)
     return texture2D (tex, q).rgb;
 }
 
-vec3 A (vec2 q) { return hasA > 0.5 ? cover (texA, scaleA, driftA, q) : vec3 (0.0); }
-vec3 B (vec2 q) { return cover (texB, scaleB, driftB, q); }
+vec3 A (vec2 q) { return hasA > 0.5 ? cover (texA, scaleA, driftA, turnA, q) : vec3 (0.0); }
+vec3 B (vec2 q) { return cover (texB, scaleB, driftB, turnB, q); }
 
 float hs (vec2 v) { return fract (sin (dot (v, vec2 (127.1, 311.7)) + morphSeed * 1.618) * 43758.5453); }
 float hm (float n) { return hash (n + morphSeed * 0.7131); }
@@ -235,25 +243,43 @@ vec3 burnWay (vec2 p, float k)
     return mix (B (p), A (p), smoothstep (v - 0.012, v + 0.012, thr)) + vec3 (1.0, 0.62, 0.3) * ember * 0.9;
 }
 
+// One program per morph way (MORPH_WAY 1..8, 0 for a frame without B): a software
+// rasteriser runs every branch of a shader, so each way is compiled on its own.
 vec3 morphed (vec2 p, float k)
 {
-    float w = floor (morphWay + 0.5);
-    if (w < 1.5) return flowWay (p, k);
-    if (w < 2.5) return shatterWay (p, k);
-    if (w < 3.5) return meltWay (p, k);
-    if (w < 4.5) return swirlWay (p, k);
-    if (w < 5.5) return blocksWay (p, k);
-    if (w < 6.5) return rippleWay (p, k);
-    if (w < 7.5) return slicesWay (p, k);
+#if MORPH_WAY <= 1
+    return flowWay (p, k);
+#elif MORPH_WAY == 2
+    return shatterWay (p, k);
+#elif MORPH_WAY == 3
+    return meltWay (p, k);
+#elif MORPH_WAY == 4
+    return swirlWay (p, k);
+#elif MORPH_WAY == 5
+    return blocksWay (p, k);
+#elif MORPH_WAY == 6
+    return rippleWay (p, k);
+#elif MORPH_WAY == 7
+    return slicesWay (p, k);
+#else
     return burnWay (p, k);
+#endif
 }
 
 void main()
 {
+    turnA = vec2 (cos (driftA.w), sin (driftA.w));
+    turnB = vec2 (cos (driftB.w), sin (driftB.w));
     vec2 p = warp (uv, 1.0);
-    vec3 col = A (p);
+    vec3 col;
+#if MORPH_WAY == 0
+    col = A (p);
+#else
     if (hasB > 0.5)
         col = clamp (morphed (p, clamp (morph, 0.0, 1.0)), 0.0, 1.0);
+    else
+        col = A (p);
+#endif
     if (genMode > 0.5)
     {
         vec3 g = texture2D (texG, clamp (warp (uv, genMutate), 0.0, 1.0)).rgb;
@@ -263,5 +289,19 @@ void main()
     gl_FragColor = vec4 (col, 1.0);
 }
 )";
+}
+}
+
+int composeWay (float morphWay) noexcept
+{
+    const float w = std::floor (morphWay + 0.5f);
+    if (! (w >= 1.0f))
+        return 1;
+    return w >= 8.0f ? 8 : (int) w;
+}
+
+juce::String composeFragment (int way)
+{
+    return "#version 120\n#define MORPH_WAY " + juce::String (juce::jlimit (0, 8, way)) + "\n" + composeBody();
 }
 }

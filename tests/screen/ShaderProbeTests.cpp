@@ -124,11 +124,13 @@ TEST_F (ShaderProbes, EveryProgramBuildsAndABrokenOneGivesNothingButItsReason)
     juce::String why;
     ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
     {
-        for (const char* fragment : { shaders::copyFragment(), shaders::composeFragment(), shaders::slitFragment(),
-                                      shaders::lookFragment(), shaders::finalFragment() })
+        juce::StringArray sources { shaders::copyFragment(), shaders::slitFragment(), shaders::lookFragment(), shaders::finalFragment() };
+        for (int way = 0; way <= 8; ++way)
+            sources.add (shaders::composeFragment (way));
+        for (const auto& fragment : sources)
         {
             juce::String reason;
-            if (ScreenView::build (c, fragment, &reason) == nullptr)
+            if (ScreenView::build (c, fragment.toRawUTF8(), &reason) == nullptr)
             {
                 allBuilt = false;
                 ADD_FAILURE() << reason;
@@ -262,12 +264,13 @@ TEST_F (ShaderProbes, EveryMorphWayRunsFromBAtZeroToAAtOne)
     float shares[8][2] = {};
     ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
     {
-        auto program = ScreenView::build (c, shaders::composeFragment());
-        ASSERT_NE (program, nullptr);
         PassRun run (c);
         const auto a = run.flat (colourA);
         const auto b = run.flat (colourB);
         for (int way = 1; way <= 8; ++way)
+        {
+            auto program = ScreenView::build (c, shaders::composeFragment (shaders::composeWay ((float) way)).toRawUTF8());
+            ASSERT_NE (program, nullptr);
             for (int k = 0; k < 2; ++k)
             {
                 run.quad.run (c, &run.target, *program, { { "texA", a }, { "texB", b }, { "texG", b } },
@@ -293,6 +296,7 @@ TEST_F (ShaderProbes, EveryMorphWayRunsFromBAtZeroToAAtOne)
                 run.read();
                 shares[way - 1][k] = run.shareNear (k == 0 ? colourB : colourA, 0.02f);
             }
+        }
     }));
     const char* names[] = { "FLOW", "SHATTER", "MELT", "SWIRL", "BLOCKS", "RIPPLE", "SLICES", "BURN" };
     for (int way = 0; way < 8; ++way)
