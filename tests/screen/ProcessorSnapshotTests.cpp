@@ -1,5 +1,7 @@
 #include "ScreenRig.h"
 
+#include "common/AllocationCounter.h"
+
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 #include "glimmora/screen/ScreenView.h"
 
@@ -194,6 +196,57 @@ TEST (ProcessorSnapshots, APageViewOnTheProcessorWritesSixtySnapshotsThatCutOnTh
     EXPECT_GE (levels.size(), 3u) << "the clips change";
     EXPECT_GE (cutsSeen, 8) << "the kicks cut";
     EXPECT_GE (onBeat * 10, cutsSeen * 8) << onBeat << " of " << cutsSeen << " cuts on the beat";
+}
+
+TEST (ProcessorSnapshots, TheBlockRoadAllocatesNothingWhileAViewRenders)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    if (! oska::test::CountAllocations::available())
+        GTEST_SKIP() << "the allocation counter is not available";
+
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    auto processor = std::make_unique<OskaGlimmoraProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    processor->prepareToPlay (kRate, kBlock);
+    auto view = std::make_unique<ScreenView> (*processor, true);
+    auto window = std::make_unique<Window> (*view, 640, 360);
+    ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() > 2; }, 30000));
+
+    const auto loop = drumLoop (4.0);
+    std::atomic<int> allocations { -1 };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, kBlock);
+        juce::MidiBuffer midi;
+        const auto start = std::chrono::steady_clock::now();
+        // The first second warms up; the counted blocks run while frames are copied out.
+        int counted = 0;
+        for (size_t at = 0; at + kBlock <= loop.size(); at += kBlock)
+        {
+            for (int c = 0; c < 2; ++c)
+                buffer.copyFrom (c, 0, loop.data() + at, kBlock);
+            if (at >= (size_t) kRate)
+            {
+                oska::test::CountAllocations count;
+                processor->processBlock (buffer, midi);
+                counted += count.count();
+            }
+            else
+            {
+                processor->processBlock (buffer, midi);
+            }
+            std::this_thread::sleep_until (start + std::chrono::duration<double> ((double) (at + kBlock) / kRate));
+        }
+        allocations = counted;
+    });
+    const int before = view->framesRendered();
+    pumpUntil ([&] { return allocations.load() >= 0; }, 60000);
+    audio.join();
+    EXPECT_GT (view->framesRendered(), before + 5) << "the view rendered meanwhile";
+    EXPECT_EQ (allocations.load(), 0);
+    window = nullptr;
+    view = nullptr;
 }
 
 TEST (ProcessorSnapshots, TheStandaloneStartedWithSnapshotsWritesThem)

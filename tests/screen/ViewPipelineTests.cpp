@@ -153,6 +153,23 @@ TEST_F (ViewRig, AVideoPlaysItsFramesAndASwapDecodesOnlyWhatChanged)
     EXPECT_NEAR (light (nextSnapshot(), { 540, 300, 200, 120 }), 1.0f, 0.06f);
 }
 
+TEST_F (ViewRig, ANewContextRebuildsEverythingAndUploadsTheClipAgain)
+{
+    source.setMedia ({ pictureMedia (flatPicture (160, 90, juce::Colours::white)) });
+    source.setFrame (playingFrame (0));
+    start();
+    EXPECT_GT (light (nextSnapshot(), { 540, 300, 200, 120 }), 0.9f);
+    EXPECT_EQ (view->picturesDecoded(), 1);
+
+    // Off the screen the context closes; back on it starts again from scratch.
+    window = nullptr;
+    ASSERT_TRUE (pumpUntil ([&] { return ! view->isReady(); }, 10000));
+    window = std::make_unique<Window> (*view, 640, 360);
+    ASSERT_TRUE (pumpUntil ([&] { return view->isReady(); }, 30000));
+    EXPECT_GT (light (nextSnapshot(), { 540, 300, 200, 120 }), 0.9f) << "the picture is back";
+    EXPECT_EQ (view->picturesDecoded(), 2) << "slot A was emptied with the old context and loaded again";
+}
+
 TEST_F (ViewRig, ABrokenVideoFrameKeepsTheLastPicture)
 {
     auto video = std::make_shared<Media>();
