@@ -274,10 +274,11 @@ TEST_F (ViewRig, AFilmRecordedWhileTheViewRendersHoldsItsPictures)
     if (! ffmpeg.existsAsFile())
         GTEST_SKIP() << "no ffmpeg";
 
-    juce::Image halves (juce::Image::ARGB, 320, 180, false);
-    halves.clear ({ 0, 0, 160, 180 }, juce::Colours::white);
-    halves.clear ({ 160, 0, 160, 180 }, juce::Colours::black);
-    source.setMedia ({ pictureMedia (halves) });
+    // White in the top-left quarter only, so that the film shows which way is up too.
+    juce::Image quarter (juce::Image::ARGB, 320, 180, false);
+    quarter.clear (quarter.getBounds(), juce::Colours::black);
+    quarter.clear ({ 0, 0, 160, 90 }, juce::Colours::white);
+    source.setMedia ({ pictureMedia (quarter) });
     source.setFrame (playingFrame (0));
     Recorder recorder;
     source.recorder = &recorder;
@@ -314,7 +315,8 @@ TEST_F (ViewRig, AFilmRecordedWhileTheViewRendersHoldsItsPictures)
     const auto picture = juce::ImageFileFormat::loadFrom (still);
     ASSERT_TRUE (picture.isValid());
     ASSERT_EQ (picture.getWidth(), 1280);
-    // The grey night picture of the white half, through the final pass's vignette.
-    EXPECT_GT (light (picture, { 200, 260, 200, 200 }), 0.75f) << "the film shows the view's white half on the left";
-    EXPECT_LT (light (picture, { 880, 260, 200, 200 }), 0.1f) << "and its black half on the right";
+    // The white quarter, through the final pass's vignette, and black elsewhere.
+    EXPECT_GT (light (picture, { 200, 100, 200, 160 }), 0.75f) << "the film shows the view's white quarter top left";
+    EXPECT_LT (light (picture, { 880, 100, 200, 160 }), 0.1f) << "top right";
+    EXPECT_LT (light (picture, { 200, 460, 200, 160 }), 0.1f) << "bottom left";
 }
