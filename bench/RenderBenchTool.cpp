@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <sys/resource.h>
 #include <vector>
 
 extern "C" int XInitThreads();
@@ -147,6 +148,15 @@ double percentile (std::vector<double> v, double p)
     return v[i];
 }
 
+// Processor time of the whole process (every thread, the rasteriser's included), ms.
+double processCpuMs()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return (double) (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+         + (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
 bool pumpUntil (const std::function<bool()>& done, double milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
@@ -195,11 +205,18 @@ int main (int argc, char** argv)
     times.reserve ((size_t) frames);
     const int warmUp = 30;
     int seen = 0;
+    double cpuStart = 0.0, cpuEnd = 0.0;
     view->setPassTimer ([&] (const ScreenView::PassTimes& t)
     {
         std::lock_guard<std::mutex> hold (lock);
-        if (++seen > warmUp && (int) times.size() < frames)
+        if (++seen == warmUp)
+            cpuStart = processCpuMs();
+        if (seen > warmUp && (int) times.size() < frames)
+        {
             times.push_back (t);
+            if ((int) times.size() == frames)
+                cpuEnd = processCpuMs();
+        }
     });
 
     const bool done = pumpUntil ([&]
@@ -231,6 +248,12 @@ int main (int argc, char** argv)
     };
     for (const auto& [name, field] : passes)
         std::printf ("%-10s %10.2f %10.2f\n", name, percentile (column (field), 0.5), percentile (column (field), 0.95));
+    // On a busy machine the wall times above include waiting for a core; the processor
+    // time is what one frame costs, whatever else runs.
+    const double cpu = (cpuEnd - cpuStart) / frames;
+    const char* threadsText = std::getenv ("LP_NUM_THREADS");
+    const int threads = std::max (1, threadsText != nullptr ? std::atoi (threadsText) : 8);
+    std::printf ("processor time per frame: %.2f ms on all threads, %.2f ms spread over %d\n", cpu, cpu / threads, threads);
     std::fflush (stdout);
 
     if (hold > 0.0)

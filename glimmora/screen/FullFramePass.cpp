@@ -38,6 +38,11 @@ GLint FullFramePass::begin (juce::OpenGLContext& context, juce::OpenGLFrameBuffe
     {
         context.extensions.glActiveTexture ((GLenum) (GL_TEXTURE0 + unit));
         glBindTexture (GL_TEXTURE_2D, input.texture);
+        if (input.atTexelCentres)
+        {
+            glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
         const auto location = context.extensions.glGetUniformLocation (program.getProgramID(), input.sampler);
         if (location >= 0)
             context.extensions.glUniform1i (location, unit);
@@ -53,6 +58,25 @@ void FullFramePass::end (juce::OpenGLContext& context, juce::OpenGLFrameBuffer* 
     drawQuad (context, program);
     if (target != nullptr && target->getFrameBufferID() != 0)
         context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, (GLuint) saved);
+}
+
+void FullFramePass::end (juce::OpenGLContext& context, juce::OpenGLFrameBuffer* target,
+                         juce::OpenGLShaderProgram& program, GLint saved, std::initializer_list<Input> inputs)
+{
+    end (context, target, program, saved);
+    GLint unit = 0;
+    for (const auto& input : inputs)
+    {
+        if (input.atTexelCentres)
+        {
+            context.extensions.glActiveTexture ((GLenum) (GL_TEXTURE0 + unit));
+            glBindTexture (GL_TEXTURE_2D, input.texture);
+            glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
+        ++unit;
+    }
+    context.extensions.glActiveTexture (GL_TEXTURE0);
 }
 
 void FullFramePass::drawQuad (juce::OpenGLContext& context, juce::OpenGLShaderProgram& program)

@@ -16,6 +16,10 @@ public:
     {
         const char* sampler;
         juce::uint32 texture;
+        // A 1280 x 720 picture that this pass reads only at its texel centres: there the
+        // nearest texel is what linear filtering gives, for a quarter of the reads. The
+        // texture is back to linear filtering when the pass ends.
+        bool atTexelCentres = false;
     };
 
     // Makes the quad's vertex buffer.
@@ -32,6 +36,10 @@ public:
     void end (juce::OpenGLContext& context, juce::OpenGLFrameBuffer* target,
               juce::OpenGLShaderProgram& program, juce::int32 saved);
 
+    // The same, putting back the linear filtering of the inputs begin was given.
+    void end (juce::OpenGLContext& context, juce::OpenGLFrameBuffer* target,
+              juce::OpenGLShaderProgram& program, juce::int32 saved, std::initializer_list<Input> inputs);
+
     // begin, set (the program's uniforms), end.
     template <typename SetUniforms>
     void run (juce::OpenGLContext& context, juce::OpenGLFrameBuffer* target, juce::OpenGLShaderProgram& program,
@@ -39,7 +47,7 @@ public:
     {
         const auto saved = begin (context, target, program, inputs);
         set (program);
-        end (context, target, program, saved);
+        end (context, target, program, saved, inputs);
     }
 
     // Draws the quad with the program in use into whatever is bound, in the viewport set.

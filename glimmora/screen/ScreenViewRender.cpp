@@ -265,7 +265,7 @@ void ScreenView::slitPass (const Frame&, GLuint picture)
 {
     const float amount = on (heardRow (row::distort)) ? heardRow (row::slit) : 0.0f;
     quad.run (context, &slitBuffers[1 - slitIndex], *slitProgram,
-              { { "comp", picture }, { "hist", slitBuffers[slitIndex].getTextureID() } },
+              { { "comp", picture, true }, { "hist", slitBuffers[slitIndex].getTextureID(), true } },
               [&] (juce::OpenGLShaderProgram& p) { setUniform (p, "slitAmt", amount); });
 }
 
@@ -277,7 +277,7 @@ void ScreenView::lookPass (const Frame& frame, GLuint picture)
     const juce::Colour accent (nightAccentColour (truncated (heardRow (row::noche))));
 
     quad.run (context, &lookBuffers[1 - lookIndex], *lookProgram,
-              { { "src", picture }, { "prev", lookBuffers[lookIndex].getTextureID() }, { "waveTex", waveTexture.getTextureID() } },
+              { { "src", picture, true }, { "prev", lookBuffers[lookIndex].getTextureID() }, { "waveTex", waveTexture.getTextureID() } },
               [&] (juce::OpenGLShaderProgram& p)
     {
         setUniform (p, "texel", 1.0f / (float) screen::kWidth, 1.0f / (float) screen::kHeight);

@@ -172,6 +172,43 @@ TEST_F (ShaderProbes, SlitZeroCopiesAndFullSlitKeepsMoreOfThePastAtTheBottom)
     expectNear (fullTop, { 0.75f, 0.0f, 0.25f }, 0.01f, "SLIT 1 top row");
 }
 
+TEST_F (ShaderProbes, SlitZeroCopiesAOnePixelCheckerboardExactlyAndLeavesItsInputsLinear)
+{
+    int wrong = -1;
+    GLint minFilter = 0, magFilter = 0;
+    ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+    {
+        auto program = ScreenView::build (c, shaders::slitFragment());
+        ASSERT_NE (program, nullptr);
+        PassRun run (c);
+        juce::Image board (juce::Image::ARGB, kWidth, kHeight, false);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                board.setPixelAt (x, y, ((x + y) % 2) == 0 ? juce::Colours::white : juce::Colours::black);
+        const auto comp = run.picture (board);
+        const auto hist = run.flat ({ 0.5f, 0.5f, 0.5f });
+        run.quad.run (c, &run.target, *program, { { "comp", comp, true }, { "hist", hist, true } },
+                      [&] (juce::OpenGLShaderProgram& p) { setUniform (p, "slitAmt", 0.0f); });
+        run.read();
+        wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                // Row y from the bottom is picture row kHeight - 1 - y.
+                const bool white = ((x + (kHeight - 1 - y)) % 2) == 0;
+                if (std::abs (run.at (x, y)[0] - (white ? 1.0f : 0.0f)) > 0.01f)
+                    ++wrong;
+            }
+        glBindTexture (GL_TEXTURE_2D, comp);
+        glGetTexParameteriv (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        glBindTexture (GL_TEXTURE_2D, 0);
+    }));
+    EXPECT_EQ (wrong, 0) << "every pixel reads its own texel";
+    EXPECT_EQ (minFilter, (GLint) GL_LINEAR);
+    EXPECT_EQ (magFilter, (GLint) GL_LINEAR);
+}
+
 TEST_F (ShaderProbes, LookBlackAndColourZeroWithEdges)
 {
     Rgb blackOut {}, flatGrey {}, edge {}, plain {};
