@@ -181,10 +181,13 @@ void ScreenView::renderOpenGL()
     const auto viewport = screen::finalViewport (W, H, page);
     context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, (GLuint) entry);
     {
-        const auto saved = quad.begin (context, nullptr, *finalProgram, { { "img", picture } });
+        // Drawn at its own size and neither punched nor shaken, the picture is read at its texel centres.
+        const bool still = frame.punch == 0.0f && frame.shake == 0.0f;
+        const bool exact = still && viewport.w == screen::kWidth && viewport.h == screen::kHeight;
+        const auto saved = quad.begin (context, nullptr, *finalProgram, { { "img", picture, exact } });
         glViewport (viewport.x, viewport.y, viewport.w, viewport.h);
         finalPass (frame, picture, (float) viewport.w, (float) viewport.h);
-        quad.end (context, nullptr, *finalProgram, saved);
+        quad.end (context, nullptr, *finalProgram, saved, { { "img", picture, exact } });
     }
     watch.lap (times.finalPass);
 
@@ -341,9 +344,10 @@ void ScreenView::handFilm (const Frame& frame, GLuint picture, const screen::Are
     glGetIntegerv (GL_FRAMEBUFFER_BINDING, &saved);
     context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, filmBuffer.getFrameBufferID());
     {
-        quad.begin (context, nullptr, *finalProgram, { { "img", picture } });
+        const bool exact = frame.punch == 0.0f && frame.shake == 0.0f;
+        quad.begin (context, nullptr, *finalProgram, { { "img", picture, exact } });
         finalPass (frame, picture, (float) screen::kWidth, (float) screen::kHeight);
-        quad.end (context, nullptr, *finalProgram, 0);
+        quad.end (context, nullptr, *finalProgram, 0, { { "img", picture, exact } });
     }
     // Rows as OpenGL gives them, the bottom row first: the recorder turns them over.
     while (glGetError() != GL_NO_ERROR) {}
