@@ -65,11 +65,11 @@ struct Stopwatch
 float ScreenView::heardRow (int r) const noexcept
 {
     // A value the sound moved out of range (or NaN) must not reach a pass.
-    const auto& spec = getParamSpec (r);
+    const auto& entry = getParamSpec (r);
     const float v = source.heard (r);
     if (! std::isfinite (v))
-        return spec.def;
-    return std::clamp (v, spec.min, spec.max);
+        return entry.def;
+    return std::clamp (v, entry.min, entry.max);
 }
 
 juce::uint32 ScreenView::pictureOf (const Live& slot, juce::OpenGLFrameBuffer& generatorBuffer) const
