@@ -99,8 +99,6 @@ public:
     // Benchmarks: called on the render thread after each frame with its timings.
     void setPassTimer (std::function<void (const PassTimes&)> listener);
 
-    juce::OpenGLContext& getContext() noexcept { return context; }
-
 private:
     bool upload (Live& slot, int n, double t);
     void copyInto (juce::OpenGLFrameBuffer& target, juce::uint32 texture);
