@@ -279,8 +279,11 @@ void ScreenView::lookPass (const Frame& frame, GLuint picture)
     const bool paperOn = on (heardRow (row::paperOn));
     const juce::Colour accent (nightAccentColour (truncated (heardRow (row::noche))));
 
+    // Without BURN the previous look is read where it stands, at its texel centres.
+    const float burn = afterglow ? heardRow (row::burn) : 0.0f;
     quad.run (context, &lookBuffers[1 - lookIndex], *lookProgram,
-              { { "src", picture, true }, { "prev", lookBuffers[lookIndex].getTextureID() }, { "waveTex", waveTexture.getTextureID() } },
+              { { "src", picture, true }, { "prev", lookBuffers[lookIndex].getTextureID(), burn == 0.0f },
+                { "waveTex", waveTexture.getTextureID() } },
               [&] (juce::OpenGLShaderProgram& p)
     {
         setUniform (p, "texel", 1.0f / (float) screen::kWidth, 1.0f / (float) screen::kHeight);
@@ -290,7 +293,7 @@ void ScreenView::lookPass (const Frame& frame, GLuint picture)
         setUniform (p, "waveAmt", beam ? heardRow (row::wave) : 0.0f);
         setUniform (p, "gridAmt", beam ? heardRow (row::grid) : 0.0f);
         setUniform (p, "glowAmt", afterglow ? heardRow (row::glow) * 0.96f : 0.0f);
-        setUniform (p, "burnAmt", afterglow ? heardRow (row::burn) : 0.0f);
+        setUniform (p, "burnAmt", burn);
         setUniform (p, "flashLevel", afterglow ? std::min (1.0f, heardRow (row::flash) * frame.flash * 1.2f) : 0.0f);
         setUniform (p, "black", frame.black);
         setUniform (p, "colorAmt", heardRow (row::color));
