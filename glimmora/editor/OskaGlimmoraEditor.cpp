@@ -1,18 +1,28 @@
 #include "glimmora/editor/OskaGlimmoraEditor.h"
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
+#include "glimmora/screen/ScreenView.h"
 
 OskaGlimmoraEditor::OskaGlimmoraEditor (OskaGlimmoraProcessor& p)
     : AudioProcessorEditor (p), processor (p)
 {
-    setSize (1280, 800);
+    view = std::make_unique<oska::glimmora::ScreenView> (processor, true);
+    addAndMakeVisible (*view);
+    setSize (1280, 720);
 }
 
-OskaGlimmoraEditor::~OskaGlimmoraEditor() = default;
+OskaGlimmoraEditor::~OskaGlimmoraEditor()
+{
+    // The view's render thread reads the processor: it ends before anything else goes.
+    view = nullptr;
+}
 
 void OskaGlimmoraEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff0b0d12));
-    g.setColour (juce::Colour (0xffd8dde6));
-    g.setFont (28.0f);
-    g.drawText ("OSKA GLIMMORA", getLocalBounds(), juce::Justification::centred);
+    g.fillAll (juce::Colours::black);
+}
+
+void OskaGlimmoraEditor::resized()
+{
+    if (view != nullptr)
+        view->setBounds (getLocalBounds());
 }

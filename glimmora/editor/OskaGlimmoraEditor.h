@@ -2,9 +2,16 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <memory>
+
 class OskaGlimmoraProcessor;
 
-// The instrument's editor window.
+namespace oska::glimmora
+{
+class ScreenView;
+}
+
+// The instrument's editor window: for now the page's picture view, filling it.
 class OskaGlimmoraEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -12,10 +19,11 @@ public:
     ~OskaGlimmoraEditor() override;
 
     void paint (juce::Graphics& g) override;
-    void resized() override {}
+    void resized() override;
 
 private:
     OskaGlimmoraProcessor& processor;
+    std::unique_ptr<oska::glimmora::ScreenView> view;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskaGlimmoraEditor)
 };

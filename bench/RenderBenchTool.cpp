@@ -1,0 +1,265 @@
+// Milliseconds per picture of the picture view under a busy scene: two videos
+// crossfading with MUTATE on, the slit on and every look on, rendered at 1280 x 720.
+// Prints the median and the 95th percentile of the whole chain and of each pass
+// (each pass timed between glFinish calls).
+//
+//   bench_render [frames=600] [--hold seconds]
+//
+// --hold keeps the view rendering that much longer after the measured frames, so that
+// another benchmark (the block road's) can run beside it. LP_NUM_THREADS is 8 unless
+// the caller sets it.
+
+#include "glimmora/catalogue/ParamSpec.h"
+#include "glimmora/engine/ScreenSource.h"
+#include "glimmora/media/Decoder.h"
+#include "glimmora/media/Media.h"
+#include "glimmora/screen/ScreenView.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <sys/resource.h>
+#include <vector>
+
+extern "C" int XInitThreads();
+extern "C" void* XSetErrorHandler (int (*) (void*, void*));
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+using namespace oska::glimmora;
+
+int ignoreXError (void*, void*) { return 0; }
+
+// A video of moving colour fields and lines, so that its JPEG frames cost what real ones do.
+std::shared_ptr<const Media> busyVideo (int seed, int frames)
+{
+    auto m = std::make_shared<Media>();
+    m->kind = Media::kindVideo;
+    m->fps = 24.0;
+    m->width = 1280;
+    m->height = 720;
+    juce::Random random (seed);
+    for (int k = 0; k < frames; ++k)
+    {
+        juce::Image image (juce::Image::ARGB, 1280, 720, true);
+        juce::Graphics g (image);
+        g.setGradientFill (juce::ColourGradient (juce::Colour::fromHSV ((float) (seed * 0.3 + k * 0.01), 0.8f, 0.9f, 1.0f), 0, 0,
+                                                 juce::Colour::fromHSV ((float) (seed * 0.3 + 0.5), 0.6f, 0.3f, 1.0f), 1280, 720, false));
+        g.fillAll();
+        for (int i = 0; i < 40; ++i)
+        {
+            g.setColour (juce::Colour (random.nextInt()).withAlpha (1.0f));
+            g.fillEllipse ((float) ((i * 97 + k * 13) % 1280), (float) ((i * 57 + k * 7) % 720), 60.0f, 60.0f);
+            g.drawLine (0.0f, (float) (i * 18), 1280.0f, (float) ((i * 18 + k * 5) % 720), 2.0f);
+        }
+        juce::MemoryBlock block;
+        media::encodeJpeg (image, 0.85f, block);
+        m->frames.push_back (std::move (block));
+    }
+    m->seconds = (double) frames / m->fps;
+    return m;
+}
+
+class BusyScene : public ScreenSource
+{
+public:
+    BusyScene()
+    {
+        for (int r = 0; r < 317; ++r)
+            rows[(size_t) r] = getParamSpec (r).def;
+        const std::pair<int, float> busy[] = {
+            { 41, 1.0f }, { 42, 0.4f }, { 43, 0.6f }, { 44, 0.3f }, { 45, 0.4f },            // DISTORT and SLIT
+            { 46, 1.0f }, { 47, 0.5f }, { 48, 0.5f }, { 49, 0.5f }, { 50, 0.5f },            // BEAM
+            { 51, 1.0f }, { 52, 0.6f }, { 53, 0.5f }, { 54, 0.6f },                          // AFTERGLOW
+            { 55, 1.0f }, { 56, 1.0f }, { 57, 0.5f }, { 58, 0.5f },                          // PAPER
+            { 59, 0.8f }, { 62, 0.5f }, { 183, 1.0f },                                       // COLOR
+            { 124, 0.2f }, { 177, 1.0f }, { 182, 0.8f },                                     // GRAIN, MUTATE, DRIFT
+        };
+        for (const auto& [row, value] : busy)
+            rows[(size_t) row] = value;
+        clips = { busyVideo (1, 48), busyVideo (2, 48) };
+        start = juce::Time::getMillisecondCounterHiRes();
+    }
+
+    void copyFrame (Frame& out) const noexcept override
+    {
+        const double now = juce::Time::getMillisecondCounterHiRes();
+        const double t = (now - start) / 1000.0;
+        // A cut every beat at 120 BPM; each crossfade takes the whole beat.
+        const int cut = (int) (t * 2.0);
+        const double inBeat = t * 2.0 - cut;
+        Frame f;
+        f.playing = true;
+        f.stamp = now;
+        f.bpm = 120.0;
+        f.barPos = t / 2.0;
+        f.bar = (int) f.barPos;
+        f.beatFraction = (float) inBeat;
+        f.cuts = cut;
+        f.cutHash = cut * 7919;
+        f.clip = cut % 2;
+        f.previousClip = 1 - f.clip;
+        f.clipPos = t;
+        f.previousPos = t + 0.7;
+        f.rate = f.previousRate = 1.0f;
+        f.morph = (float) std::min (1.0, inBeat * 1.2);
+        f.morphRate = 2.4f;
+        f.morphWay = 1 + cut % 8;
+        f.earListening[0] = true;
+        f.earHitLevel[0] = (float) std::exp (-inBeat * 8.0);
+        f.flash = f.earHitLevel[0];
+        f.paper = f.stretch = f.tear = 0.5f * f.earHitLevel[0];
+        for (int i = 0; i < Frame::kWavePoints; ++i)
+            f.wave[i] = (float) std::sin (i * 0.2 + t * 9.0) * 0.6f;
+        out = f;
+    }
+
+    float heard (int row) const noexcept override { return rows[(size_t) juce::jlimit (0, 316, row)]; }
+
+    std::shared_ptr<const Media> media (int slot) const noexcept override
+    {
+        return slot >= 0 && slot < (int) clips.size() ? clips[(size_t) slot] : nullptr;
+    }
+
+    int poolSize() const noexcept override { return (int) clips.size(); }
+    juce::String poolWhy() const override { return {}; }
+
+private:
+    std::array<float, 317> rows {};
+    std::vector<std::shared_ptr<const Media>> clips;
+    double start = 0.0;
+};
+
+double percentile (std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort (v.begin(), v.end());
+    const auto i = (size_t) std::min ((double) v.size() - 1.0, std::floor (p * (double) (v.size() - 1) + 0.5));
+    return v[i];
+}
+
+// Processor time of the whole process (every thread, the rasteriser's included), ms.
+double processCpuMs()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return (double) (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+         + (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+bool pumpUntil (const std::function<bool()>& done, double milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+    return true;
+}
+}
+
+int main (int argc, char** argv)
+{
+    XInitThreads();
+    XSetErrorHandler (ignoreXError);
+    setenv ("LP_NUM_THREADS", "8", 0);
+
+    int frames = 600;
+    double hold = 0.0;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        if (arg == "--hold" && i + 1 < argc)
+            hold = juce::String (argv[++i]).getDoubleValue();
+        else if (arg.containsOnly ("0123456789") && arg.isNotEmpty())
+            frames = std::max (1, arg.getIntValue());
+        else
+        {
+            std::fprintf (stderr, "usage: bench_render [frames] [--hold seconds]\n");
+            return 2;
+        }
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    BusyScene scene;
+    auto view = std::make_unique<ScreenView> (scene, true);
+    view->setBounds (0, 0, 1280, 720);
+    view->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    view->setVisible (true);
+
+    std::mutex lock;
+    std::vector<ScreenView::PassTimes> times;
+    times.reserve ((size_t) frames);
+    const int warmUp = 30;
+    int seen = 0;
+    double cpuStart = 0.0, cpuEnd = 0.0;
+    view->setPassTimer ([&] (const ScreenView::PassTimes& t)
+    {
+        std::lock_guard<std::mutex> hold (lock);
+        if (++seen == warmUp)
+            cpuStart = processCpuMs();
+        if (seen > warmUp && (int) times.size() < frames)
+        {
+            times.push_back (t);
+            if ((int) times.size() == frames)
+                cpuEnd = processCpuMs();
+        }
+    });
+
+    const bool done = pumpUntil ([&]
+    {
+        std::lock_guard<std::mutex> hold (lock);
+        return (int) times.size() >= frames;
+    }, 600000.0);
+    view->setPassTimer (nullptr);
+    if (! done || ! view->isReady())
+    {
+        std::fprintf (stderr, "the view did not render %d frames (ready %d): %s\n", frames, (int) view->isReady(),
+                      view->getBuildLog().toRawUTF8());
+        return 1;
+    }
+
+    const auto column = [&] (double ScreenView::PassTimes::*field)
+    {
+        std::vector<double> v;
+        for (const auto& t : times)
+            v.push_back (t.*field);
+        return v;
+    };
+    std::printf ("bench_render: %d frames at 1280 x 720, LP_NUM_THREADS=%s\n", frames, std::getenv ("LP_NUM_THREADS"));
+    std::printf ("%-10s %10s %10s   (ms per frame)\n", "pass", "median", "p95");
+    const std::pair<const char*, double ScreenView::PassTimes::*> passes[] = {
+        { "whole", &ScreenView::PassTimes::total },   { "upload", &ScreenView::PassTimes::upload },
+        { "compose", &ScreenView::PassTimes::compose }, { "slit", &ScreenView::PassTimes::slit },
+        { "look", &ScreenView::PassTimes::look },     { "final", &ScreenView::PassTimes::finalPass },
+    };
+    for (const auto& [name, field] : passes)
+        std::printf ("%-10s %10.2f %10.2f\n", name, percentile (column (field), 0.5), percentile (column (field), 0.95));
+    // On a busy machine the wall times above include waiting for a core; the processor
+    // time is what one frame costs, whatever else runs.
+    const double cpu = (cpuEnd - cpuStart) / frames;
+    const char* threadsText = std::getenv ("LP_NUM_THREADS");
+    const int threads = std::max (1, threadsText != nullptr ? std::atoi (threadsText) : 8);
+    std::printf ("processor time per frame: %.2f ms on all threads, %.2f ms spread over %d\n", cpu, cpu / threads, threads);
+    std::fflush (stdout);
+
+    if (hold > 0.0)
+        pumpUntil ([] { return false; }, hold * 1000.0);
+
+    view->removeFromDesktop();
+    view = nullptr;
+    return 0;
+}

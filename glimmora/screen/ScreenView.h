@@ -1,0 +1,171 @@
+#pragma once
+
+#include "glimmora/engine/Frame.h"
+#include "glimmora/screen/FullFramePass.h"
+#include "glimmora/screen/ScreenMaths.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_opengl/juce_opengl.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace oska::glimmora
+{
+class Media;
+class ScreenSource;
+
+namespace media
+{
+class FrameDecoder;
+}
+
+// Counts the frames that ended with another framebuffer bound than the window's.
+extern std::atomic<int> windowTargetLost;
+
+// The instrument's picture: renders the newest frame at 1280 x 720 on the view's own
+// OpenGL render thread and shows it fitted in the component (the editor's page view)
+// or filling it (the projector view). It reads the processor only through its
+// ScreenSource; every GL object and all per-frame state belong to the render thread.
+class ScreenView : public juce::Component,
+                   public juce::SettableTooltipClient,
+                   public juce::OpenGLRenderer,
+                   public juce::Timer
+{
+public:
+    // One clip slot: the picture (or generator) of a pool clip and its texture.
+    struct Live
+    {
+        Live();
+        ~Live();
+        Live (Live&&) noexcept;
+        Live& operator= (Live&&) noexcept;
+
+        int clip = -1;
+        const Media* shown = nullptr;          // compared only, never drawn from
+        std::shared_ptr<const Media> media;    // keeps `shown` alive
+        int frame = -2;                        // video frame in texture; -1 picture or generator; -2 none
+        std::unique_ptr<juce::OpenGLTexture> texture;
+        float aspect = screen::kAspect;
+        int generator = -1;
+        float seed = 0.0f;
+
+        // Forgets what the slot shows (the GL texture is deleted by the caller first).
+        void empty() noexcept;
+    };
+
+    // Milliseconds of the latest frame, whole and per pass; measured only while a
+    // listener is set (a benchmark's), with glFinish between the passes.
+    struct PassTimes
+    {
+        double upload = 0, compose = 0, slit = 0, look = 0, finalPass = 0, film = 0, total = 0;
+    };
+
+    ScreenView (ScreenSource& source, bool page);
+    ~ScreenView() override;
+
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void paint (juce::Graphics& g) override;
+
+    void newOpenGLContextCreated() override;
+    void renderOpenGL() override;
+    void openGLContextClosing() override;
+
+    void timerCallback() override;
+
+    // A program of the full-frame vertex shader and the given fragment shader; empty
+    // when a shader does not compile or the program does not link (why, when wanted).
+    static std::unique_ptr<juce::OpenGLShaderProgram> build (juce::OpenGLContext& context, const char* fragment,
+                                                             juce::String* why = nullptr);
+
+    // Called by a double click; the owner sets it.
+    std::function<void()> onDoubleClick;
+
+    // Whether every program and frame buffer of the context exists.
+    bool isReady() const noexcept { return readyFlag.load(); }
+    // Video frames and pictures decoded into the clip slots since the view was made.
+    int picturesDecoded() const noexcept { return decodedCount.load(); }
+    // Frames rendered since the view was made.
+    int framesRendered() const noexcept { return renderedFrames.load(); }
+    // The compiler's or linker's message of a program that failed, else empty.
+    juce::String getBuildLog() const;
+    // The pool's status text and the readout line as the timer last saw them.
+    juce::String getWhyText() const { return whyText; }
+    juce::String getReadoutText() const { return readoutText; }
+
+    // Benchmarks: called on the render thread after each frame with its timings.
+    void setPassTimer (std::function<void (const PassTimes&)> listener);
+
+private:
+    bool upload (Live& slot, int n, double t);
+    void copyInto (juce::OpenGLFrameBuffer& target, juce::uint32 texture);
+    void emptySlot (Live& slot);
+    juce::uint32 pictureOf (const Live& slot, juce::OpenGLFrameBuffer& generatorBuffer) const;
+
+    void composePass (const Frame& frame, bool hasA, bool hasB, double ahead);
+    void slitPass (const Frame& frame, juce::uint32 picture);
+    void lookPass (const Frame& frame, juce::uint32 picture);
+    void finalPass (const Frame& frame, juce::uint32 picture, float resX, float resY);
+    void snapshot (std::uint32_t now);
+    void handFilm (const Frame& frame, juce::uint32 picture, const screen::Area& viewport);
+    float heardRow (int row) const noexcept;
+
+    ScreenSource& source;
+    const bool page;
+    juce::OpenGLContext context;
+
+    Live liveA, liveB;
+    juce::OpenGLTexture waveTexture;
+    std::uint32_t waveTexels[Frame::kWavePoints] = {};
+
+    std::unique_ptr<juce::OpenGLShaderProgram> copyProgram, slitProgram, lookProgram, finalProgram;
+    // The compose program, one per morph way (index 0: no picture B).
+    std::unique_ptr<juce::OpenGLShaderProgram> composeProgram[9];
+
+    juce::OpenGLFrameBuffer composeBuffer, slitBuffers[2], lookBuffers[2], generatorBufferA, generatorBufferB, cutBuffer;
+    juce::OpenGLFrameBuffer filmBuffer;
+    std::vector<std::uint8_t> filmPixels;
+
+    int lastCuts = -1;
+    float cutAge = 0.0f;
+    std::uint32_t cutSeed = 1;
+    float previousCutAge = 0.0f;
+    std::uint32_t previousCutSeed = 1;
+
+    screen::PaletteState palette;
+    screen::ViewClock clocks;
+    screen::Mutation mutation;
+
+    int slitIndex = 0, lookIndex = 0;
+    screen::FullFramePass quad;
+    bool ready = false;
+    std::atomic<bool> readyFlag { false };
+
+    std::unique_ptr<media::FrameDecoder> frameDecoder;
+    std::vector<std::uint8_t> decoded;
+    int maxTextureSide = 4096;
+
+    // Snapshots and the readout.
+    juce::String snapshotFolder;
+    int snapshotCount = 0;
+    std::uint32_t lastSnapshotMs = 0;
+    bool snapshotStarted = false;
+    int framesSinceSnapshot = 0;
+    std::vector<juce::PixelARGB> snapshotPixels;
+    juce::String whyText, readoutText;
+    float readoutGrid = 0.0f;
+
+    juce::SpinLock logLock;
+    juce::String buildLog;
+    std::atomic<int> renderedFrames { 0 };
+    std::atomic<int> decodedCount { 0 };
+
+    juce::SpinLock timerLock;
+    std::function<void (const PassTimes&)> passTimer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScreenView)
+};
+}

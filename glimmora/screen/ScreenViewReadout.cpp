@@ -1,0 +1,147 @@
+#include "glimmora/screen/ScreenView.h"
+
+#include "glimmora/catalogue/Palettes.h"
+#include "glimmora/engine/ScreenSource.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace oska::glimmora
+{
+using namespace juce::gl;
+
+namespace
+{
+constexpr int kBeamRow = 46, kGridRow = 50, kColorRow = 59, kNocheRow = 60;
+
+float finiteOr (float v, float otherwise) noexcept
+{
+    return std::isfinite (v) ? v : otherwise;
+}
+}
+
+void ScreenView::timerCallback()
+{
+    Frame frame;
+    source.copyFrame (frame);
+    const auto why = source.poolWhy();
+
+    float grid = 0.0f;
+    juce::String text;
+    if (finiteOr (source.heard (kBeamRow), 0.0f) >= 0.5f)
+    {
+        grid = finiteOr (source.heard (kGridRow), 0.0f);
+        if (grid > 0.02f)
+            text = screen::readoutLine (frame);
+    }
+
+    if (why != whyText || text != readoutText || std::abs (grid - readoutGrid) > 0.01f)
+    {
+        whyText = why;
+        readoutText = text;
+        readoutGrid = grid;
+        repaint();
+    }
+}
+
+void ScreenView::paint (juce::Graphics& g)
+{
+    const auto area = screen::pictureArea (getWidth(), getHeight(), page);
+    const int x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
+
+    if (readoutText.isNotEmpty())
+    {
+        const float fh = std::max (8.0f, (float) h / 46.0f);
+        g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), fh, juce::Font::plain));
+        const float noche = finiteOr (source.heard (kNocheRow), 0.0f);
+        const float colour = juce::jlimit (0.0f, 1.0f, finiteOr (source.heard (kColorRow), 0.0f));
+        const auto accent = juce::Colour (nightAccentColour ((int) noche))
+                                .interpolatedWith (juce::Colours::white, colour * 0.7f);
+        const float alpha = juce::jlimit (0.25f, 0.9f, readoutGrid);
+        g.setColour (accent.withAlpha ((juce::uint8) juce::roundToInt (alpha * 255.0f)));
+        const int m = (int) (1.5f * fh);
+        g.drawText (readoutText, juce::Rectangle<int> (x + m, y + m, std::max (0, w - 2 * m),
+                                                       std::min (std::max (0, h - 2 * m), (int) (1.4f * fh))),
+                    juce::Justification::centredLeft, false);
+    }
+
+    if (whyText.isNotEmpty())
+    {
+        const float height = std::max (10.0f, (float) h / (page ? 26.0f : 40.0f));
+        g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), height, juce::Font::plain));
+        g.setColour (juce::Colour (0xBFFFFFFF));
+        g.drawFittedText (whyText, juce::Rectangle<int> (x + 20, y + 20, std::max (0, w - 40), std::max (0, h - 40)),
+                          juce::Justification::centred, 3);
+    }
+}
+
+void ScreenView::snapshot (std::uint32_t now)
+{
+    framesSinceSnapshot += 1;
+
+    static const int snapEvery = []
+    {
+        const char* text = std::getenv ("GLIMMORA_SNAP_MS");
+        return screen::snapshotInterval (text != nullptr, text != nullptr ? juce::String::fromUTF8 (text) : juce::String());
+    }();
+
+    // The interval of the first picture counts from the view's first frame, so its
+    // frame rate is a real one.
+    if (! snapshotStarted)
+    {
+        snapshotStarted = true;
+        lastSnapshotMs = now;
+    }
+
+    const std::uint32_t since = now - lastSnapshotMs;
+    if (snapshotCount > 59 || since <= (std::uint32_t) snapEvery)
+        return;
+
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (snapshotFolder);
+    {
+        juce::FileOutputStream fps (folder.getChildFile ("fps.txt"), 16384);
+        if (fps.openedOk())
+        {
+            const auto line = juce::String ((double) framesSinceSnapshot * 1000.0 / (double) std::max<std::uint32_t> (1, since), 1) + "\r\n";
+            fps.write (line.toRawUTF8(), line.getNumBytesAsUTF8());
+        }
+    }
+    framesSinceSnapshot = 0;
+    lastSnapshotMs = now;
+
+    snapshotPixels.resize ((size_t) (screen::kWidth * screen::kHeight));
+    GLint saved = 0;
+    glGetIntegerv (GL_FRAMEBUFFER_BINDING, &saved);
+    while (glGetError() != GL_NO_ERROR) {}
+    context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, lookBuffers[lookIndex].getFrameBufferID());
+    glPixelStorei (GL_PACK_ALIGNMENT, 4);
+    glReadPixels (0, 0, screen::kWidth, screen::kHeight, juce::JUCE_RGBA_FORMAT, GL_UNSIGNED_BYTE, snapshotPixels.data());
+    const bool read = glGetError() == GL_NO_ERROR;
+    context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, (GLuint) saved);
+    if (! read)
+        return;
+
+    juce::Image image (juce::Image::ARGB, screen::kWidth, screen::kHeight, false);
+    {
+        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+        for (int r = 0; r < screen::kHeight; ++r)
+        {
+            const auto* from = snapshotPixels.data() + (size_t) (screen::kHeight - 1 - r) * (size_t) screen::kWidth;
+            auto* to = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (r));
+            for (int c = 0; c < screen::kWidth; ++c)
+            {
+                to[c] = from[c];
+                to[c].setAlpha (255);
+            }
+        }
+    }
+
+    const auto name = juce::String (page ? "page_" : "projector_") + juce::String (snapshotCount).paddedLeft ('0', 3) + ".png";
+    snapshotCount += 1;
+    const auto file = folder.getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream stream (file, 16384);
+    if (stream.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, stream);
+}
+}

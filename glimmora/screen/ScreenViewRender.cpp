@@ -1,0 +1,366 @@
+#include "glimmora/screen/ScreenView.h"
+
+#include "glimmora/catalogue/Palettes.h"
+#include "glimmora/catalogue/ParamSpec.h"
+#include "glimmora/engine/ScreenSource.h"
+#include "glimmora/media/Recorder.h"
+#include "glimmora/screen/Shaders.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace oska::glimmora
+{
+using namespace juce::gl;
+using screen::setUniform;
+
+namespace
+{
+// Catalogue rows the passes read.
+namespace row
+{
+constexpr int distort = 41, stretch = 42, slit = 43, melt = 44, tear = 45;
+constexpr int beam = 46, scan = 47, edges = 48, wave = 49, grid = 50;
+constexpr int afterglow = 51, glow = 52, burn = 53, flash = 54;
+constexpr int paperOn = 55, pattern = 56, paper = 57, flutter = 58;
+constexpr int color = 59, noche = 60, palette = 61, bloom = 62;
+constexpr int bright = 122, contrast = 123, grain = 124, zoom = 125;
+constexpr int react = 173, mutate = 177, drift = 182, paletteTurn = 183, colorMood = 267;
+}
+
+int truncated (float v) noexcept
+{
+    return (int) std::trunc (v);
+}
+
+bool on (float v) noexcept
+{
+    return v >= 0.5f;
+}
+
+double nowMs() noexcept
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+// Times the passes of one frame for a benchmark; costs nothing when off.
+struct Stopwatch
+{
+    bool active = false;
+    double mark = 0.0;
+
+    void start() { if (active) { glFinish(); mark = nowMs(); } }
+    void lap (double& into)
+    {
+        if (! active)
+            return;
+        glFinish();
+        const double t = nowMs();
+        into = t - mark;
+        mark = t;
+    }
+};
+}
+
+float ScreenView::heardRow (int r) const noexcept
+{
+    // A value the sound moved out of range (or NaN) must not reach a pass.
+    const auto& entry = getParamSpec (r);
+    const float v = source.heard (r);
+    if (! std::isfinite (v))
+        return entry.def;
+    return std::clamp (v, entry.min, entry.max);
+}
+
+juce::uint32 ScreenView::pictureOf (const Live& slot, juce::OpenGLFrameBuffer& generatorBuffer) const
+{
+    if (slot.generator >= 0)
+        return generatorBuffer.getTextureID();
+    return slot.texture != nullptr ? slot.texture->getTextureID() : 0;
+}
+
+void ScreenView::renderOpenGL()
+{
+    // 1. The window's framebuffer, cleared.
+    GLint entry = 0;
+    glGetIntegerv (GL_FRAMEBUFFER_BINDING, &entry);
+    glClearColor (0.0f, 0.0f, 0.0f, 1.0f);
+    glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    const double scale = context.getRenderingScale();
+    const int W = juce::roundToInt (getWidth() * scale);
+    const int H = juce::roundToInt (getHeight() * scale);
+
+    if (! ready)
+        return;
+
+    std::function<void (const PassTimes&)> timer;
+    {
+        const juce::SpinLock::ScopedLockType hold (timerLock);
+        if (passTimer)
+            timer = passTimer;
+    }
+    Stopwatch watch;
+    watch.active = (bool) timer;
+    PassTimes times;
+    const double started = watch.active ? (glFinish(), nowMs()) : 0.0;
+    watch.start();
+
+    // 3. The frame, reactions scaled by REACT.
+    Frame frame;
+    source.copyFrame (frame);
+    screen::scaleReactions (frame, heardRow (row::react));
+
+    // 4. Clocks: they stand still while the transport stops or QUIETO holds.
+    const std::uint32_t now = juce::Time::getMillisecondCounter();
+    const auto step = clocks.advance (now, nowMs(), frame);
+    const double dt = step.dt, ahead = step.ahead;
+    const bool running = step.running;
+
+    // 5. Clip slots: the clip being left keeps its texture on slot B.
+    if (frame.clip >= 0 && frame.clip != liveA.clip && frame.previousClip == liveA.clip && frame.previousClip != frame.clip)
+        std::swap (liveA, liveB);
+    bool hasA = false, hasB = false;
+    if (frame.clip >= 0)
+        hasA = upload (liveA, frame.clip, frame.clipPos + frame.rate * ahead);
+    if (frame.previousClip >= 0 && frame.previousClip != frame.clip && frame.morph < 1.0f)
+        hasB = upload (liveB, frame.previousClip, frame.previousPos + frame.previousRate * ahead);
+    watch.lap (times.upload);
+
+    // 6. The waveform.
+    screen::waveTexels (frame, waveTexels);
+    waveTexture.loadARGB (reinterpret_cast<const juce::PixelARGB*> (waveTexels), Frame::kWavePoints, 1);
+    glDisable (GL_BLEND);
+    glDisable (GL_DEPTH_TEST);
+
+    // 7. Cuts: the composite of the moment before is kept for the effects.
+    if (frame.cuts != lastCuts)
+    {
+        if (lastCuts >= 0)
+            copyInto (cutBuffer, composeBuffer.getTextureID());
+        lastCuts = frame.cuts;
+        previousCutAge = cutAge;
+        previousCutSeed = cutSeed;
+        cutAge = 0.0f;
+        cutSeed = screen::cutSeedOf (frame.cuts);
+    }
+    if (running)
+    {
+        cutAge += (float) dt;
+        previousCutAge += (float) dt;
+    }
+
+    // 8. Palette.
+    screen::turnPalette (palette, truncated (heardRow (row::palette)), truncated (heardRow (row::paletteTurn)),
+                         truncated (heardRow (row::colorMood)), frame, running, ahead, dt);
+
+    // 12. MUTATE.
+    screen::mutate (mutation, heardRow (row::mutate), frame, running);
+
+    // 13. Compose.
+    composePass (frame, hasA, hasB, ahead);
+    GLuint picture = composeBuffer.getTextureID();
+    watch.lap (times.compose);
+
+    // 15, 16. Slit and look.
+    slitPass (frame, picture);
+    slitIndex = 1 - slitIndex;
+    picture = slitBuffers[slitIndex].getTextureID();
+    watch.lap (times.slit);
+
+    lookPass (frame, picture);
+    lookIndex = 1 - lookIndex;
+    picture = lookBuffers[lookIndex].getTextureID();
+    watch.lap (times.look);
+
+    // 17. Snapshots.
+    if (snapshotFolder.isNotEmpty())
+        snapshot (now);
+
+    // 18. Final pass into the window.
+    const auto viewport = screen::finalViewport (W, H, page);
+    context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, (GLuint) entry);
+    {
+        // Drawn at its own size and neither punched nor shaken, the picture is read at its texel centres.
+        const bool still = frame.punch == 0.0f && frame.shake == 0.0f;
+        const bool exact = still && viewport.w == screen::kWidth && viewport.h == screen::kHeight;
+        const auto saved = quad.begin (context, nullptr, *finalProgram, { { "img", picture, exact } });
+        glViewport (viewport.x, viewport.y, viewport.w, viewport.h);
+        finalPass (frame, picture, (float) viewport.w, (float) viewport.h);
+        quad.end (context, nullptr, *finalProgram, saved, { { "img", picture, exact } });
+    }
+    watch.lap (times.finalPass);
+
+    // 19. Film.
+    if (page)
+        handFilm (frame, picture, viewport);
+    watch.lap (times.film);
+
+    // 20. End of frame.
+    for (GLenum unit : { (GLenum) GL_TEXTURE2, (GLenum) GL_TEXTURE1, (GLenum) GL_TEXTURE0 })
+    {
+        context.extensions.glActiveTexture (unit);
+        glBindTexture (GL_TEXTURE_2D, 0);
+    }
+    context.extensions.glUseProgram (0);
+    GLint bound = 0;
+    glGetIntegerv (GL_FRAMEBUFFER_BINDING, &bound);
+    if (bound != entry)
+    {
+        context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, (GLuint) entry);
+        windowTargetLost.fetch_add (1);
+    }
+    glViewport (0, 0, W, H);
+    renderedFrames.fetch_add (1);
+
+    if (timer)
+    {
+        glFinish();
+        times.total = nowMs() - started;
+        timer (times);
+    }
+}
+
+void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double ahead)
+{
+    const GLuint wave = waveTexture.getTextureID();
+    const GLuint texA = hasA ? pictureOf (liveA, generatorBufferA) : wave;
+    const GLuint texB = hasB ? pictureOf (liveB, generatorBufferB) : (hasA ? texA : wave);
+    const GLuint texG = wave;
+
+    const bool distort = on (heardRow (row::distort));
+    const auto scaleA = screen::coverScale (liveA.aspect);
+    const auto scaleB = screen::coverScale (liveB.aspect);
+    const float drift = heardRow (row::drift);
+    const auto driftA = screen::driftCamera (drift, liveA.generator >= 0, cutSeed, cutAge);
+    const auto driftB = screen::driftCamera (drift, liveB.generator >= 0, previousCutSeed, previousCutAge);
+
+    auto& program = *composeProgram[hasB ? screen::shaders::composeWay ((float) frame.morphWay) : 0];
+    quad.run (context, &composeBuffer, program, { { "texA", texA }, { "texB", texB }, { "texG", texG } },
+              [&] (juce::OpenGLShaderProgram& p)
+    {
+        setUniform (p, "scaleA", scaleA[0], scaleA[1]);
+        setUniform (p, "scaleB", scaleB[0], scaleB[1]);
+        setUniform (p, "hasA", hasA ? 1.0f : 0.0f);
+        setUniform (p, "hasB", hasB ? 1.0f : 0.0f);
+        setUniform (p, "genMode", 0.0f);
+        setUniform (p, "morph", (float) std::min (1.0, (double) frame.morph + (double) frame.morphRate * ahead));
+        setUniform (p, "morphWay", (float) frame.morphWay);
+        setUniform (p, "morphSeed", (float) ((std::uint32_t) frame.cutHash % 997u));
+        setUniform (p, "stretchAmt", distort ? heardRow (row::stretch) * (0.25f + 0.75f * frame.stretch) : 0.0f);
+        setUniform (p, "meltAmt", distort ? heardRow (row::melt) * (0.25f + 0.75f * frame.melt) : 0.0f);
+        setUniform (p, "tearAmt", distort ? heardRow (row::tear) * (0.12f + 0.88f * frame.tear) : 0.0f);
+        setUniform (p, "tearSeed", (float) ((std::uint32_t) frame.tearSeed % 9973u));
+        setUniform (p, "time", (float) std::fmod (clocks.clockPrecise, 10000.0));
+        setUniform (p, "zoom", std::max (heardRow (row::zoom), 1.0f));
+        setUniform (p, "mutScale", mutation.scale[0], mutation.scale[1]);
+        setUniform (p, "mutTurn", mutation.turn);
+        setUniform (p, "mutShift", mutation.shift[0], mutation.shift[1]);
+        setUniform (p, "mutSplit", mutation.split);
+        setUniform (p, "mutNegative", mutation.negative);
+        setUniform (p, "genMutate", 1.0f);
+        setUniform (p, "driftA", driftA[0], driftA[1], driftA[2], driftA[3]);
+        setUniform (p, "driftB", driftB[0], driftB[1], driftB[2], driftB[3]);
+    });
+}
+
+void ScreenView::slitPass (const Frame&, GLuint picture)
+{
+    const float amount = on (heardRow (row::distort)) ? heardRow (row::slit) : 0.0f;
+    quad.run (context, &slitBuffers[1 - slitIndex], *slitProgram,
+              { { "comp", picture, true }, { "hist", slitBuffers[slitIndex].getTextureID(), true } },
+              [&] (juce::OpenGLShaderProgram& p) { setUniform (p, "slitAmt", amount); });
+}
+
+void ScreenView::lookPass (const Frame& frame, GLuint picture)
+{
+    const bool beam = on (heardRow (row::beam));
+    const bool afterglow = on (heardRow (row::afterglow));
+    const bool paperOn = on (heardRow (row::paperOn));
+    const juce::Colour accent (nightAccentColour (truncated (heardRow (row::noche))));
+
+    // Without BURN the previous look is read where it stands, at its texel centres.
+    const float burn = afterglow ? heardRow (row::burn) : 0.0f;
+    quad.run (context, &lookBuffers[1 - lookIndex], *lookProgram,
+              { { "src", picture, true }, { "prev", lookBuffers[lookIndex].getTextureID(), burn == 0.0f },
+                { "waveTex", waveTexture.getTextureID() } },
+              [&] (juce::OpenGLShaderProgram& p)
+    {
+        setUniform (p, "texel", 1.0f / (float) screen::kWidth, 1.0f / (float) screen::kHeight);
+        setUniform (p, "res", (float) screen::kWidth, (float) screen::kHeight);
+        setUniform (p, "scanAmt", beam ? heardRow (row::scan) : 0.0f);
+        setUniform (p, "edgesAmt", beam ? heardRow (row::edges) : 0.0f);
+        setUniform (p, "waveAmt", beam ? heardRow (row::wave) : 0.0f);
+        setUniform (p, "gridAmt", beam ? heardRow (row::grid) : 0.0f);
+        setUniform (p, "glowAmt", afterglow ? heardRow (row::glow) * 0.96f : 0.0f);
+        setUniform (p, "burnAmt", burn);
+        setUniform (p, "flashLevel", afterglow ? std::min (1.0f, heardRow (row::flash) * frame.flash * 1.2f) : 0.0f);
+        setUniform (p, "black", frame.black);
+        setUniform (p, "colorAmt", heardRow (row::color));
+        setUniform (p, "accent", accent);
+        setUniform (p, "c0", palette.colours[0]);
+        setUniform (p, "c1", palette.colours[1]);
+        setUniform (p, "c2", palette.colours[2]);
+        setUniform (p, "c3", palette.colours[3]);
+        setUniform (p, "bloomLevel", heardRow (row::bloom) * (0.3f + 0.7f * frame.bloom));
+        setUniform (p, "papelAmt", paperOn ? 1.0f : 0.0f);
+        setUniform (p, "pattern", (float) truncated (heardRow (row::pattern)));
+        setUniform (p, "paperAmt", heardRow (row::paper));
+        setUniform (p, "flutterLevel", heardRow (row::flutter) * (0.25f + 0.75f * frame.paper));
+        setUniform (p, "time", (float) std::fmod (clocks.clockPrecise, 10000.0));
+        setUniform (p, "beat", frame.beatFraction);
+    });
+}
+
+void ScreenView::finalPass (const Frame& frame, GLuint, float resX, float resY)
+{
+    auto& p = *finalProgram;
+    const double th = (double) ((std::uint32_t) frame.shakeSeed % 6283u) / 1000.0;
+    const double swing = 0.035 * frame.shake * std::sin (70.0 * clocks.clockPrecise);
+    setUniform (p, "bright", heardRow (row::bright));
+    setUniform (p, "contrast", heardRow (row::contrast));
+    setUniform (p, "grain", heardRow (row::grain));
+    setUniform (p, "time", (float) std::fmod (clocks.clockPrecise, 1000.0));
+    setUniform (p, "res", resX, resY);
+    setUniform (p, "punch", frame.punch);
+    setUniform (p, "shake", (float) (std::cos (th) * swing), (float) (std::sin (th) * swing));
+    setUniform (p, "invertAmt", std::min (1.0f, 1.4f * frame.invert));
+    setUniform (p, "inkTurn", 2.4f * frame.ink);
+    setUniform (p, "strobe", std::min (1.0f, frame.strobe));
+}
+
+void ScreenView::handFilm (const Frame& frame, GLuint picture, const screen::Area& viewport)
+{
+    auto* recorder = source.filmRecorder();
+    if (recorder == nullptr || ! recorder->isRecording())
+        return;
+
+    if (filmBuffer.getWidth() != screen::kWidth)
+    {
+        if (filmBuffer.initialise (context, screen::kWidth, screen::kHeight))
+            filmPixels.assign ((size_t) Recorder::kPictureBytes, 0);
+    }
+    if (filmBuffer.getWidth() != screen::kWidth || filmBuffer.getHeight() != screen::kHeight)
+        return;
+
+    GLint saved = 0;
+    glGetIntegerv (GL_FRAMEBUFFER_BINDING, &saved);
+    context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, filmBuffer.getFrameBufferID());
+    {
+        const bool exact = frame.punch == 0.0f && frame.shake == 0.0f;
+        quad.begin (context, nullptr, *finalProgram, { { "img", picture, exact } });
+        finalPass (frame, picture, (float) screen::kWidth, (float) screen::kHeight);
+        quad.end (context, nullptr, *finalProgram, 0, { { "img", picture, exact } });
+    }
+    // Rows as OpenGL gives them, the bottom row first: the recorder turns them over.
+    while (glGetError() != GL_NO_ERROR) {}
+    glPixelStorei (GL_PACK_ALIGNMENT, 4);
+    glReadPixels (0, 0, screen::kWidth, screen::kHeight, juce::JUCE_RGBA_FORMAT, GL_UNSIGNED_BYTE, filmPixels.data());
+    const bool read = glGetError() == GL_NO_ERROR;
+    context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, (GLuint) saved);
+    glViewport (viewport.x, viewport.y, viewport.w, viewport.h);
+
+    if (read && recorder->isRecording())
+        recorder->offerPicture (filmPixels.data());
+}
+}

@@ -1,0 +1,106 @@
+#include "glimmora/screen/ScreenView.h"
+
+#include "glimmora/engine/ScreenSource.h"
+#include "glimmora/media/FrameDecoder.h"
+#include "glimmora/media/Media.h"
+
+namespace oska::glimmora
+{
+using namespace juce::gl;
+
+namespace
+{
+// A texture of the same size takes the new pixels in place instead of being made anew.
+void loadPixels (juce::OpenGLTexture& texture, const std::uint8_t* pixels, int width, int height)
+{
+    if (texture.getTextureID() != 0 && texture.getWidth() == width && texture.getHeight() == height)
+    {
+        texture.bind();
+        glPixelStorei (GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D (GL_TEXTURE_2D, 0, 0, 0, width, height, juce::JUCE_RGBA_FORMAT, GL_UNSIGNED_BYTE, pixels);
+        texture.unbind();
+        return;
+    }
+    texture.loadARGB (reinterpret_cast<const juce::PixelARGB*> (pixels), width, height);
+}
+}
+
+bool ScreenView::upload (Live& slot, int n, double t)
+{
+    const auto m = source.media (n);
+    if (m == nullptr)
+    {
+        slot.clip = -1;
+        slot.shown = nullptr;
+        slot.media.reset();
+        slot.generator = -1;
+        return false;
+    }
+
+    if (m->kind == Media::kindGenerator)
+    {
+        const auto entry = screen::parseGeneratorEntry (m->name);
+        slot.clip = n;
+        slot.shown = m.get();
+        slot.media = m;
+        slot.frame = -1;
+        slot.aspect = screen::kAspect;
+        slot.generator = entry.generator;
+        slot.seed = entry.seed;
+        return true;
+    }
+
+    slot.generator = -1;
+    const bool isVideo = m->kind == Media::kindVideo;
+    const int frameCount = (int) m->frames.size();
+    const int i = isVideo ? screen::videoFrameIndex (t, m->seconds, m->fps, frameCount) : -1;
+    if (m.get() == slot.shown && i == slot.frame && n == slot.clip)
+        return true;
+
+    bool loaded = false;
+    int width = 0, height = 0;
+    if (isVideo)
+    {
+        if (i >= 0 && i < frameCount && m->frames[(size_t) i].getSize() > 4 && frameDecoder != nullptr)
+        {
+            const auto& block = m->frames[(size_t) i];
+            // Decoded bottom row first: texture row 0 is the picture's bottom, as in the frame buffers.
+            if (frameDecoder->decode (block.getData(), block.getSize(), true, maxTextureSide, decoded, width, height))
+            {
+                loadPixels (*slot.texture, decoded.data(), width, height);
+                loaded = true;
+            }
+        }
+    }
+    else if (m->picture.isValid())
+    {
+        auto picture = m->picture;
+        width = picture.getWidth();
+        height = picture.getHeight();
+        if (width > maxTextureSide || height > maxTextureSide)
+        {
+            // Larger than a texture can be: shown reduced, its shape kept.
+            const double k = (double) maxTextureSide / (double) std::max (width, height);
+            picture = picture.rescaled (std::max (1, (int) (width * k)), std::max (1, (int) (height * k)));
+        }
+        slot.texture->loadImage (picture);
+        loaded = true;
+    }
+
+    if (! loaded)
+        return slot.shown != nullptr;
+    decodedCount.fetch_add (1);
+
+    slot.aspect = (float) width / (float) (height < 2 ? 1 : height);
+    slot.clip = n;
+    slot.shown = m.get();
+    slot.media = m;
+    slot.frame = i;
+    return true;
+}
+
+void ScreenView::copyInto (juce::OpenGLFrameBuffer& target, GLuint texture)
+{
+    quad.run (context, &target, *copyProgram, { { "img", texture } }, [] (juce::OpenGLShaderProgram&) {});
+}
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The GLSL 1.20 sources of the picture view's programs, one file each.
+namespace oska::glimmora::screen::shaders
+{
+// Every full-frame program's vertex shader: the quad's corner "position" becomes the
+// varying uv, (0, 0) at the bottom left of the target to (1, 1) at the top right.
+const char* fullFrameVertex();
+
+const char* copyFragment();
+// The compose pass for one morph way 1..8, or 0 for a frame with no picture B.
+juce::String composeFragment (int way);
+// The morph way's program for the frame's morphWay (1 FLOW .. 8 BURN; outside values
+// count as the nearest way).
+int composeWay (float morphWay) noexcept;
+const char* slitFragment();
+const char* lookFragment();
+const char* finalFragment();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "glimmora/engine/ScreenSource.h"
+#include "glimmora/media/Media.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_opengl/juce_opengl.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace screentest
+{
+// Runs the message loop of this (the message) thread until done() or the time is up.
+bool pumpUntil (const std::function<bool()>& done, int milliseconds);
+void pump (int milliseconds);
+
+// True when tests can open windows with OpenGL (a display is there).
+bool haveDisplay();
+
+// A picture source the test controls: one frame, the heard rows (catalogue defaults
+// at first), the pool's media and an optional recorder.
+class FakeSource : public oska::glimmora::ScreenSource
+{
+public:
+    FakeSource();
+
+    void copyFrame (oska::glimmora::Frame& out) const noexcept override;
+    float heard (int row) const noexcept override;
+    std::shared_ptr<const oska::glimmora::Media> media (int slot) const noexcept override;
+    int poolSize() const noexcept override;
+    juce::String poolWhy() const override;
+    const oska::glimmora::FilmHandOff* filmRecorder() const override { return film; }
+
+    void setFrame (const oska::glimmora::Frame& frame);
+    oska::glimmora::Frame getFrame() const;
+    void setHeard (int row, float value);
+    void setMedia (std::vector<std::shared_ptr<const oska::glimmora::Media>> media);
+    void setWhy (const juce::String& text);
+
+    const oska::glimmora::FilmHandOff* film = nullptr;
+
+private:
+    mutable juce::SpinLock lock;
+    oska::glimmora::Frame frame;
+    std::array<std::atomic<float>, 317> rows;
+    std::vector<std::shared_ptr<const oska::glimmora::Media>> pool;
+    juce::String why;
+};
+
+// A playing frame that shows clip 0 alone.
+oska::glimmora::Frame playingFrame (int clip = 0);
+
+// Media records made in memory.
+std::shared_ptr<const oska::glimmora::Media> pictureMedia (const juce::Image& picture, const juce::String& name = "pic");
+std::shared_ptr<const oska::glimmora::Media> videoMedia (const std::vector<juce::Image>& frames, double fps, const juce::String& name = "video");
+std::shared_ptr<const oska::glimmora::Media> generatorMedia (const juce::String& name);
+
+// A picture of one colour, with an optional square of another in its top-left corner.
+juce::Image flatPicture (int width, int height, juce::Colour colour);
+juce::Image markedPicture (int width, int height, juce::Colour colour, juce::Colour corner);
+
+// A window on the desktop that holds one component.
+class Window
+{
+public:
+    Window (juce::Component& content, int width, int height);
+    ~Window();
+
+private:
+    juce::Component& content;
+};
+
+// An OpenGL context of its own for running single passes and reading their pixels.
+class GlRig : private juce::OpenGLRenderer
+{
+public:
+    GlRig();
+    ~GlRig() override;
+
+    bool isRunning() const { return created.load(); }
+
+    // Runs fn on the render thread with the context current; false when it did not run in time.
+    bool run (std::function<void (juce::OpenGLContext&)> fn, int milliseconds = 20000);
+
+private:
+    void newOpenGLContextCreated() override { created.store (true); }
+    void renderOpenGL() override {}
+    void openGLContextClosing() override {}
+
+    juce::Component component;
+    std::unique_ptr<Window> window;
+    juce::OpenGLContext context;
+    std::atomic<bool> created { false };
+};
+
+// The folder of one test, made empty.
+juce::File freshFolder (const juce::String& name);
+
+// Mean colour (0..1 per channel) of a rectangle of an image.
+std::array<float, 3> meanColour (const juce::Image& image, juce::Rectangle<int> area);
+}

@@ -1,0 +1,344 @@
+#include "ScreenRig.h"
+
+#include "glimmora/screen/FullFramePass.h"
+#include "glimmora/screen/ScreenView.h"
+#include "glimmora/screen/Shaders.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace oska::glimmora;
+using namespace oska::glimmora::screen;
+using namespace juce::gl;
+
+namespace
+{
+using Rgb = std::array<float, 3>;
+
+// One pass drawn into a 1280 x 720 target and read back, on the rig's render thread.
+struct PassRun
+{
+    explicit PassRun (juce::OpenGLContext& c) : context (c)
+    {
+        quad.create (context);
+        target.initialise (context, kWidth, kHeight);
+    }
+
+    ~PassRun()
+    {
+        for (auto& t : textures)
+            t->release();
+        quad.release (context);
+        target.release();
+    }
+
+    GLuint flat (Rgb colour)
+    {
+        return picture (screentest::flatPicture (64, 36, juce::Colour::fromFloatRGBA (colour[0], colour[1], colour[2], 1.0f)));
+    }
+
+    GLuint picture (const juce::Image& image)
+    {
+        textures.push_back (std::make_unique<juce::OpenGLTexture>());
+        textures.back()->loadImage (image);
+        return textures.back()->getTextureID();
+    }
+
+    // Pixel (x, y) counted from the bottom left, as OpenGL does.
+    Rgb at (int x, int y) const
+    {
+        const auto& p = pixels[(size_t) (y * kWidth + x)];
+        return { p.getRed() / 255.0f, p.getGreen() / 255.0f, p.getBlue() / 255.0f };
+    }
+
+    void read()
+    {
+        pixels.resize ((size_t) (kWidth * kHeight));
+        target.readPixels (pixels.data(), { 0, 0, kWidth, kHeight });
+    }
+
+    // The share of pixels (every 8th row and column) within tolerance of colour.
+    float shareNear (Rgb colour, float tolerance) const
+    {
+        int near = 0, all = 0;
+        for (int y = 4; y < kHeight; y += 8)
+            for (int x = 4; x < kWidth; x += 8)
+            {
+                const auto c = at (x, y);
+                ++all;
+                if (std::abs (c[0] - colour[0]) <= tolerance && std::abs (c[1] - colour[1]) <= tolerance
+                    && std::abs (c[2] - colour[2]) <= tolerance)
+                    ++near;
+            }
+        return (float) near / (float) all;
+    }
+
+    juce::OpenGLContext& context;
+    FullFramePass quad;
+    juce::OpenGLFrameBuffer target;
+    std::vector<std::unique_ptr<juce::OpenGLTexture>> textures;
+    std::vector<juce::PixelARGB> pixels;
+};
+
+void expectNear (Rgb actual, Rgb expected, float tolerance, const std::string& what)
+{
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR (actual[(size_t) i], expected[(size_t) i], tolerance) << what << " channel " << i;
+}
+
+// The look pass with every amount off but those the case sets.
+void lookDefaults (juce::OpenGLShaderProgram& p)
+{
+    for (const char* name : { "scanAmt", "edgesAmt", "waveAmt", "gridAmt", "glowAmt", "burnAmt", "flashLevel", "black",
+                              "colorAmt", "bloomLevel", "papelAmt", "pattern", "paperAmt", "flutterLevel", "time", "beat" })
+        setUniform (p, name, 0.0f);
+    setUniform (p, "texel", 1.0f / kWidth, 1.0f / kHeight);
+    setUniform (p, "res", (float) kWidth, (float) kHeight);
+    setUniform (p, "accent", juce::Colour (0xFF5FC4A2));
+    for (const char* name : { "c0", "c1", "c2", "c3" })
+        setUniform (p, name, 0.5f, 0.5f, 0.5f);
+}
+
+class ShaderProbes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! screentest::haveDisplay())
+            GTEST_SKIP() << "no display";
+        rig = std::make_unique<screentest::GlRig>();
+        ASSERT_TRUE (rig->isRunning()) << "the OpenGL context did not start";
+    }
+
+    void TearDown() override { rig = nullptr; }
+
+    std::unique_ptr<screentest::GlRig> rig;
+};
+}
+
+TEST_F (ShaderProbes, EveryProgramBuildsAndABrokenOneGivesNothingButItsReason)
+{
+    bool allBuilt = true;
+    bool brokenEmpty = false;
+    juce::String why;
+    ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+    {
+        juce::StringArray sources { shaders::copyFragment(), shaders::slitFragment(), shaders::lookFragment(), shaders::finalFragment() };
+        for (int way = 0; way <= 8; ++way)
+            sources.add (shaders::composeFragment (way));
+        for (const auto& fragment : sources)
+        {
+            juce::String reason;
+            if (ScreenView::build (c, fragment.toRawUTF8(), &reason) == nullptr)
+            {
+                allBuilt = false;
+                ADD_FAILURE() << reason;
+            }
+        }
+        brokenEmpty = ScreenView::build (c, "#version 120\nvoid main() { gl_FragColor = nothing; }\n", &why) == nullptr;
+    }));
+    EXPECT_TRUE (allBuilt);
+    EXPECT_TRUE (brokenEmpty);
+    EXPECT_TRUE (why.isNotEmpty()) << "the compiler's message is kept";
+}
+
+TEST_F (ShaderProbes, SlitZeroCopiesAndFullSlitKeepsMoreOfThePastAtTheBottom)
+{
+    Rgb zeroMiddle {}, fullBottom {}, fullTop {};
+    ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+    {
+        auto program = ScreenView::build (c, shaders::slitFragment());
+        ASSERT_NE (program, nullptr);
+        PassRun run (c);
+        const auto comp = run.flat ({ 1.0f, 0.0f, 0.0f });
+        const auto hist = run.flat ({ 0.0f, 0.0f, 1.0f });
+        for (float amount : { 0.0f, 1.0f })
+        {
+            run.quad.run (c, &run.target, *program, { { "comp", comp }, { "hist", hist } },
+                          [&] (juce::OpenGLShaderProgram& p) { setUniform (p, "slitAmt", amount); });
+            run.read();
+            if (amount == 0.0f)
+                zeroMiddle = run.at (640, 360);
+            else
+            {
+                fullBottom = run.at (640, 0);
+                fullTop = run.at (640, kHeight - 1);
+            }
+        }
+    }));
+    expectNear (zeroMiddle, { 1.0f, 0.0f, 0.0f }, 0.005f, "SLIT 0");
+    expectNear (fullBottom, { 0.03f, 0.0f, 0.97f }, 0.01f, "SLIT 1 bottom row");
+    expectNear (fullTop, { 0.75f, 0.0f, 0.25f }, 0.01f, "SLIT 1 top row");
+}
+
+TEST_F (ShaderProbes, SlitZeroCopiesAOnePixelCheckerboardExactlyAndLeavesItsInputsLinear)
+{
+    int wrong = -1;
+    GLint minFilter = 0, magFilter = 0;
+    ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+    {
+        auto program = ScreenView::build (c, shaders::slitFragment());
+        ASSERT_NE (program, nullptr);
+        PassRun run (c);
+        juce::Image board (juce::Image::ARGB, kWidth, kHeight, false);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                board.setPixelAt (x, y, ((x + y) % 2) == 0 ? juce::Colours::white : juce::Colours::black);
+        const auto comp = run.picture (board);
+        const auto hist = run.flat ({ 0.5f, 0.5f, 0.5f });
+        run.quad.run (c, &run.target, *program, { { "comp", comp, true }, { "hist", hist, true } },
+                      [&] (juce::OpenGLShaderProgram& p) { setUniform (p, "slitAmt", 0.0f); });
+        run.read();
+        wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                // Row y from the bottom is picture row kHeight - 1 - y.
+                const bool white = ((x + (kHeight - 1 - y)) % 2) == 0;
+                if (std::abs (run.at (x, y)[0] - (white ? 1.0f : 0.0f)) > 0.01f)
+                    ++wrong;
+            }
+        glBindTexture (GL_TEXTURE_2D, comp);
+        glGetTexParameteriv (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        glBindTexture (GL_TEXTURE_2D, 0);
+    }));
+    EXPECT_EQ (wrong, 0) << "every pixel reads its own texel";
+    EXPECT_EQ (minFilter, (GLint) GL_LINEAR);
+    EXPECT_EQ (magFilter, (GLint) GL_LINEAR);
+}
+
+TEST_F (ShaderProbes, LookBlackAndColourZeroWithEdges)
+{
+    Rgb blackOut {}, flatGrey {}, edge {}, plain {};
+    ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+    {
+        auto program = ScreenView::build (c, shaders::lookFragment());
+        ASSERT_NE (program, nullptr);
+        PassRun run (c);
+        const auto grey = run.flat ({ 0.8f, 0.8f, 0.8f });
+        const auto dark = run.flat ({ 0.0f, 0.0f, 0.0f });
+        juce::Image halves (juce::Image::ARGB, 1280, 720, false);
+        halves.clear ({ 0, 0, 640, 720 }, juce::Colours::white);
+        halves.clear ({ 640, 0, 640, 720 }, juce::Colours::black);
+        const auto split = run.picture (halves);
+
+        const auto draw = [&] (GLuint src, float blackLevel, float edges)
+        {
+            run.quad.run (c, &run.target, *program, { { "src", src }, { "prev", dark }, { "waveTex", dark } },
+                          [&] (juce::OpenGLShaderProgram& p)
+            {
+                lookDefaults (p);
+                setUniform (p, "black", blackLevel);
+                setUniform (p, "edgesAmt", edges);
+            });
+            run.read();
+        };
+        draw (grey, 1.0f, 0.0f);
+        blackOut = run.at (640, 360);
+        draw (grey, 0.0f, 0.0f);
+        plain = run.at (640, 360);
+        draw (grey, 0.0f, 1.0f);
+        flatGrey = run.at (640, 360);
+        draw (split, 0.0f, 1.0f);
+        edge = run.at (640, 360);
+    }));
+    expectNear (blackOut, { 0.0f, 0.0f, 0.0f }, 0.002f, "BLACK 1");
+    const float lc = (0.8f - 0.5f) * 1.15f + 0.5f;
+    expectNear (plain, { lc, lc, lc }, 0.006f, "COLOR 0 is the grey night picture");
+    expectNear (flatGrey, { lc * 0.08f, lc * 0.08f, lc * 0.08f }, 0.006f, "EDGES 1 keeps 8 % of the light");
+    // On the edge the NOCHE accent (VERDE) is drawn: green above red.
+    EXPECT_GT (edge[1], 0.5f);
+    EXPECT_GT (edge[1], edge[0] + 0.2f);
+}
+
+TEST_F (ShaderProbes, FinalStrobeInvertAndScreenControls)
+{
+    struct Case { const char* what; float strobe, time, invert, bright, contrast; float expected; };
+    const Case cases[] = {
+        { "plain", 0.0f, 0.01f, 0.0f, 1.0f, 1.0f, 0.4f },
+        { "strobe light phase", 1.0f, 0.04f, 0.0f, 1.0f, 1.0f, 0.74f },    // x 1.85
+        { "strobe dark phase", 1.0f, 0.01f, 0.0f, 1.0f, 1.0f, 0.06f },     // x 0.15
+        { "half strobe", 0.5f, 0.04f, 0.0f, 1.0f, 1.0f, 0.57f },           // x 1.425
+        { "invert", 0.0f, 0.01f, 1.0f, 1.0f, 1.0f, 0.6f },
+        { "bright 2", 0.0f, 0.01f, 0.0f, 2.0f, 1.0f, 0.8f },
+        { "contrast 2", 0.0f, 0.01f, 0.0f, 1.0f, 2.0f, 0.3f },
+    };
+    std::vector<Rgb> results;
+    ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+    {
+        auto program = ScreenView::build (c, shaders::finalFragment());
+        ASSERT_NE (program, nullptr);
+        PassRun run (c);
+        const auto grey = run.flat ({ 0.4f, 0.4f, 0.4f });
+        for (const auto& k : cases)
+        {
+            run.quad.run (c, &run.target, *program, { { "img", grey } }, [&] (juce::OpenGLShaderProgram& p)
+            {
+                for (const char* name : { "grain", "punch", "inkTurn" })
+                    setUniform (p, name, 0.0f);
+                setUniform (p, "shake", 0.0f, 0.0f);
+                setUniform (p, "res", (float) kWidth, (float) kHeight);
+                setUniform (p, "bright", k.bright);
+                setUniform (p, "contrast", k.contrast);
+                setUniform (p, "time", k.time);
+                setUniform (p, "invertAmt", k.invert);
+                setUniform (p, "strobe", k.strobe);
+            });
+            run.read();
+            results.push_back (run.at (640, 360));
+        }
+    }));
+    ASSERT_EQ (results.size(), std::size (cases));
+    for (size_t i = 0; i < results.size(); ++i)
+        expectNear (results[i], { cases[i].expected, cases[i].expected, cases[i].expected }, 0.006f, cases[i].what);
+}
+
+TEST_F (ShaderProbes, EveryMorphWayRunsFromBAtZeroToAAtOne)
+{
+    const Rgb colourA { 0.8f, 0.15f, 0.1f }, colourB { 0.1f, 0.2f, 0.75f };
+    float shares[8][2] = {};
+    ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+    {
+        PassRun run (c);
+        const auto a = run.flat (colourA);
+        const auto b = run.flat (colourB);
+        for (int way = 1; way <= 8; ++way)
+        {
+            auto program = ScreenView::build (c, shaders::composeFragment (shaders::composeWay ((float) way)).toRawUTF8());
+            ASSERT_NE (program, nullptr);
+            for (int k = 0; k < 2; ++k)
+            {
+                run.quad.run (c, &run.target, *program, { { "texA", a }, { "texB", b }, { "texG", b } },
+                              [&] (juce::OpenGLShaderProgram& p)
+                {
+                    for (const char* name : { "genMode", "stretchAmt", "meltAmt", "tearAmt", "tearSeed", "time",
+                                              "mutTurn", "mutSplit", "mutNegative" })
+                        setUniform (p, name, 0.0f);
+                    setUniform (p, "scaleA", 1.0f, 1.0f);
+                    setUniform (p, "scaleB", 1.0f, 1.0f);
+                    setUniform (p, "hasA", 1.0f);
+                    setUniform (p, "hasB", 1.0f);
+                    setUniform (p, "zoom", 1.0f);
+                    setUniform (p, "genMutate", 1.0f);
+                    setUniform (p, "mutScale", 1.0f, 1.0f);
+                    setUniform (p, "mutShift", 0.0f, 0.0f);
+                    setUniform (p, "driftA", 0.0f, 0.0f, 1.0f, 0.0f);
+                    setUniform (p, "driftB", 0.0f, 0.0f, 1.0f, 0.0f);
+                    setUniform (p, "morphWay", (float) way);
+                    setUniform (p, "morphSeed", 421.0f);
+                    setUniform (p, "morph", (float) k);
+                });
+                run.read();
+                shares[way - 1][k] = run.shareNear (k == 0 ? colourB : colourA, 0.02f);
+            }
+        }
+    }));
+    const char* names[] = { "FLOW", "SHATTER", "MELT", "SWIRL", "BLOCKS", "RIPPLE", "SLICES", "BURN" };
+    for (int way = 0; way < 8; ++way)
+    {
+        EXPECT_GE (shares[way][0], 0.95f) << names[way] << " at k = 0 shows B";
+        EXPECT_GE (shares[way][1], 0.95f) << names[way] << " at k = 1 shows A";
+    }
+}
