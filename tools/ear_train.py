@@ -51,6 +51,10 @@ SOLO_WEIGHT = 2.0
 # of the training kits misjudges other kits, and sounds unlike any it was shown
 # (a lone electronic hi-hat at the kick net) get wild scores.
 DECAY = 1e-3
+# Hits of the class count this many times over (kick, snare, hats, bass): the
+# bass ear missed far more than it mistook, its notes being few among the low
+# detector's records.
+POSITIVE_WEIGHT = [1.0, 1.0, 1.0, 3.0]
 
 
 def dataset(scenes, net):
@@ -63,7 +67,7 @@ def dataset(scenes, net):
         ys.append(ear_measure.true_labels(rows, onsets[:, 0] if len(onsets) else np.zeros(0), net))
         parts = scene.parts
         solo = "isolated" in parts or "sparse" in parts
-        ws.append(np.full(len(rows), SOLO_WEIGHT if solo else 1.0))
+        ws.append(np.full(len(rows), SOLO_WEIGHT if solo else 1.0) * np.where(ys[-1] > 0, POSITIVE_WEIGHT[net], 1.0))
     return np.concatenate(xs), np.concatenate(ys), np.concatenate(ws)
 
 
