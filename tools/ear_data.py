@@ -14,12 +14,27 @@ ear_data.py <decode-sound> <work folder> <seed>
    played solo; and, for training, hi-hats played alone. Each scene is a float
    WAV file with a label file of its true onsets ("<seconds> <class>").
 
-Whole kits (and whole bass instruments) are held out for the test scenes.
-Everything follows from the seed: same seed, same scenes.
+4. Renders the drum kits of the General MIDI and GS sound fonts (standard,
+   room, power, electronic, analogue, jazz, brush, orchestra kits where a font
+   has them) note by note with fluidsynth, dry and through its reverb and
+   chorus at settings drawn from the seed, and the bass programs of every
+   sound font over the bass range.
+5. Augments every groove: EQ tilts and shelves, room reverb, compression and
+   saturation, pitch shifts by resampling, levels from -40 to 0 dBFS; grooves
+   over held bass notes, ghost snares, pedal hats, and toms, crashes, rides,
+   claps, rim shots and shakers that no drum ear may take.
+
+Whole kits, whole sound fonts and whole bass instruments are held out for the
+test scenes; each scene names its drum source ("source NAME"). Label lines are
+"<seconds> <class> <velocity>", velocity 1..127 (ghost notes below 64).
+Everything follows from the seed: same seed, same scenes. A missing package or
+sound font stops the tool with its name.
 """
 
+import concurrent.futures
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -31,13 +46,43 @@ RATE = 48000
 KITS_ROOT = "/usr/share/hydrogen/data/drumkits"
 SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 
+# Sound fonts: name, file, the Debian package that brings it, the drum kits
+# (programs of the percussion channel) it is played with, whether it has bass
+# programs. Debian's FluidR3_GM.sf2 holds the GS drum kits (standard, room,
+# power, electronic, TR-808, jazz, brush); FluidR3_GS.sf2 only adds sound
+# effects, so it is checked for but gives no drums.
+SOUND_FONTS = [
+    ("FluidR3_GM", "/usr/share/sounds/sf2/FluidR3_GM.sf2", "fluid-soundfont-gm", [0, 8, 16, 24, 25, 32, 40], True),
+    ("FluidR3_GS", "/usr/share/sounds/sf2/FluidR3_GS.sf2", "fluid-soundfont-gs", [], False),
+    ("TimGM6mb", "/usr/share/sounds/sf2/TimGM6mb.sf2", "timgm6mb-soundfont", [0, 8, 16, 24, 25, 32, 40, 48], True),
+    ("sf_GMbank", "/usr/share/sounds/sf2/sf_GMbank.sf2", "csound-soundfont", [0, 8, 16, 24, 25, 32, 40, 48], True),
+]
+# Sound fonts whose drums and bass are heard only in the test scenes.
+TEST_FONTS = ["TimGM6mb"]
+BASS_PROGRAMS = [32, 33, 34, 35, 36, 37, 38, 39]   # acoustic, finger, pick, fretless, slap 1 and 2, synth 1 and 2
+# General MIDI percussion notes and what they are to the ears.
+DRUM_NOTES = {35: "kick", 36: "kick", 38: "snare", 40: "snare", 42: "hats", 44: "hats pedal", 46: "hats open",
+              37: "other", 39: "other", 41: "other", 43: "other", 45: "other", 47: "other", 48: "other", 50: "other",
+              54: "other", 56: "other", 69: "other", 70: "other", 75: "other", 60: "other", 61: "other",
+              49: "cymbal", 51: "cymbal", 52: "cymbal", 53: "cymbal", 55: "cymbal", 57: "cymbal", 59: "cymbal"}
+DRUM_VELOCITIES = [70, 115]
+HYDROGEN_PACKAGES = ["hydrogen-drumkits", "hydrogen-drumkits-effects"]
+HYDROGEN_KITS = ["Audiophob", "BJA_Pacific", "ColomboAcousticDrumkit", "ElectricEmpireKit", "ForzeeStereo",
+                 "Gimme A Hand 1.0", "HardElectro1", "Millo-Drums_v.1", "Millo_MultiLayered2", "Millo_MultiLayered3",
+                 "The Black Pearl 1.0", "VariBreaks", "belofilms_GuitarStrums", "circAfrique v4"]
+# At most this many single sounds after silence per set.
+ISOLATED_MAX = {False: 3000, True: 900}
+
 # Kits whose kick, snare and hats are heard only in the test scenes.
 TEST_KITS = ["ForzeeStereo", "VariBreaks", "Millo_MultiLayered3", "Gimme A Hand 1.0"]
+
+
+def is_test_kit(kit):
+    return kit in TEST_KITS or any(kit.startswith("sf-%s-" % f) for f in TEST_FONTS)
 # Kits of unlabelled loops, left out.
 SKIP_KITS = ["rumpf_kit_z01_h2"]
 
-BASS_TRAIN = [32, 33, 38]      # acoustic, finger, synth bass 1
-BASS_TEST = [34, 39]           # picked, synth bass 2
+BASS_TEST = [34, 39]           # picked, synth bass 2: held out of every sound font
 PADS = [48, 50, 52, 88, 89, 91, 19]
 MELODIC = [0, 4, 24, 27, 11, 46]
 
@@ -47,8 +92,8 @@ LEVELS = dict(kick=(-8.0, 0.0), snare=(-10.0, 0.0), hats=(-20.0, -6.0), bass=(-1
               other=(-26.0, -10.0), cymbal=(-24.0, -10.0), melodic=(-30.0, -12.0), pad=(-30.0, -14.0))
 
 SCENE_SECONDS = 16.0
-TRAIN_SCENES = 320
-TEST_SCENES = 100
+TRAIN_SCENES = 700
+TEST_SCENES = 160
 TRAIN_SPARSE = 160
 TEST_SPARSE = 30
 TRAIN_HATS = 120
@@ -69,6 +114,8 @@ def classify(name):
     if re.search(r"crash|ride|china|splash|cymbal|bell|^cc_|^rc_|^cra_|^cb2?_|^rd2?_|^bl_", n):
         return "cymbal"
     if re.search(r"hh|hihat|hat|^ho_", n):
+        if re.search(r"foot|pedal|^hh_p", n):
+            return "hats pedal"
         return "hats open" if re.search(r"open|_op|^ho_|^hh[23]_|semi", n) else "hats"
     return "other"
 
@@ -156,8 +203,8 @@ def render_notes(work, program, notes, spacing, length):
 def trim(x, seconds=3.0):
     """Starts a sound at its first audible sample, normalises its peak to 1 and
     fades it out within the given length."""
-    if len(x) == 0 or np.max(np.abs(x)) <= 0:
-        return None
+    if len(x) == 0 or np.max(np.abs(x)) < 1e-4:
+        return None   # silence, or a dither's worth of it
     a = np.abs(x)
     start = max(0, int(np.argmax(a >= 0.01 * a.max())) - 48)
     x = x[start:start + int(seconds * RATE)]
@@ -208,6 +255,124 @@ def synthetic_kit(bank, seed):
         bank.add(SYNTH_KIT, "hats open", trim(noise_burst(rng, 1.2, rng.uniform(0.12, 0.4), corner, order).astype(np.float32), 1.5))
 
 
+def check_sources():
+    """Stops with the missing package's name: the tool never trains on less."""
+    missing = []
+    for kit in HYDROGEN_KITS:
+        if not os.path.isdir(os.path.join(KITS_ROOT, kit)):
+            missing.append("the drum kit %s (%s)" % (kit, " or ".join(HYDROGEN_PACKAGES)))
+    for name, path, package, _, _ in SOUND_FONTS:
+        if not os.path.exists(path):
+            missing.append("the sound font %s (%s)" % (path, package))
+    if shutil.which("fluidsynth") is None:
+        missing.append("fluidsynth (fluidsynth)")
+    if missing:
+        sys.exit("ear data: missing " + "; ".join(missing) + ". Run scripts/setup-training.")
+
+
+def fluid_settings(rng):
+    """Dry, or fluidsynth's reverb and chorus at settings drawn from rng."""
+    if rng.rand() < 0.4:
+        return ["-R", "0", "-C", "0"]
+    return ["-R", "1", "-C", "1" if rng.rand() < 0.6 else "0",
+            "-o", "synth.reverb.room-size=%.2f" % rng.uniform(0.2, 0.95),
+            "-o", "synth.reverb.damp=%.2f" % rng.uniform(0.0, 0.8),
+            "-o", "synth.reverb.width=%.1f" % rng.uniform(0.5, 10.0),
+            "-o", "synth.reverb.level=%.2f" % rng.uniform(0.2, 0.9),
+            "-o", "synth.chorus.depth=%.1f" % rng.uniform(2.0, 12.0),
+            "-o", "synth.chorus.level=%.2f" % rng.uniform(0.5, 2.0)]
+
+
+def write_drum_midi(path, program, notes, spacing):
+    """notes: (note, velocity) pairs on the percussion channel, one every spacing seconds."""
+    events = [(0, bytes([0xC9, program]))]
+    for k, (note, vel) in enumerate(notes):
+        t0 = int(round((0.1 + k * spacing) * 960))
+        events.append((t0, bytes([0x99, note, vel])))
+        events.append((t0 + 480, bytes([0x89, note, 0])))
+    events.sort(key=lambda e: (e[0], e[1][0] == 0x99))
+    track = b""
+    now = 0
+    for t, msg in events:
+        track += vlq(t - now) + msg
+        now = t
+    track += vlq(960) + b"\xFF\x2F\x00"
+    with open(path, "wb") as f:
+        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480))
+        f.write(b"MTrk" + struct.pack(">I", len(track)) + track)
+
+
+def render_job(job):
+    font_path, mid, wav, settings = job
+    if not os.path.exists(wav):
+        subprocess.run(["fluidsynth", "-q", "-ni"] + settings + ["-g", "0.6", "-r", str(RATE), "-O", "s16", "-T", "wav",
+                        "-F", wav + ".part", font_path, mid], check=True, stdout=subprocess.DEVNULL)
+        os.replace(wav + ".part", wav)
+    return wav
+
+
+def font_drums(work, seed):
+    """(kit name, class, sound) for every drum note of every sound font's kits, dry and wet."""
+    folder = os.path.join(work, "fonts")
+    os.makedirs(folder, exist_ok=True)
+    notes = [(n, v) for n in sorted(DRUM_NOTES) for v in DRUM_VELOCITIES]
+    spacing = 2.0
+    jobs, names = [], []
+    for f, (name, path, _, programs, _) in enumerate(SOUND_FONTS):
+        for program in programs:
+            for variant in range(2):
+                rng = np.random.RandomState(seed * 7907 + f * 131 + program * 3 + variant)
+                settings = ["-R", "0", "-C", "0"] if variant == 0 else fluid_settings(rng)
+                base = os.path.join(folder, "%s-%d-%d" % (name, program, variant))
+                write_drum_midi(base + ".mid", program, notes, spacing)
+                jobs.append((path, base + ".mid", base + ".wav", settings))
+                names.append("sf-%s-%d" % (name, program))
+    with concurrent.futures.ThreadPoolExecutor(6) as pool:
+        wavs = list(pool.map(render_job, jobs))
+    out = []
+    for kit, wav in zip(names, wavs):
+        x = read_wav16(wav)
+        for k, (note, _) in enumerate(notes):
+            a = int((0.1 + k * spacing) * RATE)
+            cls = DRUM_NOTES[note]
+            y = trim(x[a:a + int(1.9 * RATE)].copy(), 3.0 if cls in ("other", "cymbal") else 1.5)
+            if y is not None:
+                out.append((kit, cls, y))
+    return out
+
+
+def font_bass(work):
+    """(instrument name, sound) for the bass programs of every sound font over the bass range."""
+    folder = os.path.join(work, "fonts")
+    os.makedirs(folder, exist_ok=True)
+    notes = [(n, v) for n in range(28, 56, 2) for v in (70, 110)]
+    jobs, names = [], []
+    for name, path, _, _, has_bass in SOUND_FONTS:
+        for program in (BASS_PROGRAMS if has_bass else []):
+            base = os.path.join(folder, "bass-%s-%d" % (name, program))
+            write_midi(base + ".mid", program, notes, 2.0, 1.4)
+            jobs.append((path, base + ".mid", base + ".wav", ["-R", "0", "-C", "0"]))
+            names.append("bass-%s-%d" % (name, program))
+    with concurrent.futures.ThreadPoolExecutor(6) as pool:
+        wavs = list(pool.map(render_job, jobs))
+    out = []
+    for name, wav in zip(names, wavs):
+        x = read_wav16(wav)
+        for k in range(len(notes)):
+            a = int(k * 2.0 * RATE)
+            y = trim(x[a:min(len(x), int((k * 2.0 + 1.8) * RATE))].copy())
+            if y is not None:
+                out.append((name, y))
+    return out
+
+
+def pitched(x, semitones):
+    """x resampled so that it plays semitones higher (and shorter)."""
+    ratio = 2.0 ** (semitones / 12.0)
+    t = np.arange(0, len(x) - 1, ratio)
+    return np.interp(t, np.arange(len(x)), x).astype(np.float32)
+
+
 class Bank:
     def __init__(self):
         self.sounds = {}   # (kit, class) -> [arrays]
@@ -218,6 +383,7 @@ class Bank:
 
 
 def build_bank(work, decoder, seed):
+    check_sources()
     samples = collect_samples()
     decoded = os.path.join(work, "decoded")
     os.makedirs(decoded, exist_ok=True)
@@ -237,12 +403,19 @@ def build_bank(work, decoder, seed):
             continue
         x = np.fromfile(path, dtype="<f4")
         bank.add(kit, cls, trim(x.copy(), 3.0 if cls in ("other", "cymbal") else 1.5))
+    for kit, cls, x in font_drums(work, seed):
+        bank.add(kit, cls, x)
     synthetic_kit(bank, seed)
 
-    bass = [(n, v) for n in range(28, 53) for v in (70, 110)]
-    for p in BASS_TRAIN + BASS_TEST:
-        for x in render_notes(work, p, bass, 2.0, 1.4):
-            bank.add("gm-%d" % p, "bass", x)
+    # Training drums also a few semitones up or down, as if tuned otherwise
+    # or played back at another rate.
+    rng = np.random.RandomState(seed * 1000003 + 4243)
+    for (kit, cls), xs in sorted(bank.sounds.items()):
+        if not is_test_kit(kit) and kit != SYNTH_KIT and cls != "bass":
+            xs += [pitched(x, rng.choice([-1, 1]) * rng.uniform(1.0, 3.0)) for x in xs]
+
+    for name, x in font_bass(work):
+        bank.add(name, "bass", x)
     pads = [(n, 90) for n in range(48, 73, 3)]
     for p in PADS:
         for x in render_notes(work, p, pads, 5.0, 4.0):
@@ -254,6 +427,13 @@ def build_bank(work, decoder, seed):
     return bank, samples
 
 
+def bass_is_test(name):
+    """Bass instruments of the test scenes: every one of the held-out sound
+    fonts, and two programs of the others."""
+    _, font, program = name.split("-")
+    return font in TEST_FONTS or int(program) in BASS_TEST
+
+
 def split_bank(bank, test):
     def pick(cls, keep):
         out = []
@@ -262,9 +442,9 @@ def split_bank(bank, test):
                 out.append((kit, xs))
         return out
 
-    drum_kit = (lambda k: k in TEST_KITS) if test else (lambda k: k not in TEST_KITS)
+    drum_kit = (lambda k: is_test_kit(k)) if test else (lambda k: not is_test_kit(k))
     kits = {}
-    for cls in ("kick", "snare", "hats", "hats open"):
+    for cls in ("kick", "snare", "hats", "hats open", "hats pedal"):
         for kit, xs in pick(cls, drum_kit):
             kits.setdefault(kit, {})[cls] = xs
     for kit in kits.values():
@@ -273,13 +453,12 @@ def split_bank(bank, test):
     cymbals = [x for _, xs in pick("cymbal", drum_kit) for x in xs]
     # Grouped by kit, so that one large kit of other sounds does not crowd out the rest.
     others = [xs for _, xs in pick("other", drum_kit)]
-    bass_programs = BASS_TEST if test else BASS_TRAIN
-    bass = [x for kit, xs in pick("bass", lambda k: int(k[3:]) in bass_programs) for x in xs]
+    bass = [x for kit, xs in pick("bass", lambda k: bass_is_test(k) == test) for x in xs]
     alt = (lambda k: PADS.index(int(k[3:])) % 2 == 1) if test else (lambda k: PADS.index(int(k[3:])) % 2 == 0)
     pads = [x for _, xs in pick("pad", alt) for x in xs]
     alt = (lambda k: MELODIC.index(int(k[3:])) % 2 == 1) if test else (lambda k: MELODIC.index(int(k[3:])) % 2 == 0)
     melodic = [x for _, xs in pick("melodic", alt) for x in xs]
-    drum_kits = sorted(k for k, v in kits.items() if any(c in v for c in ("kick", "snare", "hats")))
+    drum_kits = sorted(k for k, v in kits.items() if all(c in v for c in ("kick", "snare", "hats")))
     return dict(kits=kits, drum_kits=drum_kits, others=others, cymbals=cymbals, bass=bass, pads=pads, melodic=melodic)
 
 
@@ -308,7 +487,8 @@ def scene(rng, pool):
     lead = 0.25
     steps = int((SCENE_SECONDS - lead - 0.5) / step)
 
-    kit = pool["kits"][pool["drum_kits"][rng.randint(len(pool["drum_kits"]))]]
+    source = pool["drum_kits"][rng.randint(len(pool["drum_kits"]))]
+    kit = pool["kits"][source]
     only_others = rng.rand() < 0.08
     solo = None if rng.rand() < 0.75 else ["kick", "snare", "hats"][rng.randint(3)]
 
@@ -351,7 +531,24 @@ def scene(rng, pool):
                 x = kit["hats open"][rng.randint(len(kit["hats open"]))]
             t = lead + s * step + rng.uniform(-0.004, 0.004)
             events.append((t, x, gain * db(rng, -4.0, 2.0)))
-            labels.append((t + onset_of(x) / RATE, cls))
+            labels.append((t + onset_of(x) / RATE, cls, 100))
+        if cls == "snare" and rng.rand() < 0.3:
+            # Ghost notes under the hats: soft strokes that count neither way.
+            for s in range(steps):
+                if s % 4 in (1, 3) and rng.rand() < 0.25:
+                    x = sounds[rng.randint(len(sounds))]
+                    t = lead + s * step + rng.uniform(-0.004, 0.004)
+                    events.append((t, x, gain * db(rng, -24.0, -14.0)))
+                    labels.append((t + onset_of(x) / RATE, cls, 40))
+        if cls == "hats" and "hats pedal" in kit and rng.rand() < 0.35:
+            # The pedal hat on the off-beats, or now and then.
+            for s in range(steps):
+                if (s % 8 == 4) if rng.rand() < 0.8 else (rng.rand() < 0.1):
+                    x = kit["hats pedal"][rng.randint(len(kit["hats pedal"]))]
+                    t = lead + s * step + rng.uniform(-0.004, 0.004)
+                    events.append((t, x, gain * db(rng, -6.0, 2.0)))
+                    labels.append((t + onset_of(x) / RATE, cls, 90))
+            events.sort(key=lambda e: e[0])
         # A hat rings until the next one chokes it.
         for k, (t, x, g) in enumerate(events):
             choke = None
@@ -360,22 +557,27 @@ def scene(rng, pool):
             place(mix, x, t, g, choke)
 
     parts = []
-    if rng.rand() < 0.55 and pool["bass"]:
-        parts.append("bass")
+    if rng.rand() < 0.6 and pool["bass"]:
+        # Short notes, or notes held for up to a bar under the drums.
+        held = rng.rand() < 0.4
+        parts.append("held bass" if held else "bass")
         gain = db(rng, *LEVELS["bass"])
-        last = -10
+        last, free = -10, 0
         for s in range(steps):
-            if s - last >= 2 and rng.rand() < (0.45 if s % 4 == 0 else 0.15):
+            if s >= free and s - last >= 2 and rng.rand() < (0.45 if s % 4 == 0 else 0.15):
                 last = s
                 x = pool["bass"][rng.randint(len(pool["bass"]))]
                 t = lead + s * step + rng.uniform(-0.004, 0.004)
-                place(mix, x, t, gain * db(rng, -3.0, 1.0), int(step * rng.randint(1, 5) * RATE))
-                labels.append((t + onset_of(x) / RATE, "bass"))
+                length = rng.randint(4, 17) if held else rng.randint(1, 5)
+                free = s + length if held else s
+                place(mix, x, t, gain * db(rng, -3.0, 1.0), int(step * length * RATE))
+                labels.append((t + onset_of(x) / RATE, "bass", 100))
 
     if (rng.rand() < 0.75 or only_others) and pool["others"]:
         parts.append("others")
         rate = rng.uniform(0.02, 0.08)
-        gain = db(rng, *LEVELS["other"])
+        # Now and then as loud as the drums: toms, claps and rim shots played up front.
+        gain = db(rng, *LEVELS["other"]) if rng.rand() < 0.6 else db(rng, -12.0, 0.0)
         for s in range(steps):
             if rng.rand() < rate:
                 group = pool["others"][rng.randint(len(pool["others"]))]
@@ -420,38 +622,91 @@ def scene(rng, pool):
         y /= max(1e-9, np.sqrt(np.mean(y * y)))
         mix += y * db(rng, -52.0, -26.0)
 
-    mix *= db(rng, -14.0, 0.0)
-    peak = np.max(np.abs(mix))
-    if peak > 0.98:
-        mix *= 0.98 / peak
+    mix, effects = augment(rng, mix)
     labels.sort()
-    return mix, labels, "tempo %.1f, %s" % (tempo, " ".join(parts))
+    return mix, labels, "tempo %.1f, %s, source %s" % (tempo, " ".join(parts + effects), source.replace(" ", "_"))
 
 
-def write_isolated(folder, pool, rng):
-    """Every sound of the pool once, alone after silence at a random level: the
-    first hit an analyser hears after it starts listening."""
+def augment_level(rng, mix):
+    peak = np.max(np.abs(mix))
+    return (mix / peak * db(rng, -40.0, 0.0) * 0.98).astype(np.float32) if peak > 0 else mix
+
+
+def shelf_gain(freqs, corner, gain_db, high):
+    """A first-order shelf's gain at freqs."""
+    g = 10.0 ** (gain_db / 20.0)
+    r = (freqs / corner) ** 2
+    return np.sqrt((1.0 + g * g * r) / (1.0 + r)) if high else np.sqrt((g * g + r) / (1.0 + r))
+
+
+def augment(rng, mix):
+    """The scene as a room, a desk and a master chain might have left it:
+    EQ, reverb, compression, saturation, then a level from -40 to 0 dBFS."""
+    effects = []
+    n = len(mix)
+    if rng.rand() < 0.6:
+        effects.append("eq")
+        freqs = np.fft.rfftfreq(n, 1.0 / RATE)
+        gain = shelf_gain(freqs, 10.0 ** rng.uniform(np.log10(80.0), np.log10(400.0)), rng.uniform(-9.0, 9.0), False)
+        gain *= shelf_gain(freqs, 10.0 ** rng.uniform(np.log10(2000.0), np.log10(10000.0)), rng.uniform(-9.0, 9.0), True)
+        mix = np.fft.irfft(np.fft.rfft(mix) * gain, n)
+    if rng.rand() < 0.4:
+        effects.append("reverb")
+        length = rng.uniform(0.2, 1.5)
+        tail = rng.standard_normal(int(length * RATE)) * np.exp(-np.arange(int(length * RATE)) / RATE * 6.9 / length)
+        tail[:int(0.005 * RATE)] = 0.0
+        tail /= np.sqrt(np.sum(tail * tail))
+        m = 1 << int(np.ceil(np.log2(n + len(tail))))
+        wet = np.fft.irfft(np.fft.rfft(mix, m) * np.fft.rfft(tail, m), m)[:n]
+        mix = mix + rng.uniform(0.1, 0.5) * wet * np.sqrt(np.mean(mix * mix)) / max(1e-9, np.sqrt(np.mean(wet * wet)))
+    if rng.rand() < 0.35:
+        effects.append("compression")
+        # A feed-forward compressor on a fast peak envelope, 1 ms attack, 80 ms release.
+        peak = np.max(np.abs(mix)) + 1e-9
+        env = np.abs(mix) / peak
+        a, r = np.exp(-1.0 / (0.001 * RATE)), np.exp(-1.0 / (0.08 * RATE))
+        out = np.empty_like(env)
+        e = 0.0
+        for i in range(0, n, 16):   # the envelope every 16 samples is plenty here
+            v = env[i:i + 16].max()
+            e = a * e + (1 - a) * v if v > e else r * e + (1 - r) * v
+            out[i:i + 16] = e
+        threshold, ratio = db(rng, -24.0, -8.0), rng.uniform(2.0, 8.0)
+        over = np.maximum(out / threshold, 1.0)
+        mix = mix * over ** (1.0 / ratio - 1.0)
+    if rng.rand() < 0.3:
+        effects.append("saturation")
+        drive = rng.uniform(1.5, 6.0)
+        mix = np.tanh(drive * mix / (np.max(np.abs(mix)) + 1e-9)) / np.tanh(drive)
+    peak = np.max(np.abs(mix))
+    if peak > 0:
+        mix = mix / peak * db(rng, -40.0, 0.0) * 0.98
+    return mix.astype(np.float32), effects
+
+
+def write_isolated(folder, pool, rng, test):
+    """Sounds of the pool alone after silence at a random level (at most
+    ISOLATED_MAX of them, drawn at random): the first hit an analyser hears
+    after it starts listening."""
     sounds = []
     for kit in pool["drum_kits"]:
-        for cls in ("kick", "snare", "hats", "hats open"):
+        for cls in ("kick", "snare", "hats", "hats open", "hats pedal"):
             for x in pool["kits"][kit].get(cls, []):
-                sounds.append((x, "hats" if cls == "hats open" else cls))
-    sounds += [(x, None) for group in pool["others"] for x in group]
-    sounds += [(x, None) for x in pool["cymbals"]]
-    sounds += [(x, "bass") for x in pool["bass"][::3]]
-    sounds += [(x, None) for x in pool["melodic"][::2]]
-    sounds = [s for s in sounds for _ in range(3)]   # each at three levels
-    for i, (x, cls) in enumerate(sounds):
+                sounds.append((x, "hats" if cls.startswith("hats") else cls, kit))
+    sounds += [(x, None, "other") for group in pool["others"] for x in group]
+    sounds += [(x, None, "cymbal") for x in pool["cymbals"]]
+    sounds += [(x, "bass", "bass") for x in pool["bass"][::3]]
+    sounds += [(x, None, "melodic") for x in pool["melodic"][::2]]
+    if len(sounds) > ISOLATED_MAX[test]:
+        chosen = sorted(rng.choice(len(sounds), ISOLATED_MAX[test], replace=False))
+        sounds = [sounds[k] for k in chosen]
+    for i, (x, cls, source) in enumerate(sounds):
         lead = rng.uniform(0.05, 0.3)
         mix = np.zeros(int((lead + 1.2) * RATE), dtype=np.float32)
-        place(mix, x, lead, db(rng, -30.0, 0.0))
-        base = os.path.join(folder, "iso-%04d" % i)
-        write_float_wav(base + ".wav", mix)
-        with open(base + ".txt", "w") as f:
-            if cls is not None:
-                f.write("%.6f %s\n" % (lead + onset_of(x) / RATE, cls))
-        with open(base + ".scene", "w") as f:
-            f.write("tempo 0, isolated\n")
+        place(mix, x, lead, db(rng, -40.0, 0.0))
+        write_scene(os.path.join(folder, "iso-%04d" % i), mix,
+                    [] if cls is None else [(lead + onset_of(x) / RATE, cls, 100)],
+                    "tempo 0, isolated, source %s" % source.replace(" ", "_"))
     return len(sounds)
 
 
@@ -461,8 +716,9 @@ def sparse_scene(rng, pool):
     n = int(8.0 * RATE)
     mix = np.zeros(n, dtype=np.float32)
     labels = []
-    kit = pool["kits"][pool["drum_kits"][rng.randint(len(pool["drum_kits"]))]]
-    kinds = [c for c in ("kick", "snare", "hats") if c in kit] + ["other", "cymbal", "bass"]
+    source = pool["drum_kits"][rng.randint(len(pool["drum_kits"]))]
+    kit = pool["kits"][source]
+    kinds = [c for c in ("kick", "snare", "hats", "hats pedal") if c in kit] + ["other", "cymbal", "bass"]
     kind = kinds[rng.randint(len(kinds))]
     if kind in kit:
         sounds = kit[kind]
@@ -477,10 +733,10 @@ def sparse_scene(rng, pool):
     while t < 7.0:
         x = sounds[rng.randint(len(sounds))]
         place(mix, x, t, gain * db(rng, -6.0, 2.0), int(rng.uniform(0.2, 1.5) * RATE))
-        if kind in ("kick", "snare", "hats", "bass"):
-            labels.append((t + onset_of(x) / RATE, kind))
+        if kind in ("kick", "snare", "hats", "hats pedal", "bass"):
+            labels.append((t + onset_of(x) / RATE, "hats" if kind == "hats pedal" else kind, 100))
         t += rng.uniform(0.25, 1.2)
-    return mix, labels, "tempo 0, sparse " + kind
+    return augment_level(rng, mix), labels, "tempo 0, sparse %s, source %s" % (kind.replace(" ", "_"), source.replace(" ", "_"))
 
 
 def hats_scene(rng, pool):
@@ -492,9 +748,10 @@ def hats_scene(rng, pool):
     kits = [k for k in pool["drum_kits"] if "hats" in pool["kits"][k]]
     # Electronic hats, the purest of them, in half the scenes.
     if SYNTH_KIT in kits and rng.rand() < 0.5:
-        kit = pool["kits"][SYNTH_KIT]
+        source = SYNTH_KIT
     else:
-        kit = pool["kits"][kits[rng.randint(len(kits))]]
+        source = kits[rng.randint(len(kits))]
+    kit = pool["kits"][source]
     step = 60.0 / rng.uniform(72.0, 168.0) / 4.0
     # Modes 4 and 5 strike a hat every few steps, ringing out into silence.
     mode = rng.randint(6)
@@ -513,7 +770,7 @@ def hats_scene(rng, pool):
     for k, (t, x, g) in enumerate(events):
         choke = int((events[k + 1][0] - t + 0.004) * RATE) if k + 1 < len(events) and mode < 4 else None
         place(mix, x, t, g, choke)
-        labels.append((t + onset_of(x) / RATE, "hats"))
+        labels.append((t + onset_of(x) / RATE, "hats", 100))
     parts = "hats"
     if rng.rand() < 0.3 and pool["cymbals"]:
         parts += " cymbals"
@@ -522,15 +779,15 @@ def hats_scene(rng, pool):
                 x = pool["cymbals"][rng.randint(len(pool["cymbals"]))]
                 place(mix, x, 0.1 + k * 16 * step, gain * db(rng, -10.0, 0.0))
     labels.sort()
-    return mix, labels, "tempo 0, sparse " + parts
+    return augment_level(rng, mix), labels, "tempo 0, sparse %s, source %s" % (parts, source.replace(" ", "_"))
 
 
 def write_scene(base, mix, labels, description):
     """One scene: its sound, its true onsets (time and class) and how it was made."""
     write_float_wav(base + ".wav", mix)
     with open(base + ".txt", "w") as f:
-        for t, cls in labels:
-            f.write("%.6f %s\n" % (t, cls))
+        for label in labels:
+            f.write("%.6f %s %d\n" % (label[0], label[1], label[2] if len(label) > 2 else 100))
     with open(base + ".scene", "w") as f:
         f.write(description + "\n")
 
@@ -551,7 +808,7 @@ def main():
             rng = np.random.RandomState(seed * 1000003 + (7919 if test else 0) + i)
             mix, labels, description = scene(rng, pool)
             write_scene(os.path.join(folder, "%04d" % i), mix, labels, description)
-        isolated = write_isolated(folder, pool, np.random.RandomState(seed * 1000003 + (7920 if test else 1)))
+        isolated = write_isolated(folder, pool, np.random.RandomState(seed * 1000003 + (7920 if test else 1)), test)
         sparse = TEST_SPARSE if test else TRAIN_SPARSE
         for i in range(sparse):
             rng = np.random.RandomState(seed * 1000003 + (17389 if test else 9973) + i)

@@ -13,9 +13,15 @@ ear_train.py evaluate <data folder> <hits extension>
     Measures the probabilities the analyser itself wrote into the test scenes'
     "<scene>.<hits extension>" files, as the ears decide at SENS 0.5.
 
-Figures: per class, precision, recall and F-measure of the hits an ear accepts
-(probability >= 0.65 - 0.5 x 0.5 = 0.4, then at most one hit per 70 ms, 40 ms
-for hats), each matched to at most one true onset within 30 ms.
+ear_train.py validate <data folder> <seed>
+    Trains on the training scenes with each training source left out in turn
+    and measures the networks on the scenes of the source left out.
+
+Figures (tools/ear_measure.py): per class on accented onsets, the detectors'
+reach, the F of a classifier that knew the truth, and precision, recall and F
+of the hits an ear accepts (probability >= 0.65 - 0.5 x 0.5 = 0.4, then at
+most one hit per 70 ms, 40 ms for hats), each matched to at most one true
+onset within 30 ms (50 ms for bass).
 """
 
 import glob
@@ -24,40 +30,16 @@ import sys
 
 import numpy as np
 
+import ear_measure
+
 CLASSES = ["kick", "snare", "hats", "bass"]
 DETECTOR_OF = [0, 1, 2, 0]
-GAP = [0.07, 0.07, 0.04, 0.07]
-THRESHOLD = 0.65 - 0.5 * 0.5
-TOLERANCE = 0.030
-# A hit is a positive training example when it completes this long after a true onset.
-LABEL_EARLY, LABEL_LATE = -0.005, 0.030
 
 INPUTS, HIDDEN = 36, 32
 
 
-def load_scene(base, hits_ext):
-    hits = np.loadtxt(base + "." + hits_ext, ndmin=2)
-    if hits.size == 0:
-        hits = np.zeros((0, 46))
-    described = base + ".scene"
-    parts = open(described).read().split(",")[-1].split() if os.path.exists(described) else []
-    onsets = {c: [] for c in CLASSES}
-    with open(base + ".txt") as f:
-        for line in f:
-            t, c = line.split()
-            onsets[c].append(float(t))
-    return hits, {c: np.array(v) for c, v in onsets.items()}, parts
-
-
 def load_set(folder, hits_ext):
-    return [load_scene(p[:-4], hits_ext) for p in sorted(glob.glob(os.path.join(folder, "*.txt")))]
-
-
-def labels_for(times, onsets):
-    if len(onsets) == 0:
-        return np.zeros(len(times))
-    d = times[:, None] - onsets[None, :]
-    return np.any((d >= LABEL_EARLY) & (d <= LABEL_LATE), axis=1).astype(np.float64)
+    return ear_measure.load(folder, hits_ext)
 
 
 # Sounds alone after silence are few among the grooves' hits but look unlike
@@ -69,16 +51,23 @@ SOLO_WEIGHT = 2.0
 # of the training kits misjudges other kits, and sounds unlike any it was shown
 # (a lone electronic hi-hat at the kick net) get wild scores.
 DECAY = 1e-3
+# Hits of the class count this many times over (kick, snare, hats, bass): the
+# bass ear missed far more than it mistook, its notes being few among the low
+# detector's records.
+POSITIVE_WEIGHT = [1.0, 1.0, 1.0, 3.0]
 
 
 def dataset(scenes, net):
+    """The records of the net's detector, each labelled by the onset its detector fired on."""
     xs, ys, ws = [], [], []
-    for hits, onsets, parts in scenes:
-        rows = hits[hits[:, 1] == DETECTOR_OF[net]]
+    for scene in scenes:
+        rows = scene.records(net)
+        onsets = scene.onsets[CLASSES[net]]
         xs.append(rows[:, 10:46])
-        ys.append(labels_for(rows[:, 0], onsets[CLASSES[net]]))
+        ys.append(ear_measure.true_labels(rows, onsets[:, 0] if len(onsets) else np.zeros(0), net))
+        parts = scene.parts
         solo = "isolated" in parts or "sparse" in parts
-        ws.append(np.full(len(rows), SOLO_WEIGHT if solo else 1.0))
+        ws.append(np.full(len(rows), SOLO_WEIGHT if solo else 1.0) * np.where(ys[-1] > 0, POSITIVE_WEIGHT[net], 1.0))
     return np.concatenate(xs), np.concatenate(ys), np.concatenate(ws)
 
 
@@ -128,84 +117,11 @@ def train_net(x, y, w, mean, scale, rng, epochs=60, batch=256, rate=2e-3, decay=
     return p
 
 
-def ear_decisions(hits, net, prob):
-    """Completion times of the hits an ear in the net's band accepts."""
-    rows = hits[:, 1] == DETECTOR_OF[net]
-    times = hits[rows, 0]
-    probs = prob[rows] if prob is not None else hits[rows, 2 + net]
-    accepted = []
-    last = -1e9
-    for t, q in zip(times, probs):
-        if q >= THRESHOLD and t - last >= GAP[net] - 1e-9:
-            accepted.append(t)
-            last = t
-    return np.array(accepted)
-
-
-def match(decided, onsets):
-    used = np.zeros(len(onsets), dtype=bool)
-    tp = 0
-    for t in decided:
-        if len(onsets) == 0:
-            break
-        d = np.abs(onsets - t)
-        d[used] = np.inf
-        j = int(np.argmin(d))
-        if d[j] <= TOLERANCE:
-            used[j] = True
-            tp += 1
-    return tp
-
-
-def figures(scenes, net, probs=None):
-    tp = decided = true = reachable = 0
-    for k, (hits, onsets, _) in enumerate(scenes):
-        o = onsets[CLASSES[net]]
-        d = ear_decisions(hits, net, None if probs is None else probs[k])
-        tp += match(d, o)
-        decided += len(d)
-        true += len(o)
-        # Onsets that some hit of the detector completes on in time at all.
-        rows = hits[hits[:, 1] == DETECTOR_OF[net], 0]
-        if len(o) and len(rows):
-            d = rows[None, :] - o[:, None]
-            reachable += int(np.sum(np.any((d >= LABEL_EARLY) & (d <= TOLERANCE), axis=1)))
-    precision = tp / decided if decided else 0.0
-    recall = tp / true if true else 0.0
-    f = 2 * precision * recall / (precision + recall) if precision + recall else 0.0
-    return dict(precision=precision, recall=recall, f=f, onsets=true, decided=decided,
-                ceiling=reachable / true if true else 0.0)
-
-
-def report(title, scenes, probs_of=None):
-    lines = [title]
-    groups = [("all scenes", lambda parts: True),
-              ("grooves without other percussion", lambda parts: "others" not in parts and "isolated" not in parts and "sparse" not in parts),
-              ("grooves with other percussion", lambda parts: "others" in parts),
-              ("one kind of sound struck now and then", lambda parts: "sparse" in parts),
-              ("single sounds after silence", lambda parts: "isolated" in parts)]
-    for name, keep in groups:
-        chosen = [k for k, s in enumerate(scenes) if keep(s[2])]
-        lines.append(" %s (%d):" % (name, len(chosen)))
-        lines += report_lines([scenes[k] for k in chosen], probs_of, chosen)
-    text = "\n".join(lines)
-    print(text)
-    return text
-
-
-def report_lines(scenes, probs_of, chosen):
-    lines = []
-    for net in range(4):
-        every = None if probs_of is None else probs_of(net)
-        probs = None if every is None else [every[k] for k in chosen]
-        r = figures(scenes, net, probs)
-        lines.append("  %-5s  precision %.3f  recall %.3f  F %.3f   (%d onsets, %d accepted, detector reaches %.3f)"
-                     % (CLASSES[net], r["precision"], r["recall"], r["f"], r["onsets"], r["decided"], r["ceiling"]))
-    return lines
-
-
 def number(v):
-    s = "%.9g" % float(np.float32(v))
+    v = float(np.float32(v))
+    if v == 0.0:
+        return "0.0f"   # never a negative zero: the same seed writes the same text
+    s = "%.9g" % v
     if "." not in s and "e" not in s and "n" not in s:
         s += ".0"
     return s + "f"
@@ -231,6 +147,32 @@ def write_table(path, nets, seed, counts):
         f.write("\n};\n\n} // namespace oska::glimmora::earmodel\n")
 
 
+def train_all(train, rng, epochs=100):
+    nets, counts = [], []
+    norms = {}
+    for net in range(4):
+        x, y, w = dataset(train, net)
+        det = DETECTOR_OF[net]
+        if det not in norms:
+            scale = np.maximum(x.std(axis=0), 0.05)
+            norms[det] = (x.mean(axis=0), scale)
+        mean, scale = norms[det]
+        p = train_net(x.astype(np.float64), y, w, mean, scale, rng, epochs=epochs, decay=DECAY)
+        nets.append(p)
+        counts.append((len(y), int(y.sum())))
+    return nets, counts
+
+
+def probs_of(nets, scenes):
+    cache = {}
+
+    def f(net, chosen):
+        if net not in cache:
+            cache[net] = [sigmoid(forward(nets[net], s.records(net)[:, 10:46])[3]) for s in scenes]
+        return [cache[net][k] for k in chosen]
+    return f
+
+
 def main():
     mode = sys.argv[1]
     data = sys.argv[2]
@@ -238,41 +180,30 @@ def main():
         seed, out = int(sys.argv[3]), sys.argv[4]
         train = load_set(os.path.join(data, "train"), "hits")
         test = load_set(os.path.join(data, "test"), "hits")
-        rng = np.random.RandomState(seed)
-        nets, counts = [], []
-        norms = {}
+        nets, counts = train_all(train, np.random.RandomState(seed))
         for net in range(4):
-            x, y, w = dataset(train, net)
-            det = DETECTOR_OF[net]
-            if det not in norms:
-                scale = np.maximum(x.std(axis=0), 0.05)
-                norms[det] = (x.mean(axis=0), scale)
-            mean, scale = norms[det]
-            p = train_net(x.astype(np.float64), y, w, mean, scale, rng, epochs=100, decay=DECAY)
-            nets.append(p)
-            counts.append(len(y))
-            print("ear model: %s net on %d hits (%d positive)" % (CLASSES[net], len(y), int(y.sum())))
-        write_table(out, nets, seed, counts)
-
-        def probs_of(scenes):
-            def f(net):
-                out = []
-                for hits, _, _ in scenes:
-                    _, _, _, u = forward(nets[net], hits[:, 10:46])
-                    out.append(sigmoid(u))
-                return out
-            return f
-
-        report("training scenes (trained networks):", train, probs_of(train))
-        report("held-out kits (trained networks):", test, probs_of(test))
+            print("ear model: %s net on %d hits (%d positive)" % (CLASSES[net], counts[net][0], counts[net][1]))
+        write_table(out, nets, seed, [c[0] for c in counts])
+        print(ear_measure.report("training sources (same-source F):", train, probs_of(nets, train), by_source=False))
+        print(ear_measure.report("held-out sources:", test, probs_of(nets, test)))
     elif mode == "evaluate":
         ext = sys.argv[3]
         test = load_set(os.path.join(data, "test"), ext)
-        text = report("held-out kits, probabilities from the analyser (%s):" % ext, test)
+        text = ear_measure.report("held-out sources, probabilities from the analyser (%s):" % ext, test)
+        print(text)
         with open(os.path.join(data, "figures-%s.txt" % ext), "w") as f:
             f.write(text + "\n")
+    elif mode == "validate":
+        seed = int(sys.argv[3])
+        train = load_set(os.path.join(data, "train"), "hits")
+        sources = sorted(set(s.source for s in train if s.source not in ("?", "other", "cymbal", "bass", "melodic")))
+        for source in sources:
+            kept = [s for s in train if s.source != source]
+            out = [s for s in train if s.source == source]
+            nets, _ = train_all(kept, np.random.RandomState(seed), epochs=30)
+            print(ear_measure.report("left out: %s" % source, out, probs_of(nets, out), by_source=False), flush=True)
     else:
-        sys.exit("usage: ear_train.py train|evaluate ...")
+        sys.exit("usage: ear_train.py train|evaluate|validate ...")
 
 
 if __name__ == "__main__":

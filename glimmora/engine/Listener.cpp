@@ -30,19 +30,24 @@ namespace
         return kFilterDesigns;
     }
 
-    // Seconds: window, early, middle, hold-off of each detector.
+    // Seconds: window, early, middle, hold-off of each detector. An armed
+    // detector fires on a rise of ratio over the baseline that also beats the
+    // band's recent crest by margin, so the ripple and decay of a sound it
+    // reported do not fire it again; in its hold-off only a clearly new onset
+    // fires it: clear times the baseline, the crest and the level its
+    // record ended on.
     struct DetectorTiming
     {
         double window, early, middle, holdoff;
-        float ratio;
+        float ratio, margin, clear;
     };
 
     const DetectorTiming* getDetectorTimings()
     {
         static const DetectorTiming kDetectorTimings[Listener::kDetectors] = {
-            { 0.012, 0.002, 0.006, 0.035, 1.5f },
-            { 0.020, 1.0 / 300.0, 0.010, 0.045, 1.8f },
-            { 0.008, 1.0 / 750.0, 0.004, 0.030, 1.8f },
+            { 0.012, 0.002, 0.006, 0.035, 1.5f, 1.1f, 2.0f },
+            { 0.020, 1.0 / 300.0, 0.010, 0.045, 1.8f, 1.25f, 2.0f },
+            { 0.008, 1.0 / 750.0, 0.004, 0.030, 1.8f, 1.25f, 2.0f },
         };
         return kDetectorTimings;
     }
@@ -144,6 +149,9 @@ void Listener::clearState()
     for (int k = 0; k < kBands; ++k)
     {
         level[k] = 0.0f;
+        crestRun[k] = 0.0f;
+        for (auto& c : crests[k])
+            c = 0.0f;
         peak[k] = 1.0e-5f;
         for (auto& h : history[k])
             h = 0.0f;
@@ -154,6 +162,8 @@ void Listener::clearState()
 
     historyIndex = 0;
     historyCount = 0;
+    crestIndex = 0;
+    crestTick = 0;
     phase = 0;
 }
 
@@ -244,6 +254,28 @@ void Listener::tick (int i)
     historyIndex = (historyIndex + 1) % kHistory;
     historyCount = std::min (historyCount, kHistory - 1) + 1;
 
+    // The crests of each band's recent past, leaving out the stretch the
+    // baseline looks at: the largest level of each run of kCrestTicks ticks,
+    // for the last kCrestRuns runs. The slowest ripple of a held low note
+    // (one wave of 41 Hz) fits in them, the stroke before a fast groove's
+    // next one does not.
+    if (historyCount > lookback + 1)
+    {
+        const int older = (historyIndex - lookback - 2 + kHistory) % kHistory;
+        for (int k = 0; k < kBands; ++k)
+            crestRun[k] = std::max (crestRun[k], history[k][older]);
+        if (++crestTick == kCrestTicks)
+        {
+            crestTick = 0;
+            for (int k = 0; k < kBands; ++k)
+            {
+                crests[k][crestIndex] = crestRun[k];
+                crestRun[k] = 0.0f;
+            }
+            crestIndex = (crestIndex + 1) % kCrestRuns;
+        }
+    }
+
     const DetectorTiming* timings = getDetectorTimings();
     const auto watched = getWatched();
 
@@ -268,15 +300,6 @@ void Listener::tick (int i)
             continue;
         }
 
-        if (d.holdoff > 0)
-        {
-            d.holdoff -= 1;
-            continue;
-        }
-
-        if (historyCount <= lookback + 1)
-            continue;
-
         // Smallest level of band b over the lookback entries before the newest.
         auto baseline = [this] (int b)
         {
@@ -286,15 +309,44 @@ void Listener::tick (int i)
             return m;
         };
 
+        auto crestOf = [this] (int b)
+        {
+            float m = crestRun[b];
+            for (float c : crests[b])
+                m = std::max (m, c);
+            return m;
+        };
+
+        const bool resting = d.holdoff > 0;
+        if (resting)
+            d.holdoff -= 1;
+
+        if (historyCount <= lookback + 1)
+            continue;
+
         const int pairCount = watched[j][0] == watched[j][1] ? 1 : 2;
         for (int w = 0; w < pairCount; ++w)
         {
             const int b = watched[j][w];
             if (level[b] < 0.08f * peak[b])
                 continue;
-            const float m = baseline (b);
-            if (! (level[b] > timings[j].ratio * std::max (0.003f * peak[b], m)))
-                continue;
+            // The cheap tests first: most ticks fail one of them.
+            if (resting)
+            {
+                const float clear = timings[j].clear;
+                if (! (level[b] > clear * std::max (0.003f * peak[b], d.end[b]) && level[b] > clear * crestOf (b)))
+                    continue;
+                const float m = baseline (b);
+                if (! (m <= d.end[b] && level[b] > clear * m))
+                    continue;
+            }
+            else
+            {
+                if (! (level[b] > timings[j].ratio * std::max (0.003f * peak[b], baseline (b))))
+                    continue;
+                if (! (level[b] > timings[j].margin * crestOf (b)))
+                    continue;
+            }
 
             d.window = windowTicks[j];
             d.holdoff = holdoffTicks[j];

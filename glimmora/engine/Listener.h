@@ -81,6 +81,14 @@ struct Listener
     int historyIndex = 0;
     int historyCount = 0;
     float peakDecay = 0;
+    // The largest level of each band in runs of kCrestTicks ticks before the
+    // baseline's stretch, the last kCrestRuns of them, and the run being filled.
+    static constexpr int kCrestTicks = 8;
+    static constexpr int kCrestRuns = 10;
+    float crests[kBands][kCrestRuns] {};
+    float crestRun[kBands] {};
+    int crestIndex = 0;
+    int crestTick = 0;
     int lookback = 4;
     Hit hits[kMaxHits] {};
     int hitCount = 0;

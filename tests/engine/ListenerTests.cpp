@@ -292,33 +292,137 @@ TEST (Listener, HitRecordsCarryOnlyTheirDetectorsClasses)
         EXPECT_GT (seen[d], 0) << d;
 }
 
-TEST (Listener, DenseOnsetsFireAtMostOncePerWindowAndHoldOff)
+TEST (Listener, DenseOnsetsFireAtMostOncePerWindow)
 {
-    // A short burst of noise and low tone every 25 ms: each one is an onset in
-    // every band, far denser than any detector may fire.
+    // A short burst of noise and low tone every 40 ms: each one is an onset in
+    // every band. A detector observes one onset per window and fires again at
+    // the earliest on the tick after its window; never more than 32 hits in
+    // one run.
     auto l = std::make_unique<Listener>();
     l->prepare (48000.0);
     std::vector<float> signal ((size_t) (48000 * 2), 0.0f);
     Noise noise;
-    for (size_t start = 0; start + 144 < signal.size(); start += 1200)
+    int bursts = 0;
+    for (size_t start = 0; start + 144 < signal.size(); start += 1920, ++bursts)
         for (size_t i = 0; i < 144; ++i)
             signal[start + i] = 0.5f * noise.next() + 0.4f * (float) std::sin (2.0 * kPi * 60.0 * (double) i / 48000.0);
     const auto found = analyse (*l, signal);
     for (int d = 0; d < 3; ++d)
     {
         const auto own = ofDetector (found, d);
-        ASSERT_GT (own.size(), 10u) << d;
-        const long long least = (long long) (l->windowTicks[d] + l->holdoffTicks[d]) * l->decimation;
+        EXPECT_GT ((int) own.size(), 10) << d;
+        EXPECT_LE ((int) own.size(), bursts) << d;
+        const long long least = (long long) (l->windowTicks[d] + 1) * l->decimation;
         for (size_t i = 1; i < own.size(); ++i)
             EXPECT_GE (own[i].at - own[i - 1].at, least) << "detector " << d;
     }
 
-    // One long run keeps at most 32 hits; the detectors still go on.
     auto again = std::make_unique<Listener>();
     again->prepare (48000.0);
     again->run (signal.data(), (int) signal.size());
     EXPECT_EQ (again->hitCount, Listener::kMaxHits);
     EXPECT_FALSE (analyse (*again, std::vector<float> (signal.begin(), signal.begin() + 48000)).empty());
+}
+
+// A sound the detector has reported does not fire it again as it rings: the
+// ripple of a held low note (a rich tone's envelope dips between the crests of
+// each slow wave) and its decay. Each case is one note held for two seconds:
+// its onset fires the low detector, nothing after the first 60 ms does.
+TEST (Listener, AHeldNoteIsReportedOnce)
+{
+    struct Case
+    {
+        double frequency;   // Hz
+        int partials;       // harmonics of a sawtooth-like tone, 1 = a sine
+        double decay;       // seconds; 0 holds the note at one level
+        double vibrato;     // depth of a 5 Hz level wobble, 0..1
+    };
+    const Case cases[] = { { 41.2, 1, 0.0, 0.0 }, { 41.2, 8, 0.0, 0.0 }, { 55.0, 8, 0.0, 0.1 }, { 73.4, 6, 0.0, 0.0 },
+                           { 98.0, 4, 0.0, 0.1 }, { 41.2, 8, 0.8, 0.0 }, { 130.8, 3, 0.5, 0.0 }, { 164.8, 1, 0.0, 0.0 } };
+    constexpr double rate = 48000.0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.frequency << " Hz, " << c.partials << " partials, decay " << c.decay
+                                         << ", vibrato " << c.vibrato);
+        auto l = std::make_unique<Listener>();
+        l->prepare (rate);
+        auto signal = silence (0.1, rate);
+        for (int i = 0; i < (int) (2.0 * rate); ++i)
+        {
+            const double t = i / rate;
+            const double fade = c.decay > 0 ? std::exp (-t / c.decay) : 1.0;
+            const double wobble = 1.0 - c.vibrato * 0.5 * (1.0 - std::cos (2.0 * kPi * 5.0 * t));
+            double tone = 0.0;
+            for (int h = 1; h <= c.partials; ++h)
+                tone += std::sin (2.0 * kPi * h * c.frequency * t) / h;
+            signal.push_back ((float) (0.4 * fade * wobble * std::min (1.0, t / 0.003) * tone));
+        }
+        const auto own = ofDetector (analyse (*l, signal), 0);
+        ASSERT_FALSE (own.empty());
+        int late = 0;
+        for (const auto& f : own)
+            late += f.at > (long long) (0.16 * rate) ? 1 : 0;
+        EXPECT_EQ (late, 0) << own.size() << " records";
+    }
+}
+
+// A clearly new onset is not lost to the hold-off of the record before it: a
+// kick just after a bass note, a snare just after a hi-hat that fired the
+// snare's detector, each gets a record of its own that starts with it.
+TEST (Listener, AClearlyNewOnsetIsHeardInTheHoldOff)
+{
+    constexpr double rate = 48000.0;
+    struct Case
+    {
+        const char* name;
+        int detector;
+        double after;   // seconds from the first sound to the second
+    };
+    const Case cases[] = { { "kick after a bass note", 0, 0.025 }, { "kick after a bass note", 0, 0.04 },
+                           { "snare after a hat", 1, 0.03 }, { "snare after a hat", 1, 0.05 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.name << " " << c.after << " s");
+        auto signal = silence (0.1, rate);
+        const auto first = signal.size();
+        const auto second = first + (size_t) (c.after * rate);
+        signal.resize (second + (size_t) (0.5 * rate), 0.0f);
+        if (c.detector == 0)
+        {
+            // A held bass note at 110 Hz, then a kick at full strength.
+            for (size_t i = first; i < signal.size(); ++i)
+                signal[i] += (float) (0.15 * std::sin (2.0 * kPi * 110.0 * (double) (i - first) / rate));
+            const auto k = kick (rate);
+            for (size_t i = 0; i < k.size() && second + i < signal.size(); ++i)
+                signal[second + i] += k[i];
+        }
+        else
+        {
+            // A bright open hat, loud in the snare's upper band, then the snare.
+            Noise noise;
+            float last = 0.0f;
+            for (size_t i = first; i < signal.size(); ++i)
+            {
+                const float n = noise.next();
+                signal[i] += (float) (0.05 * std::exp (-(double) (i - first) / rate / 0.3)) * (n - last);
+                last = n;
+            }
+            const auto s = snare (rate);
+            for (size_t i = 0; i < s.size() && second + i < signal.size(); ++i)
+                signal[second + i] += s[i];
+        }
+
+        auto l = std::make_unique<Listener>();
+        l->prepare (rate);
+        const auto own = ofDetector (analyse (*l, signal), c.detector);
+        ASSERT_FALSE (own.empty());
+        EXPECT_LT (own.front().at, (long long) second) << "the first sound is reported";
+        const long long window = (long long) l->windowTicks[c.detector] * l->decimation;
+        bool heard = false;
+        for (const auto& f : own)
+            heard = heard || (f.at - window >= (long long) second - 48 && f.at - window <= (long long) second + (long long) (0.008 * rate));
+        EXPECT_TRUE (heard) << "the second sound fires a record of its own";
+    }
 }
 
 TEST (Listener, NothingFiresUntilTheHistoryFillsAfterAReset)
@@ -418,83 +522,130 @@ TEST (Listener, RunningAllocatesNothing)
     EXPECT_GT (hits, 0);
 }
 
-// Real recorded drums from Debian's drum kits, when they are installed: a plain
-// beat of kick, snare and closed hats at 120 bpm. Each drum is heard by its own
-// detector and, as an ear at SENS 0.5 takes it (probability >= 0.4, one hit
-// per 70 ms, 40 ms for hats), on nearly every one of its strokes.
-TEST (Listener, RecordedDrumsAreHeardAsTheirClass)
+// Recorded strokes of two acoustic kits the ear model never trained on, kept
+// in tests/engine/recorded-hits. A stroke is read as mono 48000 Hz.
+std::vector<float> recordedHit (const char* name)
 {
-    const juce::File kit ("/usr/share/hydrogen/data/drumkits/ForzeeStereo");
-    const char* files[3] = { "Kick-2.wav", "Snare-3.wav", "HiHatClosed-2.wav" };
-    if (! kit.getChildFile (files[0]).existsAsFile())
-        GTEST_SKIP() << "hydrogen-drumkits is not installed";
-
-    constexpr double rate = 48000.0;
+    const auto file = juce::File (OSKA_RECORDED_HITS).getChildFile (juce::String (name) + ".flac");
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    std::vector<float> drums[3];
-    for (int c = 0; c < 3; ++c)
-    {
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (kit.getChildFile (files[c])));
-        ASSERT_NE (reader, nullptr) << files[c];
-        ASSERT_EQ (reader->sampleRate, rate) << files[c];
-        const int length = (int) std::min<juce::int64> (reader->lengthInSamples, (juce::int64) (rate / 2));
-        juce::AudioBuffer<float> buffer ((int) reader->numChannels, length);
-        ASSERT_TRUE (reader->read (&buffer, 0, length, 0, true, true));
-        for (int i = 0; i < length; ++i)
-        {
-            float sum = 0.0f;
-            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                sum += buffer.getSample (ch, i);
-            drums[c].push_back (sum / (float) buffer.getNumChannels());
-        }
-    }
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    std::vector<float> x;
+    if (reader == nullptr || reader->sampleRate != 48000.0 || reader->numChannels != 1)
+        return x;
+    juce::AudioBuffer<float> buffer (1, (int) reader->lengthInSamples);
+    if (! reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, false))
+        return x;
+    x.assign (buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples());
+    return x;
+}
 
-    // Eight bars of eighths: kick on 1 and 3, snare on 2 and 4, hats on every eighth.
-    const auto eighth = (size_t) (0.25 * rate);
-    std::vector<float> signal (eighth * 64 + (size_t) rate, 0.0f);
-    std::vector<long long> strokes[3];
-    const float gain[3] = { 0.7f, 0.6f, 0.25f };
-    for (size_t e = 0; e < 64; ++e)
+// Grooves of recorded drums at 120 bpm, eight bars of sixteenths: kick on 1
+// and 3 and before 3 now and then, snare on 2 and 4, hats on every eighth (and
+// the pedal hat, or a tom and a rim shot that no drum ear may take, where the
+// case says so), strokes alternating between two recordings. Each ear at SENS 0.5
+// (probability >= 0.4, one hit per 70 ms, 40 ms for hats) must take nearly
+// every stroke of its drum within 30 ms and little else: an F of at least
+// 0.85 per drum.
+TEST (Listener, RecordedDrumsAreHeardAsTheirClass)
+{
+    struct Case
     {
-        const size_t at = (size_t) (0.1 * rate) + e * eighth;
-        const bool playing[3] = { e % 4 == 0, e % 4 == 2, true };
-        for (int c = 0; c < 3; ++c)
-        {
-            if (! playing[c])
-                continue;
-            strokes[c].push_back ((long long) at);
-            const size_t length = std::min (drums[c].size(), c == 2 ? eighth : signal.size() - at);
-            for (size_t i = 0; i < length; ++i)
-                signal[at + i] += gain[c] * drums[c][i];
-        }
-    }
-
-    auto l = std::make_unique<Listener>();
-    l->prepare (rate);
-    const auto found = analyse (*l, signal);
-    const int detectorOf[3] = { 0, 1, 2 };
+        const char* name;
+        const char* sounds[3][2];   // kick, snare, hats: two recordings each
+        const char* pedal;          // a pedal hat between the hats, or null
+        const char* others[2];      // sounds on no ear's list, or null
+    };
+    const Case cases[] = {
+        { "Forzee", { { "forzee-Kick-1", "forzee-Kick-3" }, { "forzee-Snare-1", "forzee-Snare-3" }, { "forzee-HiHatClosed-1", "forzee-HiHatClosed-3" } },
+          "forzee-HiHatFoot-3", { nullptr, nullptr } },
+        { "Millo", { { "millo-bd_02", "millo-bd_04" }, { "millo-sd_02", "millo-sd_05" }, { "millo-hh_02", "millo-hh_04" } },
+          nullptr, { nullptr, nullptr } },
+        { "Forzee with an open hat", { { "forzee-Kick-3", "forzee-Kick-1" }, { "forzee-Snare-3", "forzee-Snare-1" }, { "forzee-HiHatClosed-3", "forzee-HiHatOpen-2" } },
+          nullptr, { nullptr, nullptr } },
+    };
+    constexpr double rate = 48000.0;
     const double gap[3] = { 0.07, 0.07, 0.04 };
-    for (int c = 0; c < 3; ++c)
+    const float gain[3] = { 0.7f, 0.6f, 0.25f };
+    const char* classes[3] = { "kick", "snare", "hats" };
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (files[c]);
-        std::vector<long long> accepted;
-        for (const auto& f : ofDetector (found, detectorOf[c]))
-            if (f.hit.probability[c] >= 0.4f && (accepted.empty() || f.at - accepted.back() >= (long long) (gap[c] * rate)))
-                accepted.push_back (f.at);
-        int heard = 0;
-        for (long long stroke : strokes[c])
+        SCOPED_TRACE (c.name);
+        std::vector<float> sounds[3][2], pedal, others[2];
+        for (int k = 0; k < 3; ++k)
+            for (int v = 0; v < 2; ++v)
+            {
+                sounds[k][v] = recordedHit (c.sounds[k][v]);
+                ASSERT_FALSE (sounds[k][v].empty()) << c.sounds[k][v];
+            }
+        if (c.pedal != nullptr)
         {
-            bool near = false;
-            for (long long a : accepted)
-                near = near || std::llabs (a - stroke) <= (long long) (0.03 * rate);
-            heard += near ? 1 : 0;
+            pedal = recordedHit (c.pedal);
+            ASSERT_FALSE (pedal.empty()) << c.pedal;
         }
-        // A closed hat struck with a louder snare is masked in its band, so
-        // the hats ear is asked for fewer strokes.
-        const int needed = (int) strokes[c].size() * (c == 2 ? 7 : 9) / 10;
-        EXPECT_GE (heard, needed);
-        // Accepted hits away from every stroke of the class are false alarms.
-        EXPECT_LE ((int) accepted.size() - heard, (int) strokes[c].size() / 10);
+        for (int o = 0; o < 2; ++o)
+        {
+            if (c.others[o] != nullptr)
+            {
+                others[o] = recordedHit (c.others[o]);
+                ASSERT_FALSE (others[o].empty()) << c.others[o];
+            }
+        }
+
+        const auto sixteenth = (size_t) (0.125 * rate);
+        std::vector<float> signal (sixteenth * 128 + (size_t) rate, 0.0f);
+        std::vector<long long> strokes[3];
+        auto place = [&] (const std::vector<float>& x, size_t at, float g, size_t length)
+        {
+            for (size_t i = 0; i < std::min (x.size(), length) && at + i < signal.size(); ++i)
+                signal[at + i] += g * x[i];
+        };
+        for (size_t s = 0; s < 128; ++s)
+        {
+            const size_t at = (size_t) (0.1 * rate) + s * sixteenth;
+            const size_t pos = s % 16;
+            const bool playing[3] = { pos == 0 || pos == 8 || (pos == 6 && s % 32 == 6), pos == 4 || pos == 12, pos % 2 == 0 };
+            for (int k = 0; k < 3; ++k)
+            {
+                if (! playing[k])
+                    continue;
+                strokes[k].push_back ((long long) at);
+                // A hat rings until the next one.
+                place (sounds[k][(s / 2) % 2], at, gain[k], k == 2 ? 2 * sixteenth : signal.size());
+            }
+            if (! pedal.empty() && pos % 4 == 3)
+            {
+                strokes[2].push_back ((long long) at);
+                place (pedal, at, gain[2], sixteenth);
+            }
+            if (! others[0].empty() && (pos == 14 || pos == 10) && s % 32 >= 16)
+                place (others[pos == 14 ? 0 : 1], at, 0.4f, signal.size());
+        }
+
+        auto l = std::make_unique<Listener>();
+        l->prepare (rate);
+        const auto found = analyse (*l, signal);
+        for (int k = 0; k < 3; ++k)
+        {
+            SCOPED_TRACE (classes[k]);
+            std::vector<long long> accepted;
+            for (const auto& f : ofDetector (found, k))
+                if (f.hit.probability[k] >= 0.4f && (accepted.empty() || f.at - accepted.back() >= (long long) (gap[k] * rate)))
+                    accepted.push_back (f.at);
+            int heard = 0;
+            for (long long stroke : strokes[k])
+            {
+                bool near = false;
+                for (long long a : accepted)
+                    near = near || (a >= stroke - (long long) (0.005 * rate) && a - stroke <= (long long) (0.03 * rate));
+                heard += near ? 1 : 0;
+            }
+            // Accepted hits away from every stroke of the drum are false
+            // alarms; the F of strokes heard and hits accepted.
+            const double precision = accepted.empty() ? 0.0 : (double) heard / (double) accepted.size();
+            const double recall = (double) heard / (double) strokes[k].size();
+            const double f = precision + recall > 0.0 ? 2.0 * precision * recall / (precision + recall) : 0.0;
+            EXPECT_GE (f, 0.85) << heard << " of " << strokes[k].size() << " strokes heard, " << accepted.size() << " hits accepted";
+        }
     }
 }
