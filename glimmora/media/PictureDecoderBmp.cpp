@@ -41,16 +41,18 @@ bool PictureDecoderBmp::open (const juce::File& file, int maxLongSide)
     av_frame_free (&frame);
     width = height = 0;
 
-    // The header's size is checked against FFmpeg's own picture limit before the
-    // whole file is loaded, so a huge bitmap is refused without reading it.
+    // The header's size is checked before the whole file is loaded, so a huge bitmap is
+    // refused without reading it. An OS/2 1.x header (12 bytes) keeps its sides in 16 bits.
     {
         juce::FileInputStream in (file);
         uint8_t header[26] = {};
         if (! in.openedOk() || in.read (header, (int) sizeof (header)) != (int) sizeof (header))
             return false;
-        const int32_t w = readInt32 (header + 18);
-        const int32_t h = readInt32 (header + 22);
-        if (w <= 0 || h == 0 || h == INT32_MIN || av_image_check_size ((unsigned) w, (unsigned) std::abs (h), 0, nullptr) < 0)
+        const bool os2 = readInt32 (header + 14) == 12;
+        const int32_t w = os2 ? (int32_t) ((uint32_t) header[18] | ((uint32_t) header[19] << 8)) : readInt32 (header + 18);
+        const int32_t h = os2 ? (int32_t) ((uint32_t) header[20] | ((uint32_t) header[21] << 8)) : readInt32 (header + 22);
+        if (w <= 0 || h == 0 || h == INT32_MIN || ! isSizeUsable (w, std::abs ((long long) h), maxWholeFramePixels)
+            || av_image_check_size ((unsigned) w, (unsigned) std::abs (h), 0, nullptr) < 0)
             return false;
     }
 
