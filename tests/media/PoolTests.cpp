@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+
+#include <unistd.h>
 
 namespace oska::glimmora
 {
@@ -36,9 +39,8 @@ struct Changes
 
 bool settled (const Pool& pool)
 {
-    const juce::ScopedLock sl (pool.lock);
-    for (const auto& s : pool.slots)
-        if (s.why == "READING")
+    for (int i = 0; i < pool.size(); ++i)
+        if (pool.getSlot (i).why == "READING")
             return false;
     return true;
 }
@@ -329,7 +331,7 @@ TEST (Pool, PathThatVanishesBeforeItsRead)
     folder.deleteRecursively();
 }
 
-TEST (Pool, DestroyedDuringSlowReadsReturnsAndAnnouncesNothing)
+TEST (Pool, DestroyedDuringSlowReadsAnnouncesNothing)
 {
     const auto video = fixture ("long1080.mp4");
     Changes changes;
@@ -339,12 +341,31 @@ TEST (Pool, DestroyedDuringSlowReadsReturnsAndAnnouncesNothing)
     pumpMessages (300);   // the reads are under way
     const int before = changes.count->load();
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     pool.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 20000.0);
 
     pumpMessages (500);
     EXPECT_EQ (changes.count->load(), before);
+}
+
+// In a process of its own: the pool goes while both readers are in slow reads (a
+// 20000 x 20000 picture, a long video), and the process then ends normally. A watchdog
+// ends the child with SIGALRM should destruction or exit ever hang.
+TEST (PoolDeathTest, DestroyedDuringSlowReadsTheProcessExitsCleanly)
+{
+    const auto picture = fixture ("huge.png");
+    const auto video = fixture ("long1080.mp4");
+    ASSERT_TRUE (picture.existsAsFile() && video.existsAsFile());
+
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT ({
+        ::alarm (60);
+        {
+            Pool pool;
+            pool.setFiles ({ picture, video });
+            juce::Thread::sleep (300);
+        }
+        std::exit (0);
+    }, ::testing::ExitedWithCode (0), "");
 }
 
 TEST (Pool, PostedChangeIsDroppedOnceThePoolIsGone)

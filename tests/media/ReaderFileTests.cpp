@@ -357,3 +357,20 @@ TEST (ReaderPicture, Os2BitmapsRead)
 }
 }
 }
+
+namespace oska::glimmora
+{
+// A picture read asks whether to stop while libvips decodes, and gives up when told:
+// here from the stop query's third call on, which only the decode's progress makes.
+TEST (ReaderPicture, StopEndsADecodeUnderWay)
+{
+    int calls = 0;
+    std::shared_ptr<const Media> record;
+    juce::String why;
+    const bool ok = media::readMedia (testing::fixture ("huge.png"), [&calls] { return ++calls >= 3; }, record, why);
+    EXPECT_FALSE (ok);
+    EXPECT_EQ (record, nullptr);
+    EXPECT_EQ (why, "STOPPED");
+    EXPECT_GE (calls, 3);
+}
+}
