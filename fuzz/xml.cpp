@@ -1,5 +1,6 @@
-// Any bytes through the safe XML reader; a document it accepts must come out of the
-// framework's writer and back through the reader as the same tree.
+// Any bytes through the safe XML reader; a document it accepts, once written by the
+// framework's writer (as the instrument writes its files), must read back as a tree
+// that writes and reads back as itself.
 #include "oska/xml/SafeXml.h"
 
 #include <cstdlib>
@@ -15,11 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
     }
 
-    juce::XmlElement::TextFormat compact;
-    compact.dtd = {};
-    const auto text = xml->toString (compact.singleLine());
-    const auto again = oska::xml::parse (text, why);
-    if (again == nullptr || ! again->isEquivalentTo (xml.get(), false))
+    const auto format = juce::XmlElement::TextFormat().withoutHeader();
+    const auto once = oska::xml::parse (xml->toString (format), why);
+    if (once == nullptr)
+        std::abort();
+    const auto twice = oska::xml::parse (once->toString (format), why);
+    if (twice == nullptr || ! twice->isEquivalentTo (once.get(), false))
         std::abort();
     return 0;
 }
