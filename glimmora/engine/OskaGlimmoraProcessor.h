@@ -258,6 +258,7 @@ private:
     std::atomic<int> reportedLatency { 0 };
     juce::AudioBuffer<float> feed;
     int feedPosition = 0;
+    double feedRate = 0.0;   // the sample rate the feed was made for
     oska::glimmora::OutputDelay outputDelay;
     std::atomic<bool> somethingHeard { false };
     std::array<std::atomic<float>, 3> lfoValues;
