@@ -334,7 +334,8 @@ TEST (RecorderEnds, AFilmStoppedBeforeItsFirstPictureKeepsItsSoundAndOneLeftAtQu
     {
         Recorder rec;
         juce::String error;
-        ASSERT_TRUE (rec.start (folder.getChildFile ("empty.mp4"), 48000, error)) << error;
+        const auto empty = folder.getChildFile ("empty.mp4");
+        ASSERT_TRUE (rec.start (empty, 48000, error)) << error;
         int calls = 0;
         bool ok = true;
         rec.stop ([&] (bool o, juce::File) { ok = o; calls++; });
@@ -342,6 +343,9 @@ TEST (RecorderEnds, AFilmStoppedBeforeItsFirstPictureKeepsItsSoundAndOneLeftAtQu
         EXPECT_EQ (calls, 1);
         EXPECT_FALSE (ok);
         EXPECT_EQ (rec.lastFailure(), "NOTHING WAS FILMED");
+        EXPECT_FALSE (empty.exists()) << "the name is free for the next film";
+        ASSERT_TRUE (rec.start (empty, 48000, error)) << error;
+        rec.stop ({});
     }
 
     // The recorder goes (the application quits) while a film runs: the film
