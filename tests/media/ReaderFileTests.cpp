@@ -314,8 +314,16 @@ TEST (ReaderBadInput, HugeClaimsAreRefusedBeforeDecoding)
         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
         0, 0, 255, 0, 0, 255, 0, 0 }));
 
+    // Found by fuzzing (a read of 14 s): a frame 11323 wide and 0 high placed 8224 down
+    // on a 1 x 1 screen, whose data runs past the end of the file. The decoder still
+    // grows its canvas to hold the frame.
+    const auto zeroHigh = write (folder, "zero-high.gif", bytes ({
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x3b, 0x2c, 0x00, 0x00,
+        0x20, 0x20, 0x3b, 0x2c, 0x00, 0x00, 0x15, 0x00, 0x63, 0x6e, 0x63, 0x6f, 0x75, 0x72, 0x00, 0x63,
+        0x75, 0x72, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00, 0x3b }));
+
     ASSERT_TRUE (oska::test::PeakMemory::available());
-    for (const auto& file : { gif, far, png, wide, bmp })
+    for (const auto& file : { gif, far, png, wide, bmp, zeroHigh })
     {
         oska::test::PeakMemory meter;
         const auto r = readFile (file);
