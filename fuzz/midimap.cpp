@@ -3,6 +3,7 @@
 #include "oska/midimap/MidiMap.h"
 #include "oska/xml/SafeXml.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace
@@ -46,7 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     map.setPersistent (false);
     map.fromTree (juce::ValueTree::fromXml (*xml), false);
 
-    const auto links = map.getLinks();
+    // The map file keeps a controller map's links only under its name: an unnamed
+    // CONTROLLER_MAP element's links are read but never written.
+    auto links = map.getLinks();
+    if (map.getMapName().isEmpty())
+        links.erase (std::remove_if (links.begin(), links.end(), [] (const oska::MidiMap::Link& l) { return l.fromMap; }),
+                     links.end());
     const auto written = map.toTree().createXml();
     if (written == nullptr)
         std::abort();
