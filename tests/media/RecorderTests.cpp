@@ -134,7 +134,7 @@ FilmRun filmTone (Recorder& rec, double rate, double seconds)
 struct Probe
 {
     juce::var streams;
-    std::vector<double> keyGaps; // pictures between key frames
+    std::vector<double> keyGaps; // pictures from each key frame to the next, or to the film's end
     int pictures = 0;
     double duration = 0;
 };
@@ -173,6 +173,9 @@ Probe probe (const juce::File& film)
         else if (sinceKey >= 0)
             sinceKey++;
     }
+    // The last run counts too, so that a short film (one key frame) still shows its run.
+    if (sinceKey >= 0)
+        p.keyGaps.push_back (sinceKey + 1);
     return p;
 }
 
