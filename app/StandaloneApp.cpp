@@ -8,6 +8,7 @@
 #include "glimmora/look/LookAndFeel.h"
 #include "oska/folders/UserFolders.h"
 
+#include <clocale>
 #include <csignal>
 #include <optional>
 #include <fcntl.h>
@@ -30,6 +31,10 @@ class GlimmoraApplication : public juce::JUCEApplication
 public:
     GlimmoraApplication()
     {
+        // Letter case follows Unicode (the words and labels upper-case Ñ, Á and Ø too);
+        // numbers keep the C locale's form.
+        std::setlocale (LC_CTYPE, "C.UTF-8");
+
         juce::PropertiesFile::Options options;
         options.applicationName = getApplicationName();
         options.filenameSuffix = ".settings";
