@@ -63,6 +63,22 @@ juce::String textIn (const juce::var& value)
     return {};
 }
 
+// The map's name goes into "MIDI Map.xml", menus and the status line: characters that
+// XML can't hold (control characters, unpaired surrogates, U+FFFE and U+FFFF) would
+// make the whole map file unreadable at the next start, so they are left out.
+juce::String nameIn (const juce::var& value)
+{
+    const auto text = textIn (value);
+    juce::String name;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if ((c >= 0x20 && c < 0xd800) || (c >= 0xe000 && c <= 0xfffd) || (c >= 0x10000 && c <= 0x10ffff))
+            name += juce::String::charToString (c);
+    }
+    return name;
+}
+
 bool has (const juce::var& object, const char* key)
 {
     const auto* o = object.getDynamicObject();
@@ -374,7 +390,7 @@ MidiMap::LoadResult MidiMap::loadControllerMap (const juce::var& json, const juc
         loaded += (mapLayer.ccTarget[(size_t) i].load() > 0 ? 1 : 0) + (mapLayer.noteTarget[(size_t) i].load() > 0 ? 1 : 0);
 
     // The map is kept in files by its name, so a loaded map always has one.
-    result.name = textIn (json["name"]);
+    result.name = nameIn (json["name"]);
     if (result.name.trim().isEmpty())
         result.name = fallbackName.trim().isNotEmpty() ? fallbackName : juce::String ("CONTROLLER MAP");
 
