@@ -403,3 +403,26 @@ TEST (ControllerMap, AFolderOfTenThousandFilesIsWalkedWithinBounds)
     for (size_t i = 1; i < found.size(); ++i)
         ASSERT_LT (found[i - 1].getFileNameWithoutExtension().compareNatural (found[i].getFileNameWithoutExtension()), 0);
 }
+
+// The map's name is kept in "MIDI Map.xml": a character XML can't hold would make the
+// whole file unreadable at the next start and cost every link in it.
+TEST (ControllerMap, ANameTheMapFileCanHold)
+{
+    ControllerRig rig;
+    rig.map->linkUser (MidiMap::CC, 1, 50, MapRig::kKnob2);
+    const auto result = rig.load (R"({"oskamap": 1, "name": "Pads\u0001 16\uffff\ud800",
+                                      "controller": {"controls": [{"id": "a", "cc": 1}]},
+                                      "templates": [{"assign": [{"control": "a", "param": "knob"}]}]})");
+    ASSERT_TRUE (result.ok);
+    EXPECT_EQ (result.name, "Pads 16");
+
+    MapRig next;
+    juce::String why;
+    EXPECT_TRUE (next.map->loadDefault (why)) << why;
+    EXPECT_EQ (next.map->getMapName(), "Pads 16");
+    EXPECT_EQ (next.map->getLinks().size(), 2u);
+
+    // Nothing left of the name: the file's name stands in.
+    EXPECT_EQ (rig.load (R"({"oskamap": 1, "name": "\u0002", "controller": {"controls": [{"id": "a", "cc": 1}]},
+                             "templates": [{"assign": [{"control": "a", "param": "knob"}]}]})", "pads").name, "pads");
+}
