@@ -5,6 +5,7 @@
 #include "oska/xml/JsonLimits.h"
 #include "oska/xml/SafeXml.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -26,7 +27,7 @@ std::unique_ptr<oska::MidiMap> makeMap (const Params& params)
 {
     auto map = std::make_unique<oska::MidiMap> (params.list, "OSKA FUZZ");
     map->setPersistent (false);
-    map->setJobs ({ { "MAIN 1", 0 }, { "switch 1", 2 }, { "RANDOM", 100000 }, { "FREEZE", 100003 }, { "LOST", 3 } });
+    map->setJobs ({ { "MAIN 1", 0 }, { "switch 1", 2 }, { "RANDOM", 100000 }, { "FREEZE", 100003 } });
     return map;
 }
 
@@ -38,12 +39,14 @@ int mapLinks (const oska::MidiMap& map)
     return n;
 }
 
-void check (bool condition)
+void fail (int line)
 {
-    if (! condition)
-        std::abort();
+    std::fprintf (stderr, "controllermap: check on line %d failed\n", line);
+    std::abort();
 }
 }
+
+#define check(condition) ((condition) ? (void) 0 : fail (__LINE__))
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
