@@ -158,8 +158,10 @@ void BM_PoolOf64NoisyVideos (benchmark::State& state)
             for (;;)
             {
                 juce::Thread::sleep (50);
-                const juce::ScopedLock sl (pool.lock);
-                if (std::none_of (pool.slots.begin(), pool.slots.end(), [] (const Pool::Slot& s) { return s.why == "READING"; }))
+                bool reading = false;
+                for (int i = 0; i < pool.size(); ++i)
+                    reading = reading || pool.getSlot (i).why == "READING";
+                if (! reading)
                     break;
             }
             const long after = residentKiB();

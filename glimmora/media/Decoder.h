@@ -30,9 +30,11 @@ public:
     // The most pixels a picture may claim before anything is decoded: more than the
     // instrument can use, little enough that decoding can't take the machine's memory.
     // Pictures that shrink while they load may claim up to 2^29 (a 20000 x 20000 scan
-    // reads); a frame decoded whole at its size (a GIF's) up to 100 megapixels.
+    // reads); a bitmap, decoded whole at its size, up to 100 megapixels; a GIF, whose
+    // frames are drawn on a canvas grown to hold every one of them, 32 megapixels.
     static constexpr long long maxPixels = 1ll << 29;
     static constexpr long long maxWholeFramePixels = 100000000;
+    static constexpr long long maxGifCanvasPixels = 32000000;
     static constexpr int maxSide = 32768;
     static bool isSizeUsable (long long width, long long height, long long pixels = maxPixels) noexcept
     {

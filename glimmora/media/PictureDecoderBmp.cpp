@@ -23,10 +23,7 @@ namespace
     }
 }
 
-PictureDecoderBmp::~PictureDecoderBmp()
-{
-    av_frame_free (&frame);
-}
+PictureDecoderBmp::~PictureDecoderBmp() = default;
 
 bool PictureDecoderBmp::isBitmap (const juce::File& file)
 {
@@ -38,7 +35,7 @@ bool PictureDecoderBmp::isBitmap (const juce::File& file)
 bool PictureDecoderBmp::open (const juce::File& file, int maxLongSide)
 {
     setUpFfmpeg();
-    av_frame_free (&frame);
+    frame.reset();
     width = height = 0;
 
     // The header's size is checked before the whole file is loaded, so a huge bitmap is
@@ -61,9 +58,9 @@ bool PictureDecoderBmp::open (const juce::File& file, int maxLongSide)
         return false;
 
     const AVCodec* codec = avcodec_find_decoder (AV_CODEC_ID_BMP);
-    AVCodecContext* context = codec != nullptr ? avcodec_alloc_context3 (codec) : nullptr;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* decoded = av_frame_alloc();
+    CodecPtr context (codec != nullptr ? avcodec_alloc_context3 (codec) : nullptr);
+    PacketPtr packet (av_packet_alloc());
+    FramePtr decoded (av_frame_alloc());
 
     bool ok = context != nullptr && packet != nullptr && decoded != nullptr
            && avcodec_open2 (context, codec, nullptr) == 0
@@ -77,16 +74,10 @@ bool PictureDecoderBmp::open (const juce::File& file, int maxLongSide)
           && decoded->width > 0 && decoded->height > 0;
     }
 
-    av_packet_free (&packet);
-    avcodec_free_context (&context);
-
     if (! ok)
-    {
-        av_frame_free (&decoded);
         return false;
-    }
 
-    frame = decoded;
+    frame.reset (decoded.release());
     const int longSide = std::max (frame->width, frame->height);
     if (longSide > maxLongSide)
     {
@@ -108,9 +99,9 @@ bool PictureDecoderBmp::drawInto (juce::Image& destination)
         || destination.getFormat() != juce::Image::ARGB)
         return false;
 
-    SwsContext* scaler = sws_getContext (frame->width, frame->height, (AVPixelFormat) frame->format,
-                                         width, height, AV_PIX_FMT_BGRA,
-                                         SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+    const ScalerPtr scaler (sws_getContext (frame->width, frame->height, (AVPixelFormat) frame->format,
+                                            width, height, AV_PIX_FMT_BGRA,
+                                            SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
     if (scaler == nullptr)
         return false;
 
@@ -118,7 +109,6 @@ bool PictureDecoderBmp::drawInto (juce::Image& destination)
     uint8_t* planes[4] = { out.data, nullptr, nullptr, nullptr };
     int strides[4] = { out.lineStride, 0, 0, 0 };
     const int rows = sws_scale (scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
-    sws_freeContext (scaler);
     if (rows != height)
         return false;
 

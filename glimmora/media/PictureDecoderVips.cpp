@@ -151,7 +151,7 @@ bool PictureDecoderVips::gifFramesAreUsable (const juce::MemoryBlock& head)
         return false;
 
     const auto word = [p] (size_t i) { return (int) p[i] | ((int) p[i + 1] << 8); };
-    if (! isSizeUsable (word (6), word (8), maxWholeFramePixels))
+    if (! isSizeUsable (word (6), word (8), maxGifCanvasPixels))
         return false;
 
     const auto skipTable = [p, &at] (uint8_t flags) { if ((flags & 0x80) != 0) at += (size_t) 3 << ((flags & 7) + 1); };
@@ -165,9 +165,10 @@ bool PictureDecoderVips::gifFramesAreUsable (const juce::MemoryBlock& head)
     skipTable (p[10]);
     while (at < size)
     {
+        // A trailer does not end the walk: the decoder may read on past it.
         const uint8_t kind = p[at++];
         if (kind == 0x3b)
-            return true;   // the trailer
+            continue;
         if (kind == 0x21)
         {
             ++at;   // the extension's label
@@ -178,7 +179,7 @@ bool PictureDecoderVips::gifFramesAreUsable (const juce::MemoryBlock& head)
             if (at + 9 > size)
                 return true;   // a cut file: the frames before it decide
             if (! isSizeUsable ((long long) word (at) + word (at + 4), (long long) word (at + 2) + word (at + 6),
-                                maxWholeFramePixels))
+                                maxGifCanvasPixels))
                 return false;
             const uint8_t flags = p[at + 8];
             at += 9;
@@ -186,10 +187,8 @@ bool PictureDecoderVips::gifFramesAreUsable (const juce::MemoryBlock& head)
             ++at;   // the LZW code size
             skipSubBlocks();
         }
-        else
-        {
-            return true;   // what follows is no block: the decoder decides
-        }
+        // Any other byte is no block; the decoder steps over such bytes to the next one,
+        // so the walk does too.
     }
     return true;
 }

@@ -18,7 +18,7 @@ public:
 
     // The size of every frame of a GIF file, read from its blocks without decoding:
     // libvips takes a GIF's size from its screen, which a frame may far exceed. False
-    // when a frame's size is beyond isSizeUsable or the blocks can't be walked.
+    // when the screen or a frame's extent is beyond maxGifCanvasPixels.
     static bool gifFramesAreUsable (const juce::MemoryBlock& head);
 
 private:

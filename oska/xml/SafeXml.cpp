@@ -86,13 +86,40 @@ namespace
         // of endless distinct names is refused rather than filling it.
         bool countName (const XML_Char* name)
         {
-            if (names.size() >= kMaxNames && names.find (name) == names.end())
+            if (names.find (name) != names.end())
+                return true;
+            if (names.size() >= kMaxNames)
             {
                 refuse ("TOO MANY NAMES");
                 return false;
             }
+            if (! readsAsUtf8Name (name))
+            {
+                refuse ("NOT READABLE XML");
+                return false;
+            }
             names.insert (name);
             return true;
+        }
+
+        // Expat takes more characters in names from a UTF-16 or Latin-1 document than
+        // from UTF-8, and every file the instrument writes is UTF-8: a name that would
+        // not read back from what is written is refused here, not after the next save.
+        static bool readsAsUtf8Name (const XML_Char* name)
+        {
+            bool ascii = true;
+            for (const auto* c = name; *c != 0; ++c)
+                ascii = ascii && (unsigned char) *c < 0x80;
+            if (ascii)
+                return true;
+
+            const std::string probe = std::string ("<") + name + "/>";
+            const XML_Parser check = XML_ParserCreate ("UTF-8");
+            if (check == nullptr)
+                return false;
+            const bool ok = XML_Parse (check, probe.data(), (int) probe.size(), XML_TRUE) == XML_STATUS_OK;
+            XML_ParserFree (check);
+            return ok;
         }
 
         void flushText (OpenElement& element)

@@ -430,3 +430,39 @@ TEST (PoolExpand, StopsAt64)
 }
 }
 }
+
+namespace oska::glimmora
+{
+// Names that are not valid UTF-8 (an old Latin-1 name, stray bytes) are kept by their
+// bytes: the folder lists them and the pool reads them like any other file.
+TEST (PoolExpand, NamesThatAreNotUtf8AreListedAndReadByTheirBytes)
+{
+    const auto root = testing::freshFolder ("bytes");
+    const juce::File photo = testing::fixture ("photo800.jpg");
+    const char* const names[] = { "caf\xe9.jpg", "bad\xff\xfe.jpg", "good.jpg" };
+    for (const char* name : names)
+    {
+        const std::string path = root.getFullPathName().toStdString() + "/" + name;
+        juce::MemoryBlock data;
+        ASSERT_TRUE (photo.loadFileAsData (data));
+        FILE* out = std::fopen (path.c_str(), "wb");
+        ASSERT_NE (out, nullptr);
+        std::fwrite (data.getData(), 1, data.getSize(), out);
+        std::fclose (out);
+    }
+
+    const auto files = Pool::expand ({ root.getFullPathName() });
+    ASSERT_EQ (files.size(), 3);
+
+    Pool pool;
+    pool.setFiles (files);
+    ASSERT_TRUE (testing::pumpUntil ([&] { return settled (pool); }, kWait));
+    for (int i = 0; i < pool.size(); ++i)
+    {
+        const auto slot = pool.getSlot (i);
+        EXPECT_TRUE (slot.why.isEmpty()) << slot.file.getFullPathName() << ": " << slot.why;
+        EXPECT_NE (slot.media, nullptr) << slot.file.getFullPathName();
+    }
+    root.deleteRecursively();
+}
+}

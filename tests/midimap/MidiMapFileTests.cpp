@@ -371,6 +371,20 @@ TEST (MidiMapFile, NumbersAreLimitedBeforeTheyBecomeIntegers)
         EXPECT_TRUE (rig.map->getLinks().empty()) << action;
     }
 
+    // Flags too: long digits are a number other than 0, not an int that wrapped to 0.
+    {
+        MapRig rig;
+        juce::ValueTree tree ("MIDI_MAP");
+        tree.appendChild (juce::ValueTree ("LINK").setProperty ("param", "knob", nullptr)
+                                                  .setProperty ("invert", "4294967296", nullptr)
+                                                  .setProperty ("pickup", "0", nullptr), nullptr);
+        rig.map->fromTree (tree, false);
+        const auto links = rig.map->getLinks();
+        ASSERT_EQ (links.size(), 1u);
+        EXPECT_TRUE (links[0].invert);
+        EXPECT_FALSE (links[0].pickup);
+    }
+
     MapRig rig;
     rig.linkCc (1, 7, MapRig::kKnob, MidiMap::packWord (0, false, false, 0.0, 0.0));
     const auto xml = rig.map->toTree().createXml();

@@ -69,6 +69,7 @@ TEST (SafeXml, HostileDocumentsAreRefusedOrReadWithinBounds)
         { "duplicate attribute", "<a x=\"1\" x=\"2\"/>", "NOT READABLE XML" },
         { "nothing but text", "hello", "NOT READABLE XML" },
         { "beyond the size", "<a>" + repeat ("x", 9 * 1024 * 1024) + "</a>", "TOO LARGE" },
+        { "UTF-8 name", juce::String::fromUTF8 ("<CANCI\xc3\x93N a\xc3\xb1o=\"1\"/>"), "" },
     };
 
     ASSERT_TRUE (oska::test::PeakMemory::available());
@@ -134,6 +135,26 @@ TEST (SafeXml, ReadsWhatTheFrameworkWritesAndWhatPeopleWrite)
     const auto wider = oska::xml::parse (utf16.getData(), utf16.getDataSize(), why);
     ASSERT_NE (wider, nullptr) << why;
     EXPECT_EQ (wider->getStringAttribute ("x"), juce::String::fromUTF8 ("\xc3\xa9"));
+}
+
+// Found by fuzzing: UTF-16 without a byte order mark whose element name expat takes from
+// UTF-16 but not from the UTF-8 the instrument writes; such a file could never be read
+// back after a save, so it is refused at once.
+TEST (SafeXml, NamesMustReadBackFromUtf8)
+{
+    const unsigned char utf16Name[] = { 0x3c, 0x00, 0xaa, 0x00, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03,
+                                        0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x2f, 0x00, 0x3e, 0x00 };
+    juce::String why;
+    EXPECT_EQ (oska::xml::parse (utf16Name, sizeof (utf16Name), why), nullptr);
+    EXPECT_EQ (why, "NOT READABLE XML");
+
+    // The same document with an ASCII name reads, and so does its written form.
+    const unsigned char utf16Ascii[] = { 0x3c, 0x00, 0x61, 0x00, 0x20, 0x00, 0x62, 0x00, 0x3d, 0x00, 0x27, 0x00,
+                                         0xaa, 0x00, 0x27, 0x00, 0x2f, 0x00, 0x3e, 0x00 };
+    const auto read = oska::xml::parse (utf16Ascii, sizeof (utf16Ascii), why);
+    ASSERT_NE (read, nullptr) << why;
+    EXPECT_EQ (read->getStringAttribute ("b"), juce::String::fromUTF8 ("\xc2\xaa"));
+    EXPECT_NE (oska::xml::parse (read->toString(), why), nullptr) << why;
 }
 
 TEST (SafeXml, LimitsAreTheCallersToChoose)
