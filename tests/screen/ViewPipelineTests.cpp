@@ -49,9 +49,9 @@ protected:
         unsetenv ("GLIMMORA_SNAP_MS");
     }
 
-    void start()
+    void start (bool page = true)
     {
-        view = std::make_unique<ScreenView> (source, true);
+        view = std::make_unique<ScreenView> (source, page);
         window = std::make_unique<Window> (*view, 640, 360);
         ASSERT_TRUE (pumpUntil ([this] { return view->framesRendered() > 2; }, 30000)) << "the view does not render";
         ASSERT_TRUE (view->isReady()) << view->getBuildLog();
@@ -168,6 +168,17 @@ TEST_F (ViewRig, ANewContextRebuildsEverythingAndUploadsTheClipAgain)
     ASSERT_TRUE (pumpUntil ([&] { return view->isReady(); }, 30000));
     EXPECT_GT (light (nextSnapshot(), { 540, 300, 200, 120 }), 0.9f) << "the picture is back";
     EXPECT_EQ (view->picturesDecoded(), 2) << "slot A was emptied with the old context and loaded again";
+}
+
+TEST_F (ViewRig, AProjectorViewNamesItsSnapshotsApart)
+{
+    source.setMedia ({ pictureMedia (flatPicture (160, 90, juce::Colours::white)) });
+    source.setFrame (playingFrame (0));
+    start (false);
+    ASSERT_TRUE (pumpUntil ([&] { return folder.getChildFile ("projector_001.png").existsAsFile(); }, 30000));
+    EXPECT_FALSE (folder.getChildFile ("page_000.png").existsAsFile());
+    const auto shot = juce::ImageFileFormat::loadFrom (folder.getChildFile ("projector_000.png"));
+    EXPECT_GT (light (shot, { 540, 300, 200, 120 }), 0.9f);
 }
 
 TEST_F (ViewRig, ABrokenVideoFrameKeepsTheLastPicture)
