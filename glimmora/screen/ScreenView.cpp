@@ -97,6 +97,11 @@ void ScreenView::newOpenGLContextCreated()
     make (copyProgram, screen::shaders::copyFragment(), "copy");
     for (int way = 0; way < 9; ++way)
         make (composeProgram[way], screen::shaders::composeFragment (way).toRawUTF8(), "compose");
+    {
+        juce::String why;
+        if (! effects.create (context, why) && log.isEmpty())
+            log = "effects: " + why;
+    }
     make (slitProgram, screen::shaders::slitFragment(), "slit");
     make (lookProgram, screen::shaders::lookFragment(), "look");
     make (finalProgram, screen::shaders::finalFragment(), "final");
@@ -155,6 +160,7 @@ void ScreenView::openGLContextClosing()
     waveTexture.release();
     filmBuffer.release();
     composeBuffer.release();
+    effects.release();
     for (auto& b : slitBuffers)
         b.release();
     for (auto& b : lookBuffers)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glimmora/engine/Frame.h"
+#include "glimmora/screen/EffectChain.h"
 #include "glimmora/screen/FullFramePass.h"
 #include "glimmora/screen/ScreenMaths.h"
 
@@ -106,6 +107,7 @@ private:
     juce::uint32 pictureOf (const Live& slot, juce::OpenGLFrameBuffer& generatorBuffer) const;
 
     void composePass (const Frame& frame, bool hasA, bool hasB, double ahead);
+    juce::uint32 effectPass (const Frame& frame, juce::uint32 picture, double dt);
     void slitPass (const Frame& frame, juce::uint32 picture);
     void lookPass (const Frame& frame, juce::uint32 picture);
     void finalPass (const Frame& frame, juce::uint32 picture, float resX, float resY);
@@ -138,6 +140,8 @@ private:
     screen::PaletteState palette;
     screen::ViewClock clocks;
     screen::Mutation mutation;
+
+    screen::EffectChain effects;
 
     int slitIndex = 0, lookIndex = 0;
     screen::FullFramePass quad;

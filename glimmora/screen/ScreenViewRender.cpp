@@ -162,6 +162,9 @@ void ScreenView::renderOpenGL()
     GLuint picture = composeBuffer.getTextureID();
     watch.lap (times.compose);
 
+    // 14. The effect chain.
+    picture = effectPass (frame, picture, dt);
+
     // 15, 16. Slit and look.
     slitPass (frame, picture);
     slitIndex = 1 - slitIndex;
