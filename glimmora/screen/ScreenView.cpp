@@ -3,7 +3,11 @@
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/media/FrameDecoder.h"
 #include "glimmora/media/Media.h"
+#include "glimmora/screen/LineFields.h"
+#include "glimmora/screen/ScreenViewGrown.h"
 #include "glimmora/screen/Shaders.h"
+
+#include <algorithm>
 
 namespace oska::glimmora
 {
@@ -28,6 +32,9 @@ ScreenView::ScreenView (ScreenSource& s, bool isPage)
     : source (s), page (isPage)
 {
     snapshotFolder = juce::SystemStats::getEnvironmentVariable ("GLIMMORA_SNAPSHOTS", {});
+    envCross = screen::parseCross (juce::SystemStats::getEnvironmentVariable ("GLIMMORA_CROSS", {}));
+    // Room for the busiest line generator, so that no frame has to grow it.
+    lineVertices.reserve (std::max<std::size_t> (screen::kMostFieldFloats, 2u << 20));
     setOpaque (true);
 
     context.setRenderer (this);
@@ -97,6 +104,22 @@ void ScreenView::newOpenGLContextCreated()
     make (slitProgram, screen::shaders::slitFragment(), "slit");
     make (lookProgram, screen::shaders::lookFragment(), "look");
     make (finalProgram, screen::shaders::finalFragment(), "final");
+    make (genProgram, screen::shaders::generatorFragment(), "generators");
+    make (glowProgram, screen::shaders::glowFragment(), "glow");
+    make (crossProgram, screen::shaders::crossFragment(), "crossing");
+    {
+        linesProgram = std::make_unique<juce::OpenGLShaderProgram> (context);
+        if (! (linesProgram->addVertexShader (screen::shaders::linesVertex())
+               && linesProgram->addFragmentShader (screen::shaders::linesFragment())
+               && linesProgram->link()))
+        {
+            if (log.isEmpty())
+                log = "lines: " + linesProgram->getLastError();
+            linesProgram.reset();
+        }
+    }
+    if (lineBuffer == 0)
+        context.extensions.glGenBuffers (1, &lineBuffer);
     quad.create (context);
 
     {
@@ -120,6 +143,10 @@ void ScreenView::newOpenGLContextCreated()
     makeBuffer (generatorBufferA);
     makeBuffer (generatorBufferB);
     makeBuffer (cutBuffer);
+    makeBuffer (genLayerBuffer);
+    makeBuffer (crossBuffer);
+    makeBuffer (crossResult);
+    makeBuffer (lineScratchBuffer);
 
     GLint maxSide = 0;
     glGetIntegerv (GL_MAX_TEXTURE_SIZE, &maxSide);
@@ -131,7 +158,9 @@ void ScreenView::newOpenGLContextCreated()
     for (auto& program : composeProgram)
         composed = composed && program != nullptr;
     ready = made && copyProgram != nullptr && composed && slitProgram != nullptr
-         && lookProgram != nullptr && finalProgram != nullptr && quad.exists();
+         && lookProgram != nullptr && finalProgram != nullptr && quad.exists()
+         && genProgram != nullptr && glowProgram != nullptr && crossProgram != nullptr
+         && linesProgram != nullptr && lineBuffer != 0;
     readyFlag.store (ready);
     clocks.lastMs = juce::Time::getMillisecondCounter();
 }
@@ -165,6 +194,17 @@ void ScreenView::openGLContextClosing()
     generatorBufferA.release();
     generatorBufferB.release();
     cutBuffer.release();
+    genLayerBuffer.release();
+    crossBuffer.release();
+    crossResult.release();
+    lineScratchBuffer.release();
+    genProgram.reset();
+    glowProgram.reset();
+    crossProgram.reset();
+    linesProgram.reset();
+    if (lineBuffer != 0)
+        context.extensions.glDeleteBuffers (1, &lineBuffer);
+    lineBuffer = 0;
     quad.release (context);
 }
 }
