@@ -7,7 +7,6 @@ OskaGlimmoraEditor::OskaGlimmoraEditor (OskaGlimmoraProcessor& p)
 {
     view = std::make_unique<oska::glimmora::ScreenView> (processor, true);
     addAndMakeVisible (*view);
-    setResizable (true, true);
     setSize (1280, 720);
 }
 

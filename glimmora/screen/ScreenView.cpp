@@ -86,6 +86,9 @@ void ScreenView::setPassTimer (std::function<void (const PassTimes&)> listener)
 
 void ScreenView::newOpenGLContextCreated()
 {
+    // Asked for before the context existed too; a native context only takes it from here.
+    context.setSwapInterval (1);
+
     juce::String log;
     const auto make = [this, &log] (std::unique_ptr<juce::OpenGLShaderProgram>& program, const char* fragment, const char* name)
     {

@@ -206,7 +206,8 @@ bool GlRig::run (std::function<void (juce::OpenGLContext&)> fn, int milliseconds
 
 juce::File freshFolder (const juce::String& name)
 {
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("glimmora-screen-" + name);
+    // Inside the run's own home folder: private to this test process and removed with it.
+    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("screen-" + name);
     folder.deleteRecursively();
     folder.createDirectory();
     return folder;

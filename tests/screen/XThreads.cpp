@@ -3,6 +3,8 @@
 // before main, so that it is the first Xlib call of the process.
 #include <X11/Xlib.h>
 
+#include <cstdlib>
+
 namespace
 {
 int ignoreError (Display*, XErrorEvent*)
@@ -14,6 +16,9 @@ const bool prepared = []
 {
     XInitThreads();
     XSetErrorHandler (ignoreError);
+    // The software rasteriser would take a thread per core; these tests need pictures, not
+    // speed, and run beside tests that keep real time.
+    setenv ("LP_NUM_THREADS", "2", 0);
     return true;
 }();
 }
