@@ -1,6 +1,8 @@
 #include "glimmora/screen/ScreenView.h"
 
 #include "glimmora/engine/ScreenSource.h"
+#include "glimmora/generators/CatedralShader.h"
+#include "glimmora/generators/MadrugadaShader.h"
 #include "glimmora/media/FrameDecoder.h"
 #include "glimmora/media/Media.h"
 #include "glimmora/screen/LineFields.h"
@@ -110,6 +112,8 @@ void ScreenView::newOpenGLContextCreated()
     make (genProgram, screen::shaders::generatorFragment(), "generators");
     make (glowProgram, screen::shaders::glowFragment(), "glow");
     make (crossProgram, screen::shaders::crossFragment(), "crossing");
+    make (catedralProgram, grow::catedralFragment(), "CATEDRAL");
+    make (madrugadaProgram, grow::madrugadaFragment(), "MADRUGADA");
     {
         linesProgram = std::make_unique<juce::OpenGLShaderProgram> (context);
         if (! (linesProgram->addVertexShader (screen::shaders::linesVertex())
@@ -163,7 +167,8 @@ void ScreenView::newOpenGLContextCreated()
     ready = made && copyProgram != nullptr && composed && slitProgram != nullptr
          && lookProgram != nullptr && finalProgram != nullptr && quad.exists()
          && genProgram != nullptr && glowProgram != nullptr && crossProgram != nullptr
-         && linesProgram != nullptr && lineBuffer != 0;
+         && linesProgram != nullptr && lineBuffer != 0
+         && catedralProgram != nullptr && madrugadaProgram != nullptr;
     readyFlag.store (ready);
     clocks.lastMs = juce::Time::getMillisecondCounter();
 }
@@ -205,6 +210,8 @@ void ScreenView::openGLContextClosing()
     glowProgram.reset();
     crossProgram.reset();
     linesProgram.reset();
+    catedralProgram.reset();
+    madrugadaProgram.reset();
     if (lineBuffer != 0)
         context.extensions.glDeleteBuffers (1, &lineBuffer);
     lineBuffer = 0;

@@ -146,6 +146,7 @@ private:
     // The compose program, one per morph way (index 0: no picture B).
     std::unique_ptr<juce::OpenGLShaderProgram> composeProgram[9];
     std::unique_ptr<juce::OpenGLShaderProgram> genProgram, linesProgram, glowProgram, crossProgram;
+    std::unique_ptr<juce::OpenGLShaderProgram> catedralProgram, madrugadaProgram;
 
     // The generator layer: three slots kept by generator, the crossing's buffers, and what
     // the compose pass takes of it this frame.

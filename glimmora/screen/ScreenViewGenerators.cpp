@@ -1,6 +1,8 @@
 #include "glimmora/screen/ScreenView.h"
 
 #include "glimmora/engine/ScreenSource.h"
+#include "glimmora/generators/CatedralUniforms.h"
+#include "glimmora/generators/MadrugadaUniforms.h"
 #include "glimmora/screen/LineFields.h"
 #include "glimmora/screen/ScreenViewGrown.h"
 #include "glimmora/screen/Shaders.h"
@@ -110,8 +112,82 @@ void ScreenView::drawGenerator (Live& slot, juce::OpenGLFrameBuffer& target, con
 
 void ScreenView::drawGrowing (Live& slot, juce::OpenGLFrameBuffer& target, const Frame&)
 {
-    juce::ignoreUnused (slot);
-    blackInto (target);
+    if (slot.grown == nullptr)
+        slot.grown = std::make_unique<Live::Grown>();
+    auto& grown = *slot.grown;
+    const auto& c = growClock.clock();
+    const auto knobs = grow::saneKnobs (grow::knobsOfHeard (source.heard (row::density), source.heard (row::motion),
+                                                            source.heard (row::detail), source.heard (row::dimension)));
+    const int g = slot.generator;
+    const std::uint32_t seed = grow::seedOf (c.life, slot.seed, g);
+
+    float dt = c.dt;
+    if (grown.keys.due (g, c.life, slot.seed))
+    {
+        grown.keys.take (g, c.life, slot.seed);
+        switch (g)
+        {
+            case 14: grown.universe.reset (seed); break;
+            case 15: grown.machine.reset (seed); break;
+            case 16: grown.geometry.reset (seed, knobs); break;
+            case 17: grown.roots.reset (seed, knobs); break;
+            case 19: grown.spindle.reset (seed); break;
+            case 21: grown.jump.reset (seed, knobs); break;
+            default: break;
+        }
+        dt = 0.0f;
+    }
+
+    if (g == 18)
+    {
+        const auto u = grow::catedralUniforms (c.age, c.clock, c.drive, knobs, slot.seed);
+        quad.run (context, &target, *catedralProgram, {}, [&] (juce::OpenGLShaderProgram& p)
+        {
+            setUniform (p, "folds", u.folds);
+            setUniform (p, "twist", u.twist);
+            setUniform (p, "push", u.push);
+            setUniform (p, "dist", u.dist);
+            setUniform (p, "yaw", u.yaw);
+            setUniform (p, "pitch", u.pitch);
+            setUniform (p, "fade", u.fade);
+            setUniform (p, "hats", u.hats);
+            setUniform (p, "time", u.time);
+        });
+        return;
+    }
+    if (g == 20)
+    {
+        const auto u = grow::madrugadaUniforms (c.age, c.clock, seed, c.drive, knobs, c.lastHitClock, c.lastHitStrength);
+        quad.run (context, &target, *madrugadaProgram, {}, [&] (juce::OpenGLShaderProgram& p)
+        {
+            setUniform (p, "age", u.age);
+            setUniform (p, "time", u.time);
+            setUniform (p, "seed", u.seed);
+            setUniform (p, "swell", u.swell);
+            setUniform (p, "snare", u.snare);
+            setUniform (p, "hats", u.hats);
+            setUniform (p, "level", u.level);
+            setUniform (p, "density", u.density);
+            setUniform (p, "detail", u.detail);
+            setUniform (p, "ringT", u.ringT);
+            setUniform (p, "ringHit", u.ringHit);
+        });
+        return;
+    }
+
+    lineVertices.clear();
+    grow::Lines lines { &lineVertices };
+    switch (g)
+    {
+        case 14: grown.universe.step (knobs, c, dt); grown.universe.draw (lines, knobs); break;
+        case 15: grown.machine.step (knobs, c, dt); grown.machine.draw (lines, knobs); break;
+        case 16: grown.geometry.step (knobs, c, dt); grown.geometry.draw (lines, knobs, c); break;
+        case 17: grown.roots.step (knobs, c, dt); grown.roots.draw (lines, knobs); break;
+        case 19: grown.spindle.step (knobs, c, dt); grown.spindle.draw (lines, knobs); break;
+        case 21: grown.jump.step (knobs, c, dt); grown.jump.draw (lines, knobs); break;
+        default: break;
+    }
+    glowLines (target);
 }
 
 void ScreenView::drawLines()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glimmora/generators/Geometry.h"
+#include "glimmora/generators/Jump.h"
 #include "glimmora/generators/Machine.h"
 #include "glimmora/generators/Roots.h"
 #include "glimmora/generators/Spindle.h"
@@ -18,6 +19,7 @@ struct ScreenView::Live::Grown
     grow::Geometry geometry;
     grow::Roots roots;
     grow::Spindle spindle;
+    grow::Jump jump;
     grow::SeedKeys keys;
 };
 }

@@ -185,3 +185,37 @@ TEST_F (GeneratorView, TheEnvironmentsCrossingStartsWithItsFirstGeneratorAlone)
     const auto sun = nextSnapshot();
     EXPECT_LT (difference (crossing, sun), 0.01f) << "at mix 0 the crossing shows SUN alone";
 }
+
+TEST_F (GeneratorView, EachGrowGeneratorGrowsOverItsLife)
+{
+    source.setHeard (row::grow, 5.0f); // 16 BARS
+    auto frame = playingFrame (-1);
+    frame.bpm = 120.0;
+    for (int e = 0; e < 8; ++e)
+    {
+        frame.earListening[e] = true;
+        frame.earLevel[e] = 0.5f;
+    }
+    const char* names[] = { "estallido", "engrane", "trazo", "raiz", "catedral", "huso", "madrugada", "salto" };
+    source.setFrame (frame);
+    start();
+    for (int g = 14; g <= 21; ++g)
+    {
+        source.setHeard (row::generator, (float) g);
+        juce::Image previous;
+        for (float age : { 0.2f, 0.5f, 0.85f })
+        {
+            frame.barPos = 16.0 * age;
+            source.setFrame (frame);
+            const auto shot = nextSnapshot (juce::String ("grow_") + names[g - 14] + "_" + juce::String (age, 2));
+            ASSERT_TRUE (shot.isValid());
+            EXPECT_NEAR (view->getGrowAge(), age, 0.02f) << names[g - 14];
+            EXPECT_GT (light (shot, kWhole), 0.001f) << names[g - 14] << " at " << age << " draws nothing";
+            if (previous.isValid())
+            {
+                EXPECT_GT (difference (shot, previous), 0.001f) << names[g - 14] << " stands still from one age to the next";
+            }
+            previous = shot;
+        }
+    }
+}
