@@ -17,6 +17,18 @@ inline float easeOutCubic (float x) noexcept
     return 1.0f - c * c * c;
 }
 
+// The shared helpers under the names SALTO's model reads them by.
+inline float smooth (float x) noexcept { return smoothstep (x); }
+inline Knobs heldKnobs (const Knobs& k) noexcept { return saneKnobs (k); }
+inline Drive heldDrive (const Drive& d) noexcept { return saneDrive (d); }
+using grow::finiteOr;
+
+// A value from outside held to 0..1; one that is not a number counts as 0.
+inline float unit (float v) noexcept
+{
+    return std::clamp (finiteOr (v, 0.0f), 0.0f, 1.0f);
+}
+
 // The nearest whole number, halves away from zero, of a value held to a small span first.
 inline int roundAway (float x) noexcept
 {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "glimmora/engine/Frame.h"
+#include "glimmora/generators/GrowClock.h"
 #include "glimmora/screen/EffectChain.h"
 #include "glimmora/screen/FullFramePass.h"
+#include "glimmora/screen/GeneratorLayer.h"
 #include "glimmora/screen/ScreenMaths.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -54,6 +56,10 @@ public:
         int generator = -1;
         float seed = 0.0f;
 
+        // The slot's grow models, made on its first grow drawing.
+        struct Grown;
+        std::unique_ptr<Grown> grown;
+
         // Forgets what the slot shows (the GL texture is deleted by the caller first).
         void empty() noexcept;
     };
@@ -97,6 +103,10 @@ public:
     juce::String getWhyText() const { return whyText; }
     juce::String getReadoutText() const { return readoutText; }
 
+    // The GROW age and life number of the latest frame, for the editor's tick.
+    float getGrowAge() const noexcept { return publishedAge.load(); }
+    std::int64_t getGrowLife() const noexcept { return publishedLife.load(); }
+
     // Benchmarks: called on the render thread after each frame with its timings.
     void setPassTimer (std::function<void (const PassTimes&)> listener);
 
@@ -115,6 +125,17 @@ private:
     void handFilm (const Frame& frame, juce::uint32 picture, const screen::Area& viewport);
     float heardRow (int row) const noexcept;
 
+    // Generators: one slot's generator into one 1280 x 720 target, every pixel opaque.
+    void drawGenerator (Live& slot, juce::OpenGLFrameBuffer& target, const Frame& frame);
+    void drawGrowing (Live& slot, juce::OpenGLFrameBuffer& target, const Frame& frame);
+    void drawLines();
+    void glowLines (juce::OpenGLFrameBuffer& target);
+    void blackInto (juce::OpenGLFrameBuffer& target);
+    void advanceGrowClock (const Frame& frame, double dt, double ahead, bool running);
+    // Decides and draws the frame's generator layer: genMode, genTexture, genMutate.
+    void generatorLayer (const Frame& frame);
+    Live& layerSlot (int generator);
+
     ScreenSource& source;
     const bool page;
     juce::OpenGLContext context;
@@ -126,6 +147,24 @@ private:
     std::unique_ptr<juce::OpenGLShaderProgram> copyProgram, slitProgram, lookProgram, finalProgram;
     // The compose program, one per morph way (index 0: no picture B).
     std::unique_ptr<juce::OpenGLShaderProgram> composeProgram[9];
+    std::unique_ptr<juce::OpenGLShaderProgram> genProgram, linesProgram, glowProgram, crossProgram;
+    std::unique_ptr<juce::OpenGLShaderProgram> catedralProgram, madrugadaProgram;
+
+    // The generator layer: three slots kept by generator, the crossing's buffers, and what
+    // the compose pass takes of it this frame.
+    juce::OpenGLFrameBuffer genLayerBuffer, crossBuffer, crossResult, lineScratchBuffer;
+    juce::uint32 lineBuffer = 0;
+    std::vector<float> lineVertices;
+    Live genSlots[3];
+    screen::SlotChooser slotChooser;
+    std::array<int, 2> envCross { -1, -1 };
+    int genMode = 0;
+    juce::uint32 genTexture = 0;
+    float genMutate = 1.0f;
+
+    grow::ClockState growClock;
+    std::atomic<float> publishedAge { 0.0f };
+    std::atomic<std::int64_t> publishedLife { 0 };
 
     juce::OpenGLFrameBuffer composeBuffer, slitBuffers[2], lookBuffers[2], generatorBufferA, generatorBufferB, cutBuffer;
     juce::OpenGLFrameBuffer filmBuffer;

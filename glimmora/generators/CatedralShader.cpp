@@ -1,0 +1,110 @@
+#include "glimmora/generators/CatedralShader.h"
+
+namespace oska::glimmora::grow
+{
+const char* catedralFragment() noexcept
+{
+    return R"(#version 120
+uniform float folds;
+uniform float twist;
+uniform float push;
+uniform float dist;
+uniform float yaw;
+uniform float pitch;
+uniform float fade;
+uniform float hats;
+uniform float time;
+varying vec2 uv;
+
+// The two turns of every fold, the same for every pixel: worked out once per pixel rather
+// than once per fold of every march step.
+vec2 turnA;
+vec2 turnB;
+
+vec2 rot (vec2 v, vec2 cs)
+{
+    return vec2 (cs.x * v.x + cs.y * v.y, -cs.y * v.x + cs.x * v.y);
+}
+
+float ss (float a, float b, float x)
+{
+    float c = clamp ((x - a) / (b - a), 0.0, 1.0);
+    return c * c * (3.0 - 2.0 * c);
+}
+
+float de (vec3 p)
+{
+    float s = 1.0;
+    float grow = push - 1.0;
+    for (int i = 0; i < 6; ++i)
+    {
+        float w = clamp (folds - float (i), 0.0, 1.0);
+        if (w <= 0.0)
+            break;
+        vec3 q = abs (p);
+        if (q.x < q.y) q.xy = q.yx;
+        if (q.x < q.z) q.xz = q.zx;
+        if (q.y < q.z) q.yz = q.zy;
+        q.xy = rot (q.xy, turnA);
+        q.yz = rot (q.yz, turnB);
+        q = vec3 (q.x * push - grow, q.y * push - grow, q.z * push);
+        if (q.z > 0.5 * grow)
+            q.z -= grow;
+        p = p + (q - p) * w;
+        s = s * (1.0 + grow * w);
+    }
+    vec3 d = abs (p) - 1.0;
+    return (min (max (d.x, max (d.y, d.z)), 0.0) + length (max (d, 0.0))) / s;
+}
+
+void main()
+{
+    turnA = vec2 (cos (0.31 * twist), sin (0.31 * twist));
+    turnB = vec2 (cos (0.17 * twist), sin (0.17 * twist));
+    vec2 cp = vec2 (cos (pitch), sin (pitch));
+    vec2 cy = vec2 (cos (yaw), sin (yaw));
+
+    vec2 sp = (uv - 0.5) * vec2 (1.7778, 1.0) * 2.0;
+    vec3 ro = vec3 (0.0, 0.0, dist);
+    vec3 rd = normalize (vec3 (sp.x, sp.y, -1.7));
+    ro.yz = rot (ro.yz, cp);
+    rd.yz = rot (rd.yz, cp);
+    ro.xz = rot (ro.xz, cy);
+    rd.xz = rot (rd.xz, cy);
+
+    float t = 0.0;
+    float glow = 0.0;
+    float d = 1.0;
+    float steps = 0.0;
+    for (int i = 0; i < 72; ++i)
+    {
+        d = de (ro + rd * t);
+        glow += 0.010 / (1.0 + 900.0 * d * d);
+        if (d < 0.0006 * (1.0 + t) || t > 12.0)
+            break;
+        t += 0.8 * d;
+        steps = float (i);
+    }
+
+    vec3 colour = vec3 (0.0);
+    if (d < 0.01 && t < 12.0)
+    {
+        vec3 p = ro + rd * t;
+        float h = 0.0008 * (1.0 + t);
+        vec3 n = normalize (vec3 (de (p + vec3 (h, 0.0, 0.0)) - de (p - vec3 (h, 0.0, 0.0)),
+                                  de (p + vec3 (0.0, h, 0.0)) - de (p - vec3 (0.0, h, 0.0)),
+                                  de (p + vec3 (0.0, 0.0, h)) - de (p - vec3 (0.0, 0.0, h))));
+        float ao = 1.0 - steps / 72.0;
+        float diffuse = max (dot (n, normalize (vec3 (0.5, 0.8, 0.4))), 0.0);
+        float rim = 1.0 - max (dot (n, -rd), 0.0);
+        rim = rim * rim * rim;
+        float lines = ss (0.93, 1.0, abs (sin (40.0 * (p.x + p.y + p.z) + 0.5 * time)));
+        float shade = (0.08 + 0.55 * diffuse) * ao * ao + 0.35 * rim + 0.12 * lines * ao;
+        colour = vec3 (shade * exp (-0.28 * t));
+    }
+    colour += glow * vec3 (0.75, 0.88, 1.0) * (1.0 + hats);
+    gl_FragColor = vec4 (clamp (colour * fade, 0.0, 1.0), 1.0);
+}
+)";
+}
+} // namespace oska::glimmora::grow
