@@ -195,6 +195,7 @@ void ScreenView::openGLContextClosing()
     filmBuffer.release();
     composeBuffer.release();
     effects.release();
+    wordTexture.release();
     for (auto& b : slitBuffers)
         b.release();
     for (auto& b : lookBuffers)

@@ -2,6 +2,7 @@
 
 #include "glimmora/engine/Frame.h"
 #include "glimmora/generators/GrowClock.h"
+#include "glimmora/screen/Descifre.h"
 #include "glimmora/screen/EffectChain.h"
 #include "glimmora/screen/FullFramePass.h"
 #include "glimmora/screen/GeneratorLayer.h"
@@ -105,6 +106,8 @@ public:
 
     // The GROW age and life number of the latest frame, for the editor's tick.
     float getGrowAge() const noexcept { return publishedAge.load(); }
+    // The word mood that MOOD's FOLLOW chose for the text generator's phrase (message thread).
+    juce::String getFollowedMood() const;
     std::int64_t getGrowLife() const noexcept { return publishedLife.load(); }
 
     // Benchmarks: called on the render thread after each frame with its timings.
@@ -127,6 +130,7 @@ private:
 
     // Generators: one slot's generator into one 1280 x 720 target, every pixel opaque.
     void drawGenerator (Live& slot, juce::OpenGLFrameBuffer& target, const Frame& frame);
+    void drawWords (const Frame& frame, float seed, juce::OpenGLFrameBuffer& target);
     void drawGrowing (Live& slot, juce::OpenGLFrameBuffer& target, const Frame& frame);
     void drawLines();
     void glowLines (juce::OpenGLFrameBuffer& target);
@@ -181,6 +185,8 @@ private:
     screen::Mutation mutation;
 
     screen::EffectChain effects;
+    Descifre words;
+    juce::OpenGLTexture wordTexture;
 
     int slitIndex = 0, lookIndex = 0;
     screen::FullFramePass quad;

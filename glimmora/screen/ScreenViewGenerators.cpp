@@ -62,9 +62,13 @@ void ScreenView::drawGenerator (Live& slot, juce::OpenGLFrameBuffer& target, con
         drawGrowing (slot, target, frame);
         return;
     }
-    if (g == screen::kWordsGenerator || g < 0 || g >= screen::kGenerators)
+    if (g == screen::kWordsGenerator)
     {
-        // The text generator is drawn elsewhere; until then its picture is black.
+        drawWords (frame, slot.seed, target);
+        return;
+    }
+    if (g < 0 || g >= screen::kGenerators)
+    {
         blackInto (target);
         return;
     }
