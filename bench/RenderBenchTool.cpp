@@ -3,7 +3,12 @@
 // Prints the median and the 95th percentile of the whole chain and of each pass
 // (each pass timed between glFinish calls).
 //
-//   bench_render [frames=600] [--hold seconds]
+//   bench_render [frames=600] [--hold seconds] [--effects] [--projector]
+//
+// --effects adds the heaviest effect chain: the four EFX slots on with LLUVIA, NIEBLA,
+// SORT and ESTELA at full amount, and the text generator over the clips with a long
+// phrase of the performer's words. --projector renders a second, projector view of the
+// same scene at the same time, as on stage.
 //
 // --hold keeps the view rendering that much longer after the measured frames, so that
 // another benchmark (the block road's) can run beside it. LP_NUM_THREADS is 8 unless
@@ -72,7 +77,7 @@ std::shared_ptr<const Media> busyVideo (int seed, int frames)
 class BusyScene : public ScreenSource
 {
 public:
-    BusyScene()
+    explicit BusyScene (bool effects)
     {
         for (int r = 0; r < 317; ++r)
             rows[(size_t) r] = getParamSpec (r).def;
@@ -86,6 +91,18 @@ public:
         };
         for (const auto& [row, value] : busy)
             rows[(size_t) row] = value;
+        if (effects)
+        {
+            const std::pair<int, float> heavy[] = {
+                { 156, 1.0f },                                                               // EFX on
+                { 157, 19.0f }, { 158, 20.0f }, { 159, 2.0f }, { 160, 21.0f },               // LLUVIA NIEBLA SORT ESTELA
+                { 161, 1.0f }, { 162, 1.0f }, { 163, 1.0f }, { 164, 1.0f },                  // full amounts
+                { 174, 2.0f }, { 175, 13.0f }, { 178, 8.0f },                                // BOTH, DESCIFRE, YOURS
+            };
+            for (const auto& [row, value] : heavy)
+                rows[(size_t) row] = value;
+            phrase = "LA NOCHE QUE VUELVE SIN NOMBRE BAJO LAS LUCES DE LA CIUDAD MOJADA A LAS TRES";
+        }
         clips = { busyVideo (1, 48), busyVideo (2, 48) };
         start = juce::Time::getMillisecondCounterHiRes();
     }
@@ -132,8 +149,10 @@ public:
 
     int poolSize() const noexcept override { return (int) clips.size(); }
     juce::String poolWhy() const override { return {}; }
+    juce::String words() const override { return phrase; }
 
 private:
+    juce::String phrase;
     std::array<float, 317> rows {};
     std::vector<std::shared_ptr<const Media>> clips;
     double start = 0.0;
@@ -179,26 +198,39 @@ int main (int argc, char** argv)
 
     int frames = 600;
     double hold = 0.0;
+    bool effects = false, projector = false;
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg (argv[i]);
         if (arg == "--hold" && i + 1 < argc)
             hold = juce::String (argv[++i]).getDoubleValue();
+        else if (arg == "--effects")
+            effects = true;
+        else if (arg == "--projector")
+            projector = true;
         else if (arg.containsOnly ("0123456789") && arg.isNotEmpty())
             frames = std::max (1, arg.getIntValue());
         else
         {
-            std::fprintf (stderr, "usage: bench_render [frames] [--hold seconds]\n");
+            std::fprintf (stderr, "usage: bench_render [frames] [--hold seconds] [--effects] [--projector]\n");
             return 2;
         }
     }
 
     juce::ScopedJuceInitialiser_GUI gui;
-    BusyScene scene;
+    BusyScene scene (effects);
     auto view = std::make_unique<ScreenView> (scene, true);
     view->setBounds (0, 0, 1280, 720);
     view->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     view->setVisible (true);
+    std::unique_ptr<ScreenView> second;
+    if (projector)
+    {
+        second = std::make_unique<ScreenView> (scene, false);
+        second->setBounds (0, 0, 1280, 720);
+        second->addToDesktop (0);
+        second->setVisible (true);
+    }
 
     std::mutex lock;
     std::vector<ScreenView::PassTimes> times;
@@ -239,11 +271,13 @@ int main (int argc, char** argv)
             v.push_back (t.*field);
         return v;
     };
-    std::printf ("bench_render: %d frames at 1280 x 720, LP_NUM_THREADS=%s\n", frames, std::getenv ("LP_NUM_THREADS"));
+    std::printf ("bench_render: %d frames at 1280 x 720, LP_NUM_THREADS=%s%s%s\n", frames, std::getenv ("LP_NUM_THREADS"),
+                 effects ? ", heaviest effects and words" : "", projector ? ", a projector view beside" : "");
     std::printf ("%-10s %10s %10s   (ms per frame)\n", "pass", "median", "p95");
     const std::pair<const char*, double ScreenView::PassTimes::*> passes[] = {
         { "whole", &ScreenView::PassTimes::total },   { "upload", &ScreenView::PassTimes::upload },
-        { "compose", &ScreenView::PassTimes::compose }, { "slit", &ScreenView::PassTimes::slit },
+        { "compose", &ScreenView::PassTimes::compose }, { "effects", &ScreenView::PassTimes::effects },
+        { "slit", &ScreenView::PassTimes::slit },
         { "look", &ScreenView::PassTimes::look },     { "final", &ScreenView::PassTimes::finalPass },
     };
     for (const auto& [name, field] : passes)
@@ -259,6 +293,11 @@ int main (int argc, char** argv)
     if (hold > 0.0)
         pumpUntil ([] { return false; }, hold * 1000.0);
 
+    if (second != nullptr)
+    {
+        second->removeFromDesktop();
+        second = nullptr;
+    }
     view->removeFromDesktop();
     view = nullptr;
     return 0;

@@ -176,6 +176,7 @@ void ScreenView::renderOpenGL()
 
     // 14. The effect chain.
     picture = effectPass (frame, picture, dt);
+    watch.lap (times.effects);
 
     // 15, 16. Slit and look.
     slitPass (frame, picture);
