@@ -90,13 +90,23 @@ std::array<float, kTrailCopies> Estela::weights (float amount) const noexcept
 
 bool EffectChain::create (juce::OpenGLContext& context, juce::String& why)
 {
-    efxProgram = buildProgram (context, shaders::effectFragment(), why);
+    bool made = true;
+    for (int type = 1; type <= 20; ++type)
+    {
+        juce::String reason;
+        efxProgram[type] = buildProgram (context, shaders::effectFragment (type).toRawUTF8(), reason);
+        if (efxProgram[type] == nullptr)
+        {
+            made = false;
+            if (why.isEmpty())
+                why = reason;
+        }
+    }
     juce::String trailWhy;
     estelaProgram = buildProgram (context, shaders::estelaFragment(), trailWhy);
     if (why.isEmpty() && estelaProgram == nullptr)
         why = trailWhy;
 
-    bool made = efxProgram != nullptr;
     for (auto& pair : efxBuffers)
         for (auto& buffer : pair)
             made = makeBlack (context, buffer) && made;
@@ -105,7 +115,8 @@ bool EffectChain::create (juce::OpenGLContext& context, juce::String& why)
 
 void EffectChain::release()
 {
-    efxProgram.reset();
+    for (auto& program : efxProgram)
+        program.reset();
     estelaProgram.reset();
     for (auto& pair : efxBuffers)
         for (auto& buffer : pair)
@@ -130,7 +141,7 @@ juce::uint32 EffectChain::run (juce::OpenGLContext& context, FullFramePass& quad
                                const Frame& frame, bool on, const std::array<EffectSlot, kEffectSlots>& slots,
                                juce::uint32 picture, juce::uint32 beforeCut, double clockPrecise, double dt)
 {
-    if (! on || efxProgram == nullptr)
+    if (! on)
         return picture;
 
     for (int i = 0; i < kEffectSlots; ++i)
@@ -151,13 +162,16 @@ juce::uint32 EffectChain::run (juce::OpenGLContext& context, FullFramePass& quad
         }
         else
         {
+            // Without its trail program ESTELA draws as NIEBLA.
+            auto* program = efxProgram[std::min (slot.type, 20)].get();
+            if (program == nullptr)
+                continue;
             const float seed = effectSeed (frame, i);
             const float time = (float) std::fmod (clockPrecise, 10000.0);
-            quad.run (context, &write, *efxProgram,
+            quad.run (context, &write, *program,
                       { { "src", picture }, { "hist", history.getTextureID() }, { "other", beforeCut } },
                       [&] (juce::OpenGLShaderProgram& p)
             {
-                setUniform (p, "fx", (float) slot.type);
                 setUniform (p, "amt", slot.amount);
                 setUniform (p, "shape", slot.shape);
                 setUniform (p, "follow", std::clamp (level, 0.0f, 1.0f));

@@ -52,7 +52,7 @@ struct Estela
 class EffectChain
 {
 public:
-    // Builds the programs and the slots' buffers (cleared to black). False when the effect
+    // Builds the programs and the slots' buffers (cleared to black). False when an effect
     // program or a buffer could not be made; `why` then holds the build log when known.
     bool create (juce::OpenGLContext& context, juce::String& why);
     void release();
@@ -75,7 +75,8 @@ private:
     void runEstela (juce::OpenGLContext& context, FullFramePass& quad, juce::OpenGLShaderProgram& copy, const Frame& frame,
                     const EffectSlot& slot, float level, juce::uint32 picture, juce::OpenGLFrameBuffer& write, double dt);
 
-    std::unique_ptr<juce::OpenGLShaderProgram> efxProgram, estelaProgram;
+    // The effect program of each type 1..20 (index 0 unused); ESTELA has its own.
+    std::unique_ptr<juce::OpenGLShaderProgram> efxProgram[21], estelaProgram;
     Estela estela;
     juce::OpenGLFrameBuffer efxBuffers[kEffectSlots][2];
     int efxIndex[kEffectSlots] = {};

@@ -2,14 +2,14 @@
 
 namespace oska::glimmora::screen::shaders
 {
-// Twenty effects as branches of one program, chosen by fx; each keeps the alpha opaque.
-const char* effectFragment()
+// Twenty effects in one source, one of them compiled in by FX: a software rasteriser runs
+// every branch of a run-time choice, so each effect is a program of its own.
+juce::String effectFragment (int type)
 {
-    return R"(#version 120
+    return "#version 120\n#define FX " + juce::String (juce::jlimit (1, 20, type)) + "\n" + R"(
 uniform sampler2D src;
 uniform sampler2D hist;
 uniform sampler2D other;
-uniform float fx;
 uniform float amt;
 uniform float shape;
 uniform float follow;
@@ -50,7 +50,7 @@ void main()
     float a = amt;
     float drive = 0.35 + 1.3 * follow;
 
-    if (fx < 1.5)
+#if FX == 1
     {
         vec2 n = vec2 (80.0, 45.0) * mix (2.0, 0.35, shape);
         vec2 blk = floor (uv * n);
@@ -60,7 +60,7 @@ void main()
         vec3 moshed = old + (c - S (uv - mv)) * 0.25;
         o = mix (c, mix (moshed, c, 0.02), keep);
     }
-    else if (fx < 2.5)
+#elif FX == 2
     {
         vec2 dir = shape < 0.5 ? vec2 (0.0, -1.0) : vec2 (-1.0, 0.0);
         float len = (0.03 + 0.22 * a) * (0.5 + follow);
@@ -76,7 +76,7 @@ void main()
             }
         }
     }
-    else if (fx < 3.5)
+#elif FX == 3
     {
         float n = mix (90.0, 10.0, shape);
         vec2 id = floor (uv * n * ASP);
@@ -95,12 +95,12 @@ void main()
             }
         }
     }
-    else if (fx < 4.5)
+#elif FX == 4
     {
         vec2 d = (0.002 + 0.03 * a * drive) * vec2 (cos (6.283 * shape), sin (6.283 * shape));
         o = vec3 (S (uv + d).r, c.g, S (uv - d).b);
     }
-    else if (fx < 5.5)
+#elif FX == 5
     {
         float yb = fract (time * (0.05 + 0.4 * shape));
         float band = ss (0.07, 0.0, abs (uv.y - yb));
@@ -111,7 +111,7 @@ void main()
         o = vec3 (S (q + vec2 (0.004 * a, 0.0)).r, S (q).g, S (q - vec2 (0.004 * a, 0.0)).b);
         o += band * (h1 (900.0 * uv.x + 61.0 * time) - 0.4) * 0.35 * a;
     }
-    else if (fx < 6.5)
+#elif FX == 6
     {
         float n = mix (360.0, 30.0, shape * clamp (a * drive, 0.0, 1.0));
         vec2 cells = floor (uv * n * ASP);
@@ -121,7 +121,7 @@ void main()
         float bay = (2.0 * x2 + 3.0 * y2 - 4.0 * x2 * y2) / 4.0;
         o = floor (s * levels + bay) / levels;
     }
-    else if (fx < 7.5)
+#elif FX == 7
     {
         vec2 q = centred (uv);
         float an = 3.14159 * shape + 0.25 * sin (0.17 * time);
@@ -139,7 +139,7 @@ void main()
         }
         o = S (back (q)) * (1.0 - 0.35 * a * ss (0.004, 0.0, abs (d)));
     }
-    else if (fx < 8.5)
+#elif FX == 8
     {
         float n = floor (mix (2.0, 8.0, shape));
         float row = floor (uv.y * n);
@@ -150,7 +150,7 @@ void main()
             t = vec3 (0.0);
         o = mix (c, t, ss (0.0, 0.25, a));
     }
-    else if (fx < 9.5)
+#elif FX == 9
     {
         vec2 q = centred (uv);
         float r = length (q);
@@ -158,41 +158,41 @@ void main()
         vec2 pu = vec2 (th / 6.283 + 0.5 + 0.03 * time * shape, 1.3 * r + 0.04 * follow);
         o = mix (c, S (fract (pu)), a);
     }
-    else if (fx < 10.5)
+#elif FX == 10
     {
         float fr = mix (1.5, 9.0, shape);
         vec2 d = vec2 (noise (uv * fr + 0.3 * time), noise (uv * fr + 17.0 - 0.27 * time)) - 0.5;
         o = S (uv + d * a * 0.14 * drive);
     }
-    else if (fx < 11.5)
+#elif FX == 11
     {
         vec2 q = centred (uv);
         float r = length (q);
         float an = 5.0 * a * drive * (1.0 - ss (0.0, 0.25 + 0.7 * shape, r)) * sin (0.21 * time + 1.0);
         o = S (back (rot (q, an)));
     }
-    else if (fx < 12.5)
+#elif FX == 12
     {
         vec2 q = centred (uv);
         float k = (shape - 0.5) * 2.0 * a * drive;
         q = q * (1.0 - 0.6 * k * exp (-5.0 * dot (q, q)));
         o = S (back (q));
     }
-    else if (fx < 13.5)
+#elif FX == 13
     {
         vec2 q = centred (uv);
         float r = length (q) + 0.0001;
         float off = sin (r * mix (18.0, 110.0, shape) - 5.0 * time) * 0.008 * a * drive;
         o = S (back (q + q / r * off));
     }
-    else if (fx < 14.5)
+#elif FX == 14
     {
         float n = floor (mix (6.0, 64.0, shape));
         float id = floor (uv.x * n);
         float frozen = step (h1 (1.7 * id + seed), a * (0.6 + 0.4 * follow));
         o = mix (c, texture2D (hist, uv).rgb, frozen);
     }
-    else if (fx < 15.5)
+#elif FX == 15
     {
         vec2 t = 2.0 / res;
         vec2 g = vec2 (L (O (uv + vec2 (t.x, 0.0))) - L (O (uv - vec2 (t.x, 0.0))),
@@ -202,7 +202,7 @@ void main()
         float k = clamp (1.4 * a * L (O (uv)) - 0.3 * (1.0 - a), 0.0, 1.0);
         o = mix (pulled, O (uv - 0.5 * g * reach), 0.8 * k);
     }
-    else if (fx < 16.5)
+#elif FX == 16
     {
         float n = floor (mix (4.0, 48.0, shape));
         float id = floor (uv.y * n);
@@ -210,13 +210,13 @@ void main()
         vec3 s = mod (id, 2.0) < 0.5 ? S (uv + vec2 (slide, 0.0)) : O (uv - vec2 (slide, 0.0));
         o = mix (c, s, a);
     }
-    else if (fx < 17.5)
+#elif FX == 17
     {
         float z = 1.0 - 0.025 * a * drive;
         vec2 q = back (rot (centred (uv), (shape - 0.5) * 0.05) * z);
         o = mix (c, texture2D (hist, q).rgb, 0.3 + 0.6 * a);
     }
-    else if (fx < 18.5)
+#elif FX == 18
     {
         float now = follow * a;
         float y0 = h1 (1.37 * seed);
@@ -230,7 +230,7 @@ void main()
         if (now > 0.55 && h1 (5.1 * seed) < 0.25)
             o = 1.0 - o;
     }
-    else if (fx < 19.5)
+#elif FX == 19
     {
         vec2 off = vec2 (0.0);
         float clear = 0.0, shine = 0.0;
@@ -266,7 +266,7 @@ void main()
         mist = mist / 8.0 * 0.82 + 0.05;
         o = mix (mix (c, mist, a), S (uv + off), clear) + 0.25 * shine;
     }
-    else
+#else
     {
         vec3 halo = vec3 (0.0);
         for (int i = 0; i < 12; ++i)
@@ -283,6 +283,7 @@ void main()
         o += (h2 (uv * res + 61.0 * time) - 0.5) * 0.12 * a;
         o = o * (1.0 - 0.35 * a * dot (uv - 0.5, uv - 0.5));
     }
+#endif
     gl_FragColor = vec4 (clamp (o, 0.0, 1.0), 1.0);
 }
 )";
