@@ -143,9 +143,9 @@ TEST_F (GeneratorView, AnEmptyPoolShowsTheKnobsGeneratorEachItsOwnPicture)
         previous = shot;
     }
 
-    // The text generator is not drawn here: black, never a stand-in.
+    // The text generator writes its phrase.
     source.setHeard (row::generator, 13.0f);
-    EXPECT_LT (light (nextSnapshot(), kWhole), 0.0005f);
+    EXPECT_GT (light (nextSnapshot(), kWhole), 0.001f);
 
     // Out of range and NaN on the knob still draw a generator (22 counts as 0, NaN as 0).
     source.setHeard (row::generator, 22.0f);
