@@ -10,6 +10,7 @@
 #include "glimmora/screen/Shaders.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace oska::glimmora
 {
@@ -34,6 +35,10 @@ ScreenView::ScreenView (ScreenSource& s, bool isPage)
     : source (s), page (isPage)
 {
     snapshotFolder = juce::SystemStats::getEnvironmentVariable ("GLIMMORA_SNAPSHOTS", {});
+    {
+        const char* text = std::getenv ("GLIMMORA_SNAP_MS");
+        snapshotEvery = screen::snapshotInterval (text != nullptr, text != nullptr ? juce::String::fromUTF8 (text) : juce::String());
+    }
     envCross = screen::parseCross (juce::SystemStats::getEnvironmentVariable ("GLIMMORA_CROSS", {}));
     // Room for the busiest line generator, so that no frame has to grow it.
     lineVertices.reserve (std::max<std::size_t> (screen::kMostFieldFloats, 2u << 20));

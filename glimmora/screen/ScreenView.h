@@ -69,7 +69,7 @@ public:
     // listener is set (a benchmark's), with glFinish between the passes.
     struct PassTimes
     {
-        double upload = 0, compose = 0, effects = 0, slit = 0, look = 0, finalPass = 0, film = 0, total = 0;
+        double upload = 0, generators = 0, compose = 0, effects = 0, slit = 0, look = 0, finalPass = 0, film = 0, total = 0;
     };
 
     ScreenView (ScreenSource& source, bool page);
@@ -199,6 +199,7 @@ private:
 
     // Snapshots and the readout.
     juce::String snapshotFolder;
+    int snapshotEvery = 0;   // milliseconds, read with the folder when the view is made
     int snapshotCount = 0;
     std::uint32_t lastSnapshotMs = 0;
     bool snapshotStarted = false;

@@ -165,6 +165,7 @@ void ScreenView::renderOpenGL()
 
     // 11. The generator layer.
     generatorLayer (frame);
+    watch.lap (times.generators);
 
     // 12. MUTATE.
     screen::mutate (mutation, heardRow (row::mutate), frame, running);
