@@ -112,6 +112,9 @@ LayerPlan planLayer (const LayerInput& in) noexcept
         k = 0.0f;
     a = wrapGenerator (a);
     b = wrapGenerator (b);
+    // One generator named twice crosses nothing: the layer keeps its own generator.
+    if (a == b)
+        return plan;
     if (k <= 0.002f)
         plan.first = a;
     else if (k >= 0.998f)

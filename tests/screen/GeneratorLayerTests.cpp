@@ -158,6 +158,17 @@ TEST (GeneratorLayer, CrossingEndsDrawOneGeneratorAndTheMiddleBoth)
     in.crossK = 0.5f;
     in.crossB = 2; // the same generator twice: no crossing
     EXPECT_FALSE (planLayer (in).crossing);
+    in.crossB = 24; // also when it only comes round to the same one
+    EXPECT_FALSE (planLayer (in).crossing);
+    EXPECT_EQ (planLayer (in).first, 2);
+    {
+        LayerInput twice;
+        twice.generator = 5.0f;
+        twice.envCross = { 11, 11 }; // GLIMMORA_CROSS=SUN,SUN
+        twice.clock = 5.0f;
+        EXPECT_FALSE (planLayer (twice).crossing);
+        EXPECT_EQ (planLayer (twice).first, 5);
+    }
 
     in.crossB = 11;
     in.cycle = 1.0f; // CYCLE asks for no VAIVÉN crossing ...
