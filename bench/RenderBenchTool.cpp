@@ -3,7 +3,15 @@
 // Prints the median and the 95th percentile of the whole chain and of each pass
 // (each pass timed between glFinish calls).
 //
-//   bench_render [frames=600] [--hold seconds]
+//   bench_render [frames=600] [--hold seconds] [--effects] [--projector]
+//   bench_render --generators [frames=120]
+//
+// --effects adds the heaviest effect chain: the four EFX slots on with LLUVIA, NIEBLA,
+// SORT and ESTELA at full amount, and the text generator over the clips with a long
+// phrase of the performer's words. --projector renders a second, projector view of the
+// same scene at the same time, as on stage.
+// --generators measures each generator of the layer alone instead (an empty pool, the
+// looks still on, GROW lives of 8 bars passing at 4 bars a second) and a crossing.
 //
 // --hold keeps the view rendering that much longer after the measured frames, so that
 // another benchmark (the block road's) can run beside it. LP_NUM_THREADS is 8 unless
@@ -72,7 +80,8 @@ std::shared_ptr<const Media> busyVideo (int seed, int frames)
 class BusyScene : public ScreenSource
 {
 public:
-    BusyScene()
+    // generator >= 0: no clips, the layer shows that generator.
+    explicit BusyScene (int generator = -1, bool effects = false) : layerOnly (generator >= 0)
     {
         for (int r = 0; r < 317; ++r)
             rows[(size_t) r] = getParamSpec (r).def;
@@ -86,7 +95,27 @@ public:
         };
         for (const auto& [row, value] : busy)
             rows[(size_t) row] = value;
-        clips = { busyVideo (1, 48), busyVideo (2, 48) };
+        if (layerOnly)
+        {
+            rows[174] = 0.0f;                 // SOURCE YOURS: an empty pool shows the generator
+            rows[175] = (float) generator;
+            rows[180] = 4.0f;                 // GROW 8 BARS
+            rows[153] = rows[154] = rows[155] = 0.8f;
+        }
+        else
+            clips = { busyVideo (1, 48), busyVideo (2, 48) };
+        if (effects)
+        {
+            const std::pair<int, float> heavy[] = {
+                { 156, 1.0f },                                                               // EFX on
+                { 157, 19.0f }, { 158, 20.0f }, { 159, 2.0f }, { 160, 21.0f },               // LLUVIA NIEBLA SORT ESTELA
+                { 161, 1.0f }, { 162, 1.0f }, { 163, 1.0f }, { 164, 1.0f },                  // full amounts
+                { 174, 2.0f }, { 175, 13.0f }, { 178, 8.0f },                                // BOTH, DESCIFRE, YOURS
+            };
+            for (const auto& [row, value] : heavy)
+                rows[(size_t) row] = value;
+            phrase = "LA NOCHE QUE VUELVE SIN NOMBRE BAJO LAS LUCES DE LA CIUDAD MOJADA A LAS TRES";
+        }
         start = juce::Time::getMillisecondCounterHiRes();
     }
 
@@ -101,20 +130,24 @@ public:
         f.playing = true;
         f.stamp = now;
         f.bpm = 120.0;
-        f.barPos = t / 2.0;
+        f.barPos = layerOnly ? t * 4.0 : t / 2.0;
         f.bar = (int) f.barPos;
         f.beatFraction = (float) inBeat;
         f.cuts = cut;
         f.cutHash = cut * 7919;
-        f.clip = cut % 2;
-        f.previousClip = 1 - f.clip;
+        f.clip = layerOnly ? -1 : cut % 2;
+        f.previousClip = layerOnly ? -1 : 1 - f.clip;
         f.clipPos = t;
         f.previousPos = t + 0.7;
         f.rate = f.previousRate = 1.0f;
         f.morph = (float) std::min (1.0, inBeat * 1.2);
         f.morphRate = 2.4f;
         f.morphWay = 1 + cut % 8;
-        f.earListening[0] = true;
+        for (int e = 0; e < 8; ++e)
+        {
+            f.earListening[e] = true;
+            f.earLevel[e] = 0.3f + 0.05f * (float) e;
+        }
         f.earHitLevel[0] = (float) std::exp (-inBeat * 8.0);
         f.flash = f.earHitLevel[0];
         f.paper = f.stretch = f.tear = 0.5f * f.earHitLevel[0];
@@ -132,8 +165,11 @@ public:
 
     int poolSize() const noexcept override { return (int) clips.size(); }
     juce::String poolWhy() const override { return {}; }
+    juce::String words() const override { return phrase; }
 
 private:
+    const bool layerOnly;
+    juce::String phrase;
     std::array<float, 317> rows {};
     std::vector<std::shared_ptr<const Media>> clips;
     double start = 0.0;
@@ -171,38 +207,35 @@ bool pumpUntil (const std::function<bool()>& done, double milliseconds)
 }
 }
 
-int main (int argc, char** argv)
+namespace
 {
-    XInitThreads();
-    XSetErrorHandler (ignoreXError);
-    setenv ("LP_NUM_THREADS", "8", 0);
+struct Measured
+{
+    bool ok = false;
+    std::vector<ScreenView::PassTimes> times;
+    double cpuPerFrame = 0.0;
+};
 
-    int frames = 600;
-    double hold = 0.0;
-    for (int i = 1; i < argc; ++i)
-    {
-        const juce::String arg (argv[i]);
-        if (arg == "--hold" && i + 1 < argc)
-            hold = juce::String (argv[++i]).getDoubleValue();
-        else if (arg.containsOnly ("0123456789") && arg.isNotEmpty())
-            frames = std::max (1, arg.getIntValue());
-        else
-        {
-            std::fprintf (stderr, "usage: bench_render [frames] [--hold seconds]\n");
-            return 2;
-        }
-    }
-
-    juce::ScopedJuceInitialiser_GUI gui;
-    BusyScene scene;
+// Renders frames after a warm-up and keeps each one's timings.
+Measured measure (ScreenSource& scene, int frames, double hold, bool projector = false)
+{
+    Measured m;
     auto view = std::make_unique<ScreenView> (scene, true);
     view->setBounds (0, 0, 1280, 720);
     view->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     view->setVisible (true);
+    // The projector's view renders the same scene beside it, on its own thread.
+    std::unique_ptr<ScreenView> second;
+    if (projector)
+    {
+        second = std::make_unique<ScreenView> (scene, false);
+        second->setBounds (0, 0, 1280, 720);
+        second->addToDesktop (0);
+        second->setVisible (true);
+    }
 
     std::mutex lock;
-    std::vector<ScreenView::PassTimes> times;
-    times.reserve ((size_t) frames);
+    m.times.reserve ((size_t) frames);
     const int warmUp = 30;
     int seen = 0;
     double cpuStart = 0.0, cpuEnd = 0.0;
@@ -211,10 +244,10 @@ int main (int argc, char** argv)
         std::lock_guard<std::mutex> hold (lock);
         if (++seen == warmUp)
             cpuStart = processCpuMs();
-        if (seen > warmUp && (int) times.size() < frames)
+        if (seen > warmUp && (int) m.times.size() < frames)
         {
-            times.push_back (t);
-            if ((int) times.size() == frames)
+            m.times.push_back (t);
+            if ((int) m.times.size() == frames)
                 cpuEnd = processCpuMs();
         }
     });
@@ -222,44 +255,126 @@ int main (int argc, char** argv)
     const bool done = pumpUntil ([&]
     {
         std::lock_guard<std::mutex> hold (lock);
-        return (int) times.size() >= frames;
+        return (int) m.times.size() >= frames;
     }, 600000.0);
     view->setPassTimer (nullptr);
     if (! done || ! view->isReady())
     {
         std::fprintf (stderr, "the view did not render %d frames (ready %d): %s\n", frames, (int) view->isReady(),
                       view->getBuildLog().toRawUTF8());
-        return 1;
+        view->removeFromDesktop();
+        return m;
     }
-
-    const auto column = [&] (double ScreenView::PassTimes::*field)
-    {
-        std::vector<double> v;
-        for (const auto& t : times)
-            v.push_back (t.*field);
-        return v;
-    };
-    std::printf ("bench_render: %d frames at 1280 x 720, LP_NUM_THREADS=%s\n", frames, std::getenv ("LP_NUM_THREADS"));
-    std::printf ("%-10s %10s %10s   (ms per frame)\n", "pass", "median", "p95");
-    const std::pair<const char*, double ScreenView::PassTimes::*> passes[] = {
-        { "whole", &ScreenView::PassTimes::total },   { "upload", &ScreenView::PassTimes::upload },
-        { "compose", &ScreenView::PassTimes::compose }, { "slit", &ScreenView::PassTimes::slit },
-        { "look", &ScreenView::PassTimes::look },     { "final", &ScreenView::PassTimes::finalPass },
-    };
-    for (const auto& [name, field] : passes)
-        std::printf ("%-10s %10.2f %10.2f\n", name, percentile (column (field), 0.5), percentile (column (field), 0.95));
-    // On a busy machine the wall times above include waiting for a core; the processor
-    // time is what one frame costs, whatever else runs.
-    const double cpu = (cpuEnd - cpuStart) / frames;
-    const char* threadsText = std::getenv ("LP_NUM_THREADS");
-    const int threads = std::max (1, threadsText != nullptr ? std::atoi (threadsText) : 8);
-    std::printf ("processor time per frame: %.2f ms on all threads, %.2f ms spread over %d\n", cpu, cpu / threads, threads);
-    std::fflush (stdout);
+    m.cpuPerFrame = (cpuEnd - cpuStart) / frames;
+    m.ok = true;
 
     if (hold > 0.0)
         pumpUntil ([] { return false; }, hold * 1000.0);
-
     view->removeFromDesktop();
-    view = nullptr;
+    return m;
+}
+
+std::vector<double> column (const Measured& m, double ScreenView::PassTimes::*field)
+{
+    std::vector<double> v;
+    for (const auto& t : m.times)
+        v.push_back (t.*field);
+    return v;
+}
+
+int threadCount()
+{
+    const char* threadsText = std::getenv ("LP_NUM_THREADS");
+    return std::max (1, threadsText != nullptr ? std::atoi (threadsText) : 8);
+}
+
+}
+
+// Each generator alone, then a crossing: the layer's own milliseconds and the whole frame's.
+int measureGenerators (int frames)
+{
+    std::printf ("bench_render --generators: %d frames each at 1280 x 720, LP_NUM_THREADS=%s\n", frames, std::getenv ("LP_NUM_THREADS"));
+    std::printf ("%-16s %10s %10s %10s %10s %10s   (ms per frame)\n", "generator", "layer med", "layer p95", "whole med", "whole p95", "cpu/thr");
+    const auto names = juce::StringArray ({ "TEST CARD", "MOIRE", "GRID", "CODE", "SINE", "LASER", "MACHINE", "TERRAIN", "BODY",
+                                            "STRANDS", "LEDGES", "SUN", "GLITCH", "DESCIFRE", "ESTALLIDO", "ENGRANE", "TRAZO",
+                                            "RAIZ", "CATEDRAL", "HUSO", "MADRUGADA", "SALTO", "SUN x GLITCH" });
+    for (int g = 0; g < names.size(); ++g)
+    {
+        const bool crossing = g == 22;
+        if (crossing)
+            setenv ("GLIMMORA_CROSS", "SUN,GLITCH", 1);
+        BusyScene scene (crossing ? 0 : g);
+        const auto m = measure (scene, frames, 0.0);
+        if (crossing)
+            unsetenv ("GLIMMORA_CROSS");
+        if (! m.ok)
+            return 1;
+        const auto layer = column (m, &ScreenView::PassTimes::generators);
+        const auto whole = column (m, &ScreenView::PassTimes::total);
+        std::printf ("%-16s %10.2f %10.2f %10.2f %10.2f %10.2f\n", names[g].toRawUTF8(), percentile (layer, 0.5), percentile (layer, 0.95),
+                     percentile (whole, 0.5), percentile (whole, 0.95), m.cpuPerFrame / threadCount());
+        std::fflush (stdout);
+    }
+    return 0;
+}
+
+int main (int argc, char** argv)
+{
+    XInitThreads();
+    XSetErrorHandler (ignoreXError);
+    setenv ("LP_NUM_THREADS", "8", 0);
+
+    int frames = 600;
+    double hold = 0.0;
+    bool generators = false, effects = false, projector = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        if (arg == "--hold" && i + 1 < argc)
+            hold = juce::String (argv[++i]).getDoubleValue();
+        else if (arg == "--effects")
+            effects = true;
+        else if (arg == "--projector")
+            projector = true;
+        else if (arg == "--generators")
+        {
+            generators = true;
+            frames = 120;
+        }
+        else if (arg.containsOnly ("0123456789") && arg.isNotEmpty())
+            frames = std::max (1, arg.getIntValue());
+        else
+        {
+            std::fprintf (stderr, "usage: bench_render [frames] [--hold seconds] [--effects] [--projector] | bench_render --generators [frames]\n");
+            return 2;
+        }
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    if (generators)
+        return measureGenerators (frames);
+
+    BusyScene scene (-1, effects);
+    const auto m = measure (scene, frames, hold, projector);
+    if (! m.ok)
+        return 1;
+
+    std::printf ("bench_render: %d frames at 1280 x 720, LP_NUM_THREADS=%s%s%s\n", frames, std::getenv ("LP_NUM_THREADS"),
+                 effects ? ", heaviest effects and words" : "", projector ? ", a projector view beside" : "");
+    std::printf ("%-10s %10s %10s   (ms per frame)\n", "pass", "median", "p95");
+    const std::pair<const char*, double ScreenView::PassTimes::*> passes[] = {
+        { "whole", &ScreenView::PassTimes::total },   { "upload", &ScreenView::PassTimes::upload },
+        { "generators", &ScreenView::PassTimes::generators },
+        { "compose", &ScreenView::PassTimes::compose }, { "effects", &ScreenView::PassTimes::effects },
+        { "slit", &ScreenView::PassTimes::slit },
+        { "look", &ScreenView::PassTimes::look },     { "final", &ScreenView::PassTimes::finalPass },
+    };
+    for (const auto& [name, field] : passes)
+        std::printf ("%-10s %10.2f %10.2f\n", name, percentile (column (m, field), 0.5), percentile (column (m, field), 0.95));
+    // On a busy machine the wall times above include waiting for a core; the processor
+    // time is what one frame costs, whatever else runs.
+    const int threads = threadCount();
+    std::printf ("processor time per frame: %.2f ms on all threads, %.2f ms spread over %d\n", m.cpuPerFrame, m.cpuPerFrame / threads, threads);
+    std::fflush (stdout);
     return 0;
 }

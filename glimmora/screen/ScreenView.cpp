@@ -1,9 +1,16 @@
 #include "glimmora/screen/ScreenView.h"
 
 #include "glimmora/engine/ScreenSource.h"
+#include "glimmora/generators/CatedralShader.h"
+#include "glimmora/generators/MadrugadaShader.h"
 #include "glimmora/media/FrameDecoder.h"
 #include "glimmora/media/Media.h"
+#include "glimmora/screen/LineFields.h"
+#include "glimmora/screen/ScreenViewGrown.h"
 #include "glimmora/screen/Shaders.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace oska::glimmora
 {
@@ -28,6 +35,13 @@ ScreenView::ScreenView (ScreenSource& s, bool isPage)
     : source (s), page (isPage)
 {
     snapshotFolder = juce::SystemStats::getEnvironmentVariable ("GLIMMORA_SNAPSHOTS", {});
+    {
+        const char* text = std::getenv ("GLIMMORA_SNAP_MS");
+        snapshotEvery = screen::snapshotInterval (text != nullptr, text != nullptr ? juce::String::fromUTF8 (text) : juce::String());
+    }
+    envCross = screen::parseCross (juce::SystemStats::getEnvironmentVariable ("GLIMMORA_CROSS", {}));
+    // Room for the busiest line generator, so that no frame has to grow it.
+    lineVertices.reserve (std::max<std::size_t> (screen::kMostFieldFloats, 2u << 20));
     setOpaque (true);
 
     context.setRenderer (this);
@@ -97,9 +111,32 @@ void ScreenView::newOpenGLContextCreated()
     make (copyProgram, screen::shaders::copyFragment(), "copy");
     for (int way = 0; way < 9; ++way)
         make (composeProgram[way], screen::shaders::composeFragment (way).toRawUTF8(), "compose");
+    {
+        juce::String why;
+        if (! effects.create (context, why) && log.isEmpty())
+            log = "effects: " + why;
+    }
     make (slitProgram, screen::shaders::slitFragment(), "slit");
     make (lookProgram, screen::shaders::lookFragment(), "look");
     make (finalProgram, screen::shaders::finalFragment(), "final");
+    make (genProgram, screen::shaders::generatorFragment(), "generators");
+    make (glowProgram, screen::shaders::glowFragment(), "glow");
+    make (crossProgram, screen::shaders::crossFragment(), "crossing");
+    make (catedralProgram, grow::catedralFragment(), "CATEDRAL");
+    make (madrugadaProgram, grow::madrugadaFragment(), "MADRUGADA");
+    {
+        linesProgram = std::make_unique<juce::OpenGLShaderProgram> (context);
+        if (! (linesProgram->addVertexShader (screen::shaders::linesVertex())
+               && linesProgram->addFragmentShader (screen::shaders::linesFragment())
+               && linesProgram->link()))
+        {
+            if (log.isEmpty())
+                log = "lines: " + linesProgram->getLastError();
+            linesProgram.reset();
+        }
+    }
+    if (lineBuffer == 0)
+        context.extensions.glGenBuffers (1, &lineBuffer);
     quad.create (context);
 
     {
@@ -123,6 +160,10 @@ void ScreenView::newOpenGLContextCreated()
     makeBuffer (generatorBufferA);
     makeBuffer (generatorBufferB);
     makeBuffer (cutBuffer);
+    makeBuffer (genLayerBuffer);
+    makeBuffer (crossBuffer);
+    makeBuffer (crossResult);
+    makeBuffer (lineScratchBuffer);
 
     GLint maxSide = 0;
     glGetIntegerv (GL_MAX_TEXTURE_SIZE, &maxSide);
@@ -134,7 +175,10 @@ void ScreenView::newOpenGLContextCreated()
     for (auto& program : composeProgram)
         composed = composed && program != nullptr;
     ready = made && copyProgram != nullptr && composed && slitProgram != nullptr
-         && lookProgram != nullptr && finalProgram != nullptr && quad.exists();
+         && lookProgram != nullptr && finalProgram != nullptr && quad.exists()
+         && genProgram != nullptr && glowProgram != nullptr && crossProgram != nullptr
+         && linesProgram != nullptr && lineBuffer != 0
+         && catedralProgram != nullptr && madrugadaProgram != nullptr;
     readyFlag.store (ready);
     clocks.lastMs = juce::Time::getMillisecondCounter();
 }
@@ -155,6 +199,8 @@ void ScreenView::openGLContextClosing()
     waveTexture.release();
     filmBuffer.release();
     composeBuffer.release();
+    effects.release();
+    wordTexture.release();
     for (auto& b : slitBuffers)
         b.release();
     for (auto& b : lookBuffers)
@@ -168,6 +214,19 @@ void ScreenView::openGLContextClosing()
     generatorBufferA.release();
     generatorBufferB.release();
     cutBuffer.release();
+    genLayerBuffer.release();
+    crossBuffer.release();
+    crossResult.release();
+    lineScratchBuffer.release();
+    genProgram.reset();
+    glowProgram.reset();
+    crossProgram.reset();
+    linesProgram.reset();
+    catedralProgram.reset();
+    madrugadaProgram.reset();
+    if (lineBuffer != 0)
+        context.extensions.glDeleteBuffers (1, &lineBuffer);
+    lineBuffer = 0;
     quad.release (context);
 }
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "glimmora/engine/Frame.h"
+#include "glimmora/generators/GrowClock.h"
+#include "glimmora/screen/Descifre.h"
+#include "glimmora/screen/EffectChain.h"
 #include "glimmora/screen/FullFramePass.h"
+#include "glimmora/screen/GeneratorLayer.h"
 #include "glimmora/screen/ScreenMaths.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -53,6 +57,10 @@ public:
         int generator = -1;
         float seed = 0.0f;
 
+        // The slot's grow models, made on its first grow drawing.
+        struct Grown;
+        std::unique_ptr<Grown> grown;
+
         // Forgets what the slot shows (the GL texture is deleted by the caller first).
         void empty() noexcept;
     };
@@ -61,7 +69,7 @@ public:
     // listener is set (a benchmark's), with glFinish between the passes.
     struct PassTimes
     {
-        double upload = 0, compose = 0, slit = 0, look = 0, finalPass = 0, film = 0, total = 0;
+        double upload = 0, generators = 0, compose = 0, effects = 0, slit = 0, look = 0, finalPass = 0, film = 0, total = 0;
     };
 
     ScreenView (ScreenSource& source, bool page);
@@ -96,6 +104,12 @@ public:
     juce::String getWhyText() const { return whyText; }
     juce::String getReadoutText() const { return readoutText; }
 
+    // The GROW age and life number of the latest frame, for the editor's tick.
+    float getGrowAge() const noexcept { return publishedAge.load(); }
+    // The word mood that MOOD's FOLLOW chose for the text generator's phrase (message thread).
+    juce::String getFollowedMood() const;
+    std::int64_t getGrowLife() const noexcept { return publishedLife.load(); }
+
     // Benchmarks: called on the render thread after each frame with its timings.
     void setPassTimer (std::function<void (const PassTimes&)> listener);
 
@@ -106,12 +120,25 @@ private:
     juce::uint32 pictureOf (const Live& slot, juce::OpenGLFrameBuffer& generatorBuffer) const;
 
     void composePass (const Frame& frame, bool hasA, bool hasB, double ahead);
+    juce::uint32 effectPass (const Frame& frame, juce::uint32 picture, double dt);
     void slitPass (const Frame& frame, juce::uint32 picture);
     void lookPass (const Frame& frame, juce::uint32 picture);
     void finalPass (const Frame& frame, juce::uint32 picture, float resX, float resY);
     void snapshot (std::uint32_t now);
     void handFilm (const Frame& frame, juce::uint32 picture, const screen::Area& viewport);
     float heardRow (int row) const noexcept;
+
+    // Generators: one slot's generator into one 1280 x 720 target, every pixel opaque.
+    void drawGenerator (Live& slot, juce::OpenGLFrameBuffer& target, const Frame& frame);
+    void drawWords (const Frame& frame, float seed, juce::OpenGLFrameBuffer& target);
+    void drawGrowing (Live& slot, juce::OpenGLFrameBuffer& target, const Frame& frame);
+    void drawLines();
+    void glowLines (juce::OpenGLFrameBuffer& target);
+    void blackInto (juce::OpenGLFrameBuffer& target);
+    void advanceGrowClock (const Frame& frame, double dt, double ahead, bool running);
+    // Decides and draws the frame's generator layer: genMode, genTexture, genMutate.
+    void generatorLayer (const Frame& frame);
+    Live& layerSlot (int generator);
 
     ScreenSource& source;
     const bool page;
@@ -124,6 +151,24 @@ private:
     std::unique_ptr<juce::OpenGLShaderProgram> copyProgram, slitProgram, lookProgram, finalProgram;
     // The compose program, one per morph way (index 0: no picture B).
     std::unique_ptr<juce::OpenGLShaderProgram> composeProgram[9];
+    std::unique_ptr<juce::OpenGLShaderProgram> genProgram, linesProgram, glowProgram, crossProgram;
+    std::unique_ptr<juce::OpenGLShaderProgram> catedralProgram, madrugadaProgram;
+
+    // The generator layer: three slots kept by generator, the crossing's buffers, and what
+    // the compose pass takes of it this frame.
+    juce::OpenGLFrameBuffer genLayerBuffer, crossBuffer, crossResult, lineScratchBuffer;
+    juce::uint32 lineBuffer = 0;
+    std::vector<float> lineVertices;
+    Live genSlots[3];
+    screen::SlotChooser slotChooser;
+    std::array<int, 2> envCross { -1, -1 };
+    int genMode = 0;
+    juce::uint32 genTexture = 0;
+    float genMutate = 1.0f;
+
+    grow::ClockState growClock;
+    std::atomic<float> publishedAge { 0.0f };
+    std::atomic<std::int64_t> publishedLife { 0 };
 
     juce::OpenGLFrameBuffer composeBuffer, slitBuffers[2], lookBuffers[2], generatorBufferA, generatorBufferB, cutBuffer;
     juce::OpenGLFrameBuffer filmBuffer;
@@ -139,6 +184,10 @@ private:
     screen::ViewClock clocks;
     screen::Mutation mutation;
 
+    screen::EffectChain effects;
+    Descifre words;
+    juce::OpenGLTexture wordTexture;
+
     int slitIndex = 0, lookIndex = 0;
     screen::FullFramePass quad;
     bool ready = false;
@@ -150,6 +199,7 @@ private:
 
     // Snapshots and the readout.
     juce::String snapshotFolder;
+    int snapshotEvery = 0;   // milliseconds, read with the folder when the view is made
     int snapshotCount = 0;
     std::uint32_t lastSnapshotMs = 0;
     bool snapshotStarted = false;

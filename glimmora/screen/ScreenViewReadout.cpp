@@ -79,11 +79,6 @@ void ScreenView::snapshot (std::uint32_t now)
 {
     framesSinceSnapshot += 1;
 
-    static const int snapEvery = []
-    {
-        const char* text = std::getenv ("GLIMMORA_SNAP_MS");
-        return screen::snapshotInterval (text != nullptr, text != nullptr ? juce::String::fromUTF8 (text) : juce::String());
-    }();
 
     // The interval of the first picture counts from the view's first frame, so its
     // frame rate is a real one.
@@ -94,7 +89,7 @@ void ScreenView::snapshot (std::uint32_t now)
     }
 
     const std::uint32_t since = now - lastSnapshotMs;
-    if (snapshotCount > 59 || since <= (std::uint32_t) snapEvery)
+    if (snapshotCount > 59 || since <= (std::uint32_t) snapshotEvery)
         return;
 
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (snapshotFolder);

@@ -154,6 +154,19 @@ void ScreenView::renderOpenGL()
     screen::turnPalette (palette, truncated (heardRow (row::palette)), truncated (heardRow (row::paletteTurn)),
                          truncated (heardRow (row::colorMood)), frame, running, ahead, dt);
 
+    // 9. The GROW clock, before any generator is drawn.
+    advanceGrowClock (frame, dt, ahead, running);
+
+    // 10. Generators of the clip slots.
+    if (hasA && liveA.generator >= 0)
+        drawGenerator (liveA, generatorBufferA, frame);
+    if (hasB && liveB.generator >= 0)
+        drawGenerator (liveB, generatorBufferB, frame);
+
+    // 11. The generator layer.
+    generatorLayer (frame);
+    watch.lap (times.generators);
+
     // 12. MUTATE.
     screen::mutate (mutation, heardRow (row::mutate), frame, running);
 
@@ -161,6 +174,10 @@ void ScreenView::renderOpenGL()
     composePass (frame, hasA, hasB, ahead);
     GLuint picture = composeBuffer.getTextureID();
     watch.lap (times.compose);
+
+    // 14. The effect chain.
+    picture = effectPass (frame, picture, dt);
+    watch.lap (times.effects);
 
     // 15, 16. Slit and look.
     slitPass (frame, picture);
@@ -226,7 +243,7 @@ void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double a
     const GLuint wave = waveTexture.getTextureID();
     const GLuint texA = hasA ? pictureOf (liveA, generatorBufferA) : wave;
     const GLuint texB = hasB ? pictureOf (liveB, generatorBufferB) : (hasA ? texA : wave);
-    const GLuint texG = wave;
+    const GLuint texG = genMode != 0 && genTexture != 0 ? genTexture : wave;
 
     const bool distort = on (heardRow (row::distort));
     const auto scaleA = screen::coverScale (liveA.aspect);
@@ -243,7 +260,7 @@ void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double a
         setUniform (p, "scaleB", scaleB[0], scaleB[1]);
         setUniform (p, "hasA", hasA ? 1.0f : 0.0f);
         setUniform (p, "hasB", hasB ? 1.0f : 0.0f);
-        setUniform (p, "genMode", 0.0f);
+        setUniform (p, "genMode", genTexture != 0 ? (float) genMode : 0.0f);
         setUniform (p, "morph", (float) std::min (1.0, (double) frame.morph + (double) frame.morphRate * ahead));
         setUniform (p, "morphWay", (float) frame.morphWay);
         setUniform (p, "morphSeed", (float) ((std::uint32_t) frame.cutHash % 997u));
@@ -258,7 +275,7 @@ void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double a
         setUniform (p, "mutShift", mutation.shift[0], mutation.shift[1]);
         setUniform (p, "mutSplit", mutation.split);
         setUniform (p, "mutNegative", mutation.negative);
-        setUniform (p, "genMutate", 1.0f);
+        setUniform (p, "genMutate", genMutate);
         setUniform (p, "driftA", driftA[0], driftA[1], driftA[2], driftA[3]);
         setUniform (p, "driftB", driftB[0], driftB[1], driftB[2], driftB[3]);
     });

@@ -18,4 +18,13 @@ int composeWay (float morphWay) noexcept;
 const char* slitFragment();
 const char* lookFragment();
 const char* finalFragment();
+// The formula generators: one grey level a pixel for the generator in uniform gen.
+const char* generatorFragment();
+// Line vertices placed as given in clip space, each with its own additive colour.
+const char* linesVertex();
+const char* linesFragment();
+// A soft glow of twelve directions around each pixel of a line picture.
+const char* glowFragment();
+// Two generators passing through each other by the mix k.
+const char* crossFragment();
 }

@@ -244,7 +244,9 @@ TEST (ProcessorSnapshots, TheBlockRoadAllocatesNothingWhileAViewRenders)
     const int before = view->framesRendered();
     pumpUntil ([&] { return allocations.load() >= 0; }, 60000);
     audio.join();
-    EXPECT_GT (view->framesRendered(), before + 5) << "the view rendered meanwhile";
+    // The empty pool shows the default generator, whose frames a loaded machine draws slowly:
+    // a few frames over the four seconds show that the view rendered meanwhile.
+    EXPECT_GT (view->framesRendered(), before + 2) << "the view rendered meanwhile";
     EXPECT_EQ (allocations.load(), 0);
     window = nullptr;
     view = nullptr;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "glimmora/engine/Frame.h"
+#include "glimmora/generators/Drive.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdint>
+
+namespace oska::glimmora
+{
+// The text generator's phrase and its word image: chooses a phrase from the word banks,
+// the performer's words or the sound's mood, weaves in remembered words and draws it
+// letter by letter as it deciphers. Runs on one view's render thread; each view keeps
+// its own phrase. Only the followed mood's name is read from another thread.
+class Descifre
+{
+public:
+    // What one drawing reads of the view and its source.
+    struct Inputs
+    {
+        Drive drive;
+        float density = 0.5f, motion = 0.5f, detail = 0.5f, mood = 0.0f, memory = 0.0f;
+        float lifeEnvelope = 1.0f;
+        float clock = 0.0f;          // the view clock, seconds
+        juce::String words;          // the performer's WORDS text
+        juce::StringArray remembered;
+    };
+
+    Descifre();
+
+    // Draws one picture of the phrase into the word image (opaque, 1280 x 720).
+    void draw (const Frame& frame, float seed, const Inputs& in);
+
+    const juce::Image& image() const noexcept { return wordImage; }
+    juce::String getPhrase() const { return phrase; }
+    juce::String getPreviousPhrase() const { return previousPhrase; }
+    const juce::StringArray& getHistory() const noexcept { return phraseHistory; }
+    // The layout 0..4 of the current key: single line, stack, rows, tickers, scatter.
+    int getLayout() const noexcept { return layout; }
+    // The mood that FOLLOW chose for the phrase; empty when MOOD is not FOLLOW.
+    juce::String getFollowedMood() const;
+
+    // The key of one drawing: the slot seed, the cuts, the bar and the WORD reactions.
+    static std::uint32_t keyOf (const Frame& frame, float seed) noexcept;
+    // The stateless hash's finish as a number 0..1.
+    static float unit (std::uint32_t x) noexcept;
+
+    static constexpr int kWidth = 1280, kHeight = 720;
+    static constexpr int kHistory = 12, kMaxTokens = 4;
+
+private:
+    void choosePhrase (const Frame& frame, std::uint32_t key, const Inputs& in);
+    void recall (std::uint32_t key, const Inputs& in);
+    void drawPicture (juce::Graphics& g, std::uint32_t key, const Inputs& in);
+
+    juce::Image wordImage;
+    juce::String phrase, previousPhrase;
+    int phraseKey = -1;
+    float phraseStart = 0.0f;
+    juce::StringArray phraseHistory;
+    float lastHit = 0.0f;
+    juce::String followedMood;
+    mutable juce::SpinLock followedMoodLock;
+    int layout = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (Descifre)
+};
+}

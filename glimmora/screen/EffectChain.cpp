@@ -1,0 +1,215 @@
+#include "glimmora/screen/EffectChain.h"
+
+#include "glimmora/screen/ScreenMaths.h"
+#include "glimmora/screen/ShaderEffects.h"
+#include "glimmora/screen/Shaders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace oska::glimmora::screen
+{
+using namespace juce::gl;
+
+namespace
+{
+std::unique_ptr<juce::OpenGLShaderProgram> buildProgram (juce::OpenGLContext& context, const char* fragment, juce::String& why)
+{
+    auto program = std::make_unique<juce::OpenGLShaderProgram> (context);
+    if (program->addVertexShader (shaders::fullFrameVertex()) && program->addFragmentShader (fragment) && program->link())
+        return program;
+    why = program->getLastError();
+    return {};
+}
+
+bool makeBlack (juce::OpenGLContext& context, juce::OpenGLFrameBuffer& buffer)
+{
+    if (! buffer.initialise (context, kWidth, kHeight))
+        return false;
+    buffer.clear (juce::Colour (0xFF000000));
+    return true;
+}
+}
+
+float followLevel (const Frame& frame, int follow) noexcept
+{
+    if (follow < 1)
+        return 0.0f;
+    const int e = std::min (follow, 8) - 1;
+    if (! frame.earListening[e])
+        return 0.0f;
+    return std::max (0.6f * frame.earLevel[e], frame.earHitLevel[e]);
+}
+
+float effectSeed (const Frame& frame, int slot) noexcept
+{
+    const std::uint32_t tear = (std::uint32_t) frame.tearSeed % 97u;
+    const std::uint32_t mixed = (tear + (std::uint32_t) frame.step + 16u * (std::uint32_t) frame.cuts) % 1000u;
+    return (float) (13 * slot) + (float) mixed;
+}
+
+bool Estela::drop (double dt, const EffectSlot& slot, float level, double bpm, bool playing) noexcept
+{
+    timer += dt;
+    bool wanted = false;
+    if (slot.follow >= 1)
+    {
+        const bool isAbove = level > 0.55f;
+        wanted = isAbove && ! above;
+        above = isAbove;
+    }
+    else
+    {
+        const double beat = bpm > 30.0 ? 60.0 / bpm : 2.0;
+        wanted = timer >= (0.5 * std::pow ((double) slot.shape, 1.6) + 0.02) * beat;
+        above = false;
+    }
+    if (! wanted || ! playing)
+        return false;
+    timer = 0.0;
+    index = (index + 1) % kTrailCopies;
+    count = std::min (count, kTrailCopies - 1) + 1;
+    return true;
+}
+
+std::array<float, kTrailCopies> Estela::weights (float amount) const noexcept
+{
+    const float a = std::clamp (amount, 0.0f, 1.0f);
+    const float b = 0.5f + 0.45f * a;
+    const float m = std::min (1.6f * amount, 1.0f);
+    std::array<float, kTrailCopies> w {};
+    float power = 1.0f;
+    for (int k = 0; k < kTrailCopies; ++k)
+    {
+        power *= b;
+        w[(size_t) k] = k < count ? power * m : 0.0f;
+    }
+    return w;
+}
+
+bool EffectChain::create (juce::OpenGLContext& context, juce::String& why)
+{
+    bool made = true;
+    for (int type = 1; type <= 20; ++type)
+    {
+        juce::String reason;
+        efxProgram[type] = buildProgram (context, shaders::effectFragment (type).toRawUTF8(), reason);
+        if (efxProgram[type] == nullptr)
+        {
+            made = false;
+            if (why.isEmpty())
+                why = reason;
+        }
+    }
+    juce::String trailWhy;
+    estelaProgram = buildProgram (context, shaders::estelaFragment(), trailWhy);
+    if (why.isEmpty() && estelaProgram == nullptr)
+        why = trailWhy;
+
+    for (auto& pair : efxBuffers)
+        for (auto& buffer : pair)
+            made = makeBlack (context, buffer) && made;
+    return made;
+}
+
+void EffectChain::release()
+{
+    for (auto& program : efxProgram)
+        program.reset();
+    estelaProgram.reset();
+    for (auto& pair : efxBuffers)
+        for (auto& buffer : pair)
+            buffer.release();
+    for (auto& buffer : estelaBuffers)
+        buffer.release();
+    estela.ready = false;
+    estela.count = 0;
+}
+
+bool EffectChain::makeTrail (juce::OpenGLContext& context)
+{
+    bool all = true;
+    for (auto& buffer : estelaBuffers)
+        all = makeBlack (context, buffer) && all;
+    estela.ready = all;
+    estela.count = 0;
+    return all;
+}
+
+juce::uint32 EffectChain::run (juce::OpenGLContext& context, FullFramePass& quad, juce::OpenGLShaderProgram& copy,
+                               const Frame& frame, bool on, const std::array<EffectSlot, kEffectSlots>& slots,
+                               juce::uint32 picture, juce::uint32 beforeCut, double clockPrecise, double dt)
+{
+    if (! on)
+        return picture;
+
+    for (int i = 0; i < kEffectSlots; ++i)
+    {
+        const auto& slot = slots[(size_t) i];
+        if (! slot.runs())
+            continue;
+
+        const float level = followLevel (frame, slot.follow);
+        auto& write = efxBuffers[i][1 - efxIndex[i]];
+        auto& history = efxBuffers[i][efxIndex[i]];
+
+        if (slot.type == kEstela && estelaProgram != nullptr)
+        {
+            if (! estela.ready && ! makeTrail (context))
+                continue;
+            runEstela (context, quad, copy, frame, slot, level, picture, write, dt);
+        }
+        else
+        {
+            // Without its trail program ESTELA draws as NIEBLA.
+            auto* program = efxProgram[std::min (slot.type, 20)].get();
+            if (program == nullptr)
+                continue;
+            const float seed = effectSeed (frame, i);
+            const float time = (float) std::fmod (clockPrecise, 10000.0);
+            quad.run (context, &write, *program,
+                      { { "src", picture }, { "hist", history.getTextureID() }, { "other", beforeCut } },
+                      [&] (juce::OpenGLShaderProgram& p)
+            {
+                setUniform (p, "amt", slot.amount);
+                setUniform (p, "shape", slot.shape);
+                setUniform (p, "follow", std::clamp (level, 0.0f, 1.0f));
+                setUniform (p, "time", time);
+                setUniform (p, "seed", seed);
+                setUniform (p, "res", (float) kWidth, (float) kHeight);
+            });
+        }
+        efxIndex[i] = 1 - efxIndex[i];
+        picture = write.getTextureID();
+    }
+    return picture;
+}
+
+void EffectChain::runEstela (juce::OpenGLContext& context, FullFramePass& quad, juce::OpenGLShaderProgram& copy,
+                             const Frame& frame, const EffectSlot& slot, float level, juce::uint32 picture,
+                             juce::OpenGLFrameBuffer& write, double dt)
+{
+    if (estela.drop (dt, slot, level, frame.bpm, frame.playing))
+        quad.run (context, &estelaBuffers[estela.index], copy, { { "img", picture } }, [] (juce::OpenGLShaderProgram&) {});
+
+    const auto copyAt = [this] (int k) { return estelaBuffers[(estela.index - k + kTrailCopies) % kTrailCopies].getTextureID(); };
+    const auto w = estela.weights (slot.amount);
+    quad.run (context, &write, *estelaProgram,
+              { { "src", picture }, { "e0", copyAt (0) }, { "e1", copyAt (1) }, { "e2", copyAt (2) }, { "e3", copyAt (3) },
+                { "e4", copyAt (4) }, { "e5", copyAt (5) }, { "e6", copyAt (6) }, { "e7", copyAt (7) }, { "e8", copyAt (8) },
+                { "e9", copyAt (9) } },
+              [&] (juce::OpenGLShaderProgram& p)
+    {
+        const auto at = context.extensions.glGetUniformLocation (p.getProgramID(), "w");
+        if (at >= 0)
+            context.extensions.glUniform1fv (at, kTrailCopies, w.data());
+    });
+    for (int unit = kTrailCopies; unit >= 1; --unit)
+    {
+        context.extensions.glActiveTexture ((GLenum) (GL_TEXTURE0 + unit));
+        glBindTexture (GL_TEXTURE_2D, 0);
+    }
+    context.extensions.glActiveTexture (GL_TEXTURE0);
+}
+}

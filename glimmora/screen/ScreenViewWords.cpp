@@ -1,0 +1,43 @@
+#include "glimmora/screen/ScreenView.h"
+
+#include "glimmora/engine/ScreenSource.h"
+#include "glimmora/screen/GeneratorLayer.h"
+
+namespace oska::glimmora
+{
+using screen::setUniform;
+
+namespace
+{
+constexpr int kDensity = 153, kMotion = 154, kDetail = 155, kMood = 178, kMemory = 179;
+}
+
+void ScreenView::drawWords (const Frame& frame, float seed, juce::OpenGLFrameBuffer& target)
+{
+    Descifre::Inputs in;
+    in.drive = driveOf (frame);
+    in.density = heardRow (kDensity);
+    in.motion = heardRow (kMotion);
+    in.detail = heardRow (kDetail);
+    in.mood = heardRow (kMood);
+    in.memory = heardRow (kMemory);
+    in.lifeEnvelope = growClock.clock().lifeEnvelope;
+    in.clock = clocks.clock;
+    in.words = source.words();
+    in.remembered = source.rememberedWords();
+    words.draw (frame, seed, in);
+
+    // The whole picture again each call; the glow writes it opaque with its halo.
+    wordTexture.loadImage (words.image());
+    quad.run (context, &target, *glowProgram, { { "img", wordTexture.getTextureID() } },
+              [] (juce::OpenGLShaderProgram& p)
+    {
+        setUniform (p, "texel", 1.0f / (float) screen::kWidth, 1.0f / (float) screen::kHeight);
+    });
+}
+
+juce::String ScreenView::getFollowedMood() const
+{
+    return words.getFollowedMood();
+}
+}

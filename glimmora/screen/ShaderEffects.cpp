@@ -1,0 +1,326 @@
+#include "glimmora/screen/ShaderEffects.h"
+
+namespace oska::glimmora::screen::shaders
+{
+// Twenty effects in one source, one of them compiled in by FX: a software rasteriser runs
+// every branch of a run-time choice, so each effect is a program of its own.
+juce::String effectFragment (int type)
+{
+    return "#version 120\n#define FX " + juce::String (juce::jlimit (1, 20, type)) + "\n" + R"(
+uniform sampler2D src;
+uniform sampler2D hist;
+uniform sampler2D other;
+uniform float amt;
+uniform float shape;
+uniform float follow;
+uniform float time;
+uniform float seed;
+uniform vec2 res;
+varying vec2 uv;
+
+const vec2 ASP = vec2 (1.7778, 1.0);
+
+float h1 (float n) { return fract (sin (n) * 43758.5453); }
+float h2 (vec2 q) { return fract (sin (dot (q, vec2 (127.1, 311.7))) * 43758.5453); }
+float noise (vec2 p)
+{
+    vec2 i = floor (p);
+    vec2 f = fract (p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix (mix (h2 (i), h2 (i + vec2 (1.0, 0.0)), f.x),
+                mix (h2 (i + vec2 (0.0, 1.0)), h2 (i + vec2 (1.0, 1.0)), f.x), f.y);
+}
+// Smoothstep that also falls when its first edge is the larger.
+float ss (float e0, float e1, float x)
+{
+    float t = clamp ((x - e0) / (e1 - e0), 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+vec3 S (vec2 q) { return texture2D (src, clamp (q, 0.0, 1.0)).rgb; }
+vec3 O (vec2 q) { return texture2D (other, clamp (q, 0.0, 1.0)).rgb; }
+float L (vec3 c) { return dot (c, vec3 (0.299, 0.587, 0.114)); }
+vec2 centred (vec2 q) { return (q - 0.5) * ASP; }
+vec2 back (vec2 q) { return q / ASP + 0.5; }
+vec2 rot (vec2 q, float an) { float c = cos (an), s = sin (an); return vec2 (q.x * c - q.y * s, q.x * s + q.y * c); }
+
+void main()
+{
+    vec3 c = S (uv);
+    vec3 o = c;
+    float a = amt;
+    float drive = 0.35 + 1.3 * follow;
+
+#if FX == 1
+    {
+        vec2 n = vec2 (80.0, 45.0) * mix (2.0, 0.35, shape);
+        vec2 blk = floor (uv * n);
+        vec2 mv = vec2 (h2 (blk + 3.1 + seed) - 0.5, h2 (blk + 7.7 + seed) - 0.5) * 0.01 * drive;
+        vec3 old = texture2D (hist, uv - mv).rgb;
+        float keep = step (h2 (blk + 1.3 * seed), 0.97 * a);
+        vec3 moshed = old + (c - S (uv - mv)) * 0.25;
+        o = mix (c, mix (moshed, c, 0.02), keep);
+    }
+#elif FX == 2
+    {
+        vec2 dir = shape < 0.5 ? vec2 (0.0, -1.0) : vec2 (-1.0, 0.0);
+        float len = (0.03 + 0.22 * a) * (0.5 + follow);
+        float thr = 1.0 - 0.75 * a;
+        float best = L (c);
+        for (int i = 1; i <= 27; ++i)
+        {
+            vec3 s = S (uv + dir * len * float (i) / 28.0);
+            if (L (c) > 0.85 * thr && L (s) > thr && L (s) > best)
+            {
+                best = L (s);
+                o = s;
+            }
+        }
+    }
+#elif FX == 3
+    {
+        float n = mix (90.0, 10.0, shape);
+        vec2 id = floor (uv * n * ASP);
+        vec2 cell = (id + 0.5) / (n * ASP);
+        if (h2 (id + seed) < a * 0.55 * drive)
+        {
+            float k = h2 (id + 9.0 + seed);
+            if (k < 0.4)
+                o = S (cell);
+            else if (k < 0.75)
+                o = S (uv + vec2 (h2 (id + 1.7) - 0.5, h2 (id + 4.1) - 0.5) * 0.25);
+            else
+            {
+                vec2 f = fract (uv * n * ASP);
+                o = S (cell) * (0.8 + 0.25 * cos (6.283 * f.x * floor (1.0 + 4.0 * k)) * cos (6.283 * f.y));
+            }
+        }
+    }
+#elif FX == 4
+    {
+        vec2 d = (0.002 + 0.03 * a * drive) * vec2 (cos (6.283 * shape), sin (6.283 * shape));
+        o = vec3 (S (uv + d).r, c.g, S (uv - d).b);
+    }
+#elif FX == 5
+    {
+        float yb = fract (time * (0.05 + 0.4 * shape));
+        float band = ss (0.07, 0.0, abs (uv.y - yb));
+        float jitter = h1 (floor (uv.y * res.y * 0.5) + floor (30.0 * time)) - 0.5;
+        float xs = 0.005 * a * jitter + 0.06 * a * drive * band;
+        float roll = follow * a * 0.08 * step (0.5, h1 (seed));
+        vec2 q = vec2 (uv.x + xs, fract (uv.y + roll));
+        o = vec3 (S (q + vec2 (0.004 * a, 0.0)).r, S (q).g, S (q - vec2 (0.004 * a, 0.0)).b);
+        o += band * (h1 (900.0 * uv.x + 61.0 * time) - 0.4) * 0.35 * a;
+    }
+#elif FX == 6
+    {
+        float n = mix (360.0, 30.0, shape * clamp (a * drive, 0.0, 1.0));
+        vec2 cells = floor (uv * n * ASP);
+        vec3 s = S ((cells + 0.5) / (n * ASP));
+        float levels = floor (mix (10.0, 2.0, clamp (0.8 * a * drive, 0.0, 1.0)));
+        float x2 = mod (cells.x, 2.0), y2 = mod (cells.y, 2.0);
+        float bay = (2.0 * x2 + 3.0 * y2 - 4.0 * x2 * y2) / 4.0;
+        o = floor (s * levels + bay) / levels;
+    }
+#elif FX == 7
+    {
+        vec2 q = centred (uv);
+        float an = 3.14159 * shape + 0.25 * sin (0.17 * time);
+        vec2 n = vec2 (cos (an), sin (an));
+        float off = 0.15 * a * sin (0.3 * time) + 0.05 * (follow - 0.3);
+        float d = dot (q, n) - off;
+        if (d < 0.0)
+            q = q - 2.0 * d * n;
+        if (a > 0.5)
+        {
+            vec2 m = vec2 (-n.y, n.x);
+            float d2 = dot (q, m) - 0.1 * sin (0.23 * time);
+            if (d2 < 0.0)
+                q = q - 2.0 * d2 * m;
+        }
+        o = S (back (q)) * (1.0 - 0.35 * a * ss (0.004, 0.0, abs (d)));
+    }
+#elif FX == 8
+    {
+        float n = floor (mix (2.0, 8.0, shape));
+        float row = floor (uv.y * n);
+        float sh = (h1 (row + seed) - 0.5) * a * drive * 0.5;
+        vec2 q = fract (vec2 (uv.x * n + sh * n, uv.y * n));
+        vec3 t = S (q);
+        if (min (min (q.x, 1.0 - q.x), min (q.y, 1.0 - q.y)) <= 0.004)
+            t = vec3 (0.0);
+        o = mix (c, t, ss (0.0, 0.25, a));
+    }
+#elif FX == 9
+    {
+        vec2 q = centred (uv);
+        float r = length (q);
+        float th = atan (q.y, q.x);
+        vec2 pu = vec2 (th / 6.283 + 0.5 + 0.03 * time * shape, 1.3 * r + 0.04 * follow);
+        o = mix (c, S (fract (pu)), a);
+    }
+#elif FX == 10
+    {
+        float fr = mix (1.5, 9.0, shape);
+        vec2 d = vec2 (noise (uv * fr + 0.3 * time), noise (uv * fr + 17.0 - 0.27 * time)) - 0.5;
+        o = S (uv + d * a * 0.14 * drive);
+    }
+#elif FX == 11
+    {
+        vec2 q = centred (uv);
+        float r = length (q);
+        float an = 5.0 * a * drive * (1.0 - ss (0.0, 0.25 + 0.7 * shape, r)) * sin (0.21 * time + 1.0);
+        o = S (back (rot (q, an)));
+    }
+#elif FX == 12
+    {
+        vec2 q = centred (uv);
+        float k = (shape - 0.5) * 2.0 * a * drive;
+        q = q * (1.0 - 0.6 * k * exp (-5.0 * dot (q, q)));
+        o = S (back (q));
+    }
+#elif FX == 13
+    {
+        vec2 q = centred (uv);
+        float r = length (q) + 0.0001;
+        float off = sin (r * mix (18.0, 110.0, shape) - 5.0 * time) * 0.008 * a * drive;
+        o = S (back (q + q / r * off));
+    }
+#elif FX == 14
+    {
+        float n = floor (mix (6.0, 64.0, shape));
+        float id = floor (uv.x * n);
+        float frozen = step (h1 (1.7 * id + seed), a * (0.6 + 0.4 * follow));
+        o = mix (c, texture2D (hist, uv).rgb, frozen);
+    }
+#elif FX == 15
+    {
+        vec2 t = 2.0 / res;
+        vec2 g = vec2 (L (O (uv + vec2 (t.x, 0.0))) - L (O (uv - vec2 (t.x, 0.0))),
+                       L (O (uv + vec2 (0.0, t.y))) - L (O (uv - vec2 (0.0, t.y))));
+        float reach = (0.03 + 0.25 * shape) * drive;
+        vec3 pulled = S (uv + g * reach);
+        float k = clamp (1.4 * a * L (O (uv)) - 0.3 * (1.0 - a), 0.0, 1.0);
+        o = mix (pulled, O (uv - 0.5 * g * reach), 0.8 * k);
+    }
+#elif FX == 16
+    {
+        float n = floor (mix (4.0, 48.0, shape));
+        float id = floor (uv.y * n);
+        float slide = (h1 (id + seed) - 0.5) * 0.1 * drive;
+        vec3 s = mod (id, 2.0) < 0.5 ? S (uv + vec2 (slide, 0.0)) : O (uv - vec2 (slide, 0.0));
+        o = mix (c, s, a);
+    }
+#elif FX == 17
+    {
+        float z = 1.0 - 0.025 * a * drive;
+        vec2 q = back (rot (centred (uv), (shape - 0.5) * 0.05) * z);
+        o = mix (c, texture2D (hist, q).rgb, 0.3 + 0.6 * a);
+    }
+#elif FX == 18
+    {
+        float now = follow * a;
+        float y0 = h1 (1.37 * seed);
+        float height = 0.03 + 0.12 * h1 (2.1 * seed);
+        float inBand = (uv.y >= y0 && uv.y <= y0 + height) ? 1.0 : 0.0;
+        float shift = (h1 (3.3 * seed) - 0.5) * 0.12 * now * inBand;
+        vec2 q = uv + vec2 (shift, 0.0);
+        float split = 0.004 + 0.01 * now;
+        o = vec3 (S (q + vec2 (split, 0.0)).r, S (q).g, S (q - vec2 (split, 0.0)).b);
+        o = mix (S (q), o, clamp (1.5 * now + 0.3 * shape, 0.0, 1.0));
+        if (now > 0.55 && h1 (5.1 * seed) < 0.25)
+            o = 1.0 - o;
+    }
+#elif FX == 19
+    {
+        vec2 off = vec2 (0.0);
+        float clear = 0.0, shine = 0.0;
+        float pour = clamp (a * (0.5 + 0.9 * follow), 0.0, 1.0);
+        for (int layer = 0; layer < 2; ++layer)
+        {
+            float fl = float (layer);
+            float n = mix (14.0, 5.0, shape) * (1.0 + 0.8 * fl);
+            vec2 g = uv * ASP * vec2 (n, 0.45 * n);
+            float col = floor (g.x);
+            float speed = 0.05 + 0.12 * h1 (3.7 * col + 11.0 * fl);
+            g.y += time * speed * (1.0 + 0.5 * fl) + h1 (1.3 * col + fl);
+            vec2 id = floor (g);
+            vec2 f = fract (g) - 0.5;
+            float r = h2 (id + 17.0 * fl);
+            if (r <= pour)
+            {
+                float dx = (h2 (id + 5.3) - 0.5) * 0.5 + 0.06 * sin (4.0 * g.y + 9.0 * r);
+                float dy = (fract (13.7 * r) - 0.5) * 0.5;
+                vec2 d = (f - vec2 (dx, dy)) * vec2 (1.0, 2.2);
+                float drop = ss (0.16, 0.10, length (d));
+                float beads = ss (0.05, 0.02, length (vec2 (abs (f.x - dx), fract (6.0 * f.y) - 0.5) * vec2 (1.0, 0.35)))
+                            * step (dy, f.y) * ss (0.5, dy, f.y);
+                off += -0.10 * d * drop + vec2 (0.0, 0.004) * beads;
+                clear = max (clear, max (drop, 0.8 * beads));
+                shine = max (shine, drop * ss (0.0, -0.08, d.y) * ss (0.08, 0.0, abs (d.x)));
+            }
+        }
+        float rr = 0.004 + 0.006 * a;
+        vec3 mist = vec3 (0.0);
+        for (int i = 0; i < 8; ++i)
+            mist += S (uv + vec2 (cos (0.785 * float (i)), sin (0.785 * float (i))) * rr * vec2 (0.5625, 1.0));
+        mist = mist / 8.0 * 0.82 + 0.05;
+        o = mix (mix (c, mist, a), S (uv + off), clear) + 0.25 * shine;
+    }
+#else
+    {
+        vec3 halo = vec3 (0.0);
+        for (int i = 0; i < 12; ++i)
+        {
+            vec2 d = vec2 (cos (0.5236 * float (i)), sin (0.5236 * float (i))) * vec2 (0.5625, 1.0);
+            halo += 0.6 * max (S (uv + 0.012 * d) - 0.45, 0.0) + 0.4 * max (S (uv + 0.035 * d) - 0.45, 0.0);
+        }
+        halo /= 12.0;
+        vec3 tint = mix (vec3 (0.72, 0.82, 1.0), vec3 (1.0, 0.66, 0.36), shape);
+        o = c + halo * tint * (1.6 + 2.0 * a) * (0.7 + 0.6 * follow);
+        float f1 = 0.6 * noise (vec2 (3.0 * uv.x + 0.03 * time, 7.0 * uv.y)) + 0.4 * noise (vec2 (7.0 * uv.x - 0.05 * time, 15.0 * uv.y));
+        float low = ss (0.85, 0.15, uv.y);
+        o = mix (o, vec3 (0.42, 0.44, 0.46) * (0.6 + 0.4 * f1), clamp (0.55 * a * low * f1 + 0.12 * a, 0.0, 0.85));
+        o += (h2 (uv * res + 61.0 * time) - 0.5) * 0.12 * a;
+        o = o * (1.0 - 0.35 * a * dot (uv - 0.5, uv - 0.5));
+    }
+#endif
+    gl_FragColor = vec4 (clamp (o, 0.0, 1.0), 1.0);
+}
+)";
+}
+
+// The trail: each held copy shows where it is brighter than the present, fainter with age.
+const char* estelaFragment()
+{
+    return R"(#version 120
+uniform sampler2D src;
+uniform sampler2D e0;
+uniform sampler2D e1;
+uniform sampler2D e2;
+uniform sampler2D e3;
+uniform sampler2D e4;
+uniform sampler2D e5;
+uniform sampler2D e6;
+uniform sampler2D e7;
+uniform sampler2D e8;
+uniform sampler2D e9;
+uniform float w[10];
+varying vec2 uv;
+void main()
+{
+    vec3 o = texture2D (src, uv).rgb;
+    o = max (o, w[0] * texture2D (e0, uv).rgb);
+    o = max (o, w[1] * texture2D (e1, uv).rgb);
+    o = max (o, w[2] * texture2D (e2, uv).rgb);
+    o = max (o, w[3] * texture2D (e3, uv).rgb);
+    o = max (o, w[4] * texture2D (e4, uv).rgb);
+    o = max (o, w[5] * texture2D (e5, uv).rgb);
+    o = max (o, w[6] * texture2D (e6, uv).rgb);
+    o = max (o, w[7] * texture2D (e7, uv).rgb);
+    o = max (o, w[8] * texture2D (e8, uv).rgb);
+    o = max (o, w[9] * texture2D (e9, uv).rgb);
+    gl_FragColor = vec4 (o, 1.0);
+}
+)";
+}
+}

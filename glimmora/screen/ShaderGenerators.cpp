@@ -1,0 +1,409 @@
+#include "glimmora/screen/Shaders.h"
+
+namespace oska::glimmora::screen::shaders
+{
+const char* generatorFragment()
+{
+    return R"(#version 120
+uniform sampler2D waveTex;
+uniform float gen, seed, stepSeed, time, density, motion, detail;
+uniform float hit, swell, snare, hats, level;
+varying vec2 uv;
+
+const float PX = 1.0 / 720.0;
+
+float h1 (float n) { return fract (sin (n) * 43758.5453); }
+float h2 (vec2 q) { return fract (sin (dot (q, vec2 (127.1, 311.7))) * 43758.5453); }
+
+// Hermite between e0 and e1 that also falls when e0 > e1 (GLSL leaves that case open).
+float sstep (float e0, float e1, float x)
+{
+    float t = clamp ((x - e0) / (e1 - e0), 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
+float noise (vec2 q)
+{
+    vec2 i = floor (q);
+    vec2 f = fract (q);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix (mix (h2 (i), h2 (i + vec2 (1.0, 0.0)), f.x),
+                mix (h2 (i + vec2 (0.0, 1.0)), h2 (i + vec2 (1.0, 1.0)), f.x), f.y);
+}
+
+float fbm (vec2 q)
+{
+    float s = 0.0, a = 0.5;
+    for (int i = 0; i < 5; ++i)
+    {
+        s += a * noise (q);
+        q = q * 2.03 + vec2 (17.1, 9.2);
+        a *= 0.5;
+    }
+    return s;
+}
+
+float hair (float d, float w) { return sstep (w, 0.0, abs (d)); }
+float wave (float x) { return texture2D (waveTex, vec2 (clamp (x, 0.0, 1.0), 0.5)).r * 2.0 - 1.0; }
+
+float testCard (vec2 p)
+{
+    float band = floor (uv.y * 12.0);
+    float shift = (h1 (band * 7.13 + stepSeed) - 0.5) * hit * 0.3;
+    float qx = uv.x + shift;
+    float v;
+    if (uv.y > 0.76)
+    {
+        float n = floor (mix (6.0, 16.0, density));
+        float c = floor (fract (qx) * n);
+        v = c / (n - 1.0);
+        if (h1 (c * 3.7 + stepSeed) < snare * 0.7)
+            v = 1.0 - v;
+    }
+    else if (uv.y < 0.17)
+    {
+        float n = floor (mix (16.0, 72.0, density));
+        float c = floor (fract (qx + time * 0.02) * n);
+        v = step (0.5, h1 (c + stepSeed * 13.0 + seed));
+        v *= step (0.03, fract (uv.y * 3.0)) * 0.85;
+    }
+    else
+    {
+        float f = mix (30.0, 160.0, detail);
+        float dx = qx - 0.5;
+        v = 0.32 * step (0.5, 0.5 + 0.5 * sin (dx * f * (1.0 + 3.0 * abs (dx)) + time * motion * 3.0));
+        v *= step (abs (p.y), 0.2 + swell * 0.05);
+        v = max (v, 0.9 * hair (p.y + wave (uv.x) * 0.12 * (0.3 + level), 1.5 * PX));
+    }
+    float r = length (p);
+    float R = 0.31 + swell * 0.03;
+    v = mix (v, 0.0, 0.6 * step (abs (r - R), 4.0 * PX));
+    v = max (v, hair (r - R, 1.6 * PX));
+    if (r <= R)
+    {
+        v = max (v, hair (p.x, 1.2 * PX));
+        v = max (v, hair (p.y, 1.2 * PX));
+    }
+    return v;
+}
+
+float moire (vec2 p)
+{
+    float f = mix (60.0, 260.0, density);
+    float a1 = time * motion * 0.05 + seed * 0.7;
+    float a2 = a1 + 0.02 + 0.12 * detail + 0.04 * hit + 0.03 * sin (time * motion * 0.13);
+    vec2 d1 = vec2 (cos (a1), sin (a1));
+    vec2 d2 = vec2 (cos (a2), sin (a2));
+    float g1 = 0.5 + 0.5 * cos (dot (p, d1) * f);
+    float g2 = 0.5 + 0.5 * cos (dot (p, d2) * f * (1.0 + 0.02 * swell));
+    float g3 = 0.5 + 0.5 * cos (length (p - vec2 (0.25 * sin (time * motion * 0.07), 0.0)) * f * 0.9);
+    float m = g1 * mix (g2, g3, sstep (0.6, 1.0, detail) * 0.8 + swell * 0.2);
+    return sstep (0.35, 0.65, m);
+}
+
+float gridGen (vec2 p)
+{
+    float n = floor (mix (4.0, 28.0, density));
+    float kind = floor (h1 (stepSeed * 1.71 + seed) * 5.0);
+    vec2 g = p * n;
+    if (kind > 0.5 && kind < 1.5)
+        g.x += 0.5 * mod (floor (g.y), 2.0);
+    else if (kind > 1.5 && kind < 2.5)
+        g = vec2 (g.x + g.y, g.x - g.y) * 0.7071;
+    vec2 id = floor (g);
+    vec2 f = fract (g) - 0.5;
+    float w = PX * n * 1.3;
+    float lines = max (step (0.5 - w, abs (f.x)), step (0.5 - w, abs (f.y)));
+    if (kind > 2.5 && kind < 3.5)
+        lines = sstep (0.07 + 0.12 * detail, 0.04 + 0.12 * detail, length (f));
+    else if (kind > 3.5)
+        lines = max (lines, step (abs (max (abs (f.x), abs (f.y)) - 0.25 * (1.0 + 0.6 * detail)), w));
+    float cell = step (1.0 - 0.05 - 0.45 * hit, h2 (id + vec2 (stepSeed, seed)));
+    return max (0.85 * lines, 0.95 * cell);
+}
+
+float code()
+{
+    float rows = floor (mix (3.0, 14.0, density));
+    float r = floor (uv.y * rows);
+    float ry = fract (uv.y * rows);
+    float kind = h1 (r * 3.1 + seed);
+    float speed = (h1 (r * 5.3 + seed) - 0.5) * (0.05 + 0.4 * motion) * (1.0 + 3.0 * hats);
+    float cx = uv.x + time * speed;
+    float v;
+    if (kind < 0.4)
+        v = step (0.5, h1 (floor (cx * mix (60.0, 260.0, detail)) + r * 91.0));
+    else if (kind < 0.75)
+    {
+        vec2 cell = vec2 (cx * mix (40.0, 140.0, detail), ry * 4.0);
+        vec2 id = floor (cell);
+        vec2 f = fract (cell) - 0.5;
+        v = step (0.5, h2 (id + vec2 (r, floor (time * motion * 4.0) + stepSeed))) * step (max (abs (f.x), abs (f.y)), 0.3);
+    }
+    else
+        v = 0.7 * hair (ry - 0.5, 0.02) + step (0.93, fract (cx * mix (20.0, 90.0, detail))) * step (abs (ry - 0.5), 0.22);
+    float gap = step (0.1, ry) * step (ry, 0.9);
+    v *= gap;
+    return max (0.9 * v, hit * step (0.88, h1 (r + stepSeed)) * gap);
+}
+
+float sineGen (vec2 p)
+{
+    float n = floor (mix (1.0, 24.0, density));
+    float v = 0.0;
+    for (int k = 0; k < 24; ++k)
+    {
+        float i = float (k);
+        if (i >= n)
+            break;
+        float y0 = ((i + 0.5) / n - 0.5) * 0.85;
+        float y = y0 + (0.015 + 0.07 * swell) * sin (p.x * mix (2.0, 40.0, detail) * (1.0 + 0.07 * i)
+                                                     + time * (0.2 + 2.0 * motion) * (1.0 + 0.13 * i) + hit * i * 0.7)
+                + wave (uv.x) * 0.16 * (1.0 - 1.6 * abs (y0)) * (0.4 + level);
+        v = max (v, hair (p.y - y, 1.6 * PX) * (0.55 + 0.45 * step (0.5, h1 (i + seed))));
+    }
+    return v;
+}
+
+float laser (vec2 p)
+{
+    float n = floor (mix (2.0, 16.0, density));
+    float v = 0.0;
+    for (int k = 0; k < 16; ++k)
+    {
+        float i = float (k);
+        if (i >= n)
+            break;
+        vec2 o = vec2 ((h1 (1.3 * i + seed) - 0.5) * 1.5, -0.55);
+        float a = 1.5708 + sin (time * (0.1 + 0.9 * motion) * (0.4 + 0.8 * h1 (3.1 * i)) + 1.3 * i)
+                         * (0.25 + 0.9 * clamp (hit + 0.4 * swell, 0.0, 1.0));
+        vec2 d = vec2 (cos (a), sin (a));
+        vec2 q = p - o;
+        float t = dot (q, d);
+        float dist = length (q - d * t);
+        float beam = step (0.0, t) * (sstep (PX * (1.2 + detail), 0.0, dist) + 0.18 * exp (-90.0 * dist));
+        v += beam * (0.6 + 0.4 * h1 (7.0 * i + stepSeed));
+    }
+    return min (v, 1.2);
+}
+
+float machine()
+{
+    vec2 q = uv * vec2 (1.7778, 1.0);
+    float scale = 2.0, leaf = 0.0;
+    vec2 f = vec2 (0.0);
+    for (int k = 0; k < 6; ++k)
+    {
+        float i = float (k);
+        scale = pow (2.0, i + 1.0);
+        vec2 id = floor (q * scale);
+        f = fract (q * scale);
+        leaf = h2 (id + vec2 (13.1 * i + seed, 0.37 * stepSeed));
+        if (leaf > mix (0.85, 0.35, density))
+            break;
+    }
+    float k = h1 (91.0 * leaf);
+    float w = PX * scale * 1.4;
+    float edge = step (min (min (f.x, 1.0 - f.x), min (f.y, 1.0 - f.y)), w);
+    float v = 0.0;
+    if (k < 0.3)
+        v = edge;
+    else if (k < 0.48)
+        v = 0.9 * step (0.5, h1 (7.0 * k + floor (time * (0.5 + 3.0 * motion)))) + 0.3 * edge;
+    else if (k < 0.72)
+        v = 0.7 * step (0.8, fract ((f.x + f.y) * mix (4.0, 20.0, detail) + 1.5 * time * motion)) + 0.5 * edge;
+    else if (k < 0.82)
+        v = 0.8 * hair (f.y - 0.5, 0.5 * w);
+    if (h1 (31.0 * k + stepSeed) < 0.5 * snare)
+        v = 1.0 - 0.8 * v;
+    return v * (0.85 + 0.3 * hit);
+}
+
+float terrain (vec2 p)
+{
+    float zoom = mix (1.5, 4.0, detail);
+    vec2 q = p * zoom + vec2 (3.0 * seed, 0.06 * time * motion);
+    float h0 = fbm (q);
+    float h = h0 * (0.8 + 0.6 * swell);
+    float n = mix (8.0, 28.0, density);
+    float c = fract (h * n);
+    float hx = fbm (q + vec2 (0.01, 0.0));
+    float hy = fbm (q + vec2 (0.0, 0.01));
+    float g = length (vec2 (hx - h0, hy - h0)) / 0.01 * zoom * n * (0.8 + 0.6 * swell) + 0.001;
+    float lines = sstep (1.3, 0.0, min (c, 1.0 - c) / g / PX);
+    float lit = abs (floor (h * n) - floor (fract (0.25 * time) * n)) <= 0.5 ? hit : 0.0;
+    float v = lines * (0.45 + 0.55 * h) + 0.8 * lit * lines;
+    vec2 s = uv * vec2 (64.0, 36.0) + vec2 (2.0 * sin (0.3 * time), time * (0.5 + 2.0 * motion));
+    vec2 sid = floor (s);
+    vec2 sf = fract (s) - 0.5;
+    float flake = step (0.93, h2 (sid + seed))
+                * sstep (0.12, 0.0, length (sf + vec2 (h2 (sid + 3.0) - 0.5, h2 (sid + 5.0) - 0.5) * 0.6));
+    return max (v, 0.8 * flake);
+}
+
+float body (vec2 p)
+{
+    vec2 q = p * vec2 (1.0, 1.0 + 0.8 * swell) * mix (1.4, 4.0, detail);
+    float t = time * (0.05 + 0.4 * motion);
+    vec2 w = vec2 (fbm (q + vec2 (t, seed)), fbm (q + vec2 (2.0 * seed, -t))) - 0.5;
+    float f = fbm (q + w * (1.5 + 1.5 * hit) + vec2 (0.0, 0.5 * t));
+    return 0.75 * sstep (mix (0.52, 0.36, density), 0.68, f) + 0.5 * sstep (0.6, 0.9, f) + 0.4 * hair (f - 0.6, 0.004);
+}
+
+float sun (vec2 p)
+{
+    float horizon = -0.08;
+    float R = 0.26 + 0.04 * density;
+    vec2 c = vec2 (0.0, horizon - 0.02 + 0.1 * swell + 0.02 * sin (0.2 * time * motion));
+    float above = step (horizon, p.y);
+    float disc = step (length (p - c), R) * above;
+    float t = clamp ((c.y + R - p.y) / R, 0.0, 1.0);
+    float stripes = step (fract (p.y * mix (14.0, 34.0, detail) - 0.4 * time * motion), 1.0 - 0.75 * t * t);
+    float v = disc * stripes * (0.35 + 0.65 * (1.0 - t)) * (0.85 + 0.4 * hit);
+    float side = abs (2.0 * uv.x - 1.0);
+    float ridge = horizon + 0.32 * pow (max (fbm (vec2 (6.0 * uv.x, seed + 9.0)), 0.0), 1.4) * (0.3 + 0.9 * side);
+    float inRange = above * step (p.y, ridge);
+    float hatch = step (fract (360.0 * p.y), 0.25) * (0.16 + 0.3 * (1.0 - (ridge - p.y) / 0.4));
+    v = mix (v, hatch, inRange);
+    v = max (v, 0.6 * hair (p.y - ridge, 1.2 * PX) * above);
+    v *= above;
+    v = max (v, 0.7 * hair (p.y - horizon, 1.2 * PX));
+    v = max (v, (0.10 + 0.10 * swell) * sstep (0.6, horizon, p.y) * above * (1.0 - inRange) * (1.0 - disc));
+    return v;
+}
+
+float glitchGen()
+{
+    float tq = floor (time * (2.0 + 22.0 * motion)) + 7.0 * stepSeed + 3.0 * seed + 11.0 * floor (4.0 * hit);
+    float rows = floor (mix (6.0, 40.0, density));
+    float r = floor (uv.y * rows);
+    float ry = fract (uv.y * rows);
+    float kind = h1 (1.7 * r + 0.37 * tq);
+    float gx = uv.x + (h1 (r + tq) - 0.5) * 0.3 * (0.3 + swell);
+    float v = 0.0;
+    if (kind < 0.3)
+    {
+        float n = mix (32.0, 512.0, detail);
+        v = step (0.5, h1 (floor (gx * n) + 97.0 * r + tq)) * (0.4 + 0.6 * h1 (floor (0.25 * gx * n) + r));
+    }
+    else if (kind < 0.55)
+    {
+        float n = mix (8.0, 48.0, detail);
+        vec2 id = vec2 (floor (gx * n), r);
+        float m = floor (4.0 * h2 (id + 3.3));
+        v = h2 (id + tq) * (0.75 + 0.25 * cos (fract (gx * n) * 3.14159 * m) * cos (ry * 3.14159 * (3.0 - m)));
+    }
+    else if (kind < 0.7)
+    {
+        float sx = h1 (r + 0.1 * tq);
+        v = sstep (0.0, 0.02, gx - sx) * (0.5 + 0.5 * h1 (3.0 * r + tq)) * step (ry, 0.6 + 0.4 * h1 (r));
+    }
+    else if (kind < 0.8)
+        v = floor (fract (gx) * 8.0) / 7.0;
+    v = max (v, step (1.0 - 0.08 * hats - 0.004, h2 (floor (uv * vec2 (320.0, 180.0)) + tq)));
+    if (h1 (5.1 * r + tq) < 0.35 * hit)
+        v = 1.0 - v;
+    return v;
+}
+
+void main()
+{
+    vec2 p = (uv - 0.5) * vec2 (1.7778, 1.0);
+    float v;
+    if (gen < 0.5) v = testCard (p);
+    else if (gen < 1.5) v = moire (p);
+    else if (gen < 2.5) v = gridGen (p);
+    else if (gen < 3.5) v = code();
+    else if (gen < 4.5) v = sineGen (p);
+    else if (gen < 5.5) v = laser (p);
+    else if (gen < 6.5) v = machine();
+    else if (gen < 7.5) v = terrain (p);
+    else if (gen < 8.5) v = body (p);
+    else if (gen < 9.5) v = sun (p);
+    else v = glitchGen();
+    v = clamp (v, 0.0, 1.0);
+    gl_FragColor = vec4 (v, v, v, 1.0);
+}
+)";
+}
+
+const char* linesVertex()
+{
+    return R"(#version 120
+attribute vec2 position;
+attribute vec3 colour;
+varying vec3 tint;
+void main()
+{
+    tint = colour;
+    gl_Position = vec4 (position, 0.0, 1.0);
+}
+)";
+}
+
+const char* linesFragment()
+{
+    return R"(#version 120
+varying vec3 tint;
+void main()
+{
+    gl_FragColor = vec4 (tint, 1.0);
+}
+)";
+}
+
+const char* glowFragment()
+{
+    return R"(#version 120
+uniform sampler2D img;
+uniform vec2 texel;
+varying vec2 uv;
+void main()
+{
+    vec3 c = texture2D (img, uv).rgb;
+    vec3 g = vec3 (0.0);
+    for (int i = 0; i < 12; ++i)
+    {
+        float a = 0.5236 * float (i);
+        vec2 d = vec2 (cos (a), sin (a)) * texel;
+        g += 0.6 * texture2D (img, uv + 2.0 * d).rgb + 0.4 * texture2D (img, uv + 5.0 * d).rgb;
+    }
+    gl_FragColor = vec4 (min (c + 0.07 * g, vec3 (1.0)), 1.0);
+}
+)";
+}
+
+const char* crossFragment()
+{
+    return R"(#version 120
+uniform sampler2D ta, tb;
+uniform float k, time;
+varying vec2 uv;
+
+float lum (vec3 c) { return dot (c, vec3 (0.3333)); }
+float h2 (vec2 q) { return fract (sin (dot (q, vec2 (127.1, 311.7))) * 43758.5453); }
+vec3 A (vec2 q) { return texture2D (ta, clamp (q, 0.0, 1.0)).rgb; }
+vec3 B (vec2 q) { return texture2D (tb, clamp (q, 0.0, 1.0)).rgb; }
+
+void main()
+{
+    const float e = 0.006;
+    vec2 ga = vec2 (lum (A (uv + vec2 (e, 0.0))) - lum (A (uv - vec2 (e, 0.0))),
+                    lum (A (uv + vec2 (0.0, e))) - lum (A (uv - vec2 (0.0, e))));
+    vec2 gb = vec2 (lum (B (uv + vec2 (e, 0.0))) - lum (B (uv - vec2 (e, 0.0))),
+                    lum (B (uv + vec2 (0.0, e))) - lum (B (uv - vec2 (0.0, e))));
+    float mid = 4.0 * k * (1.0 - k);
+    vec2 c = uv - 0.5;
+    float an = mid * 0.35 * sin (0.3 * time);
+    vec2 sw = vec2 (c.x * cos (an) - c.y * sin (an), c.x * sin (an) + c.y * cos (an)) + 0.5;
+    vec2 base = mix (uv, sw, 0.5);
+    vec3 aw = A (base + gb * k * 4.0);
+    vec3 bw = B (base - ga * (1.0 - k) * 4.0);
+    float t = clamp (1.7 * k - 0.35 + 0.7 * (lum (bw) - lum (aw))
+                     + 0.25 * mid * (h2 (floor (uv * vec2 (320.0, 180.0))) - 0.5), 0.0, 1.0);
+    vec3 col = mix (aw, bw, t) + max (aw, bw) * mid * 0.35 * t * (1.0 - t) * 4.0;
+    gl_FragColor = vec4 (clamp (col, 0.0, 1.0), 1.0);
+}
+)";
+}
+}

@@ -1,0 +1,219 @@
+#include "ScreenRig.h"
+
+#include "glimmora/screen/FullFramePass.h"
+#include "glimmora/screen/ScreenView.h"
+#include "glimmora/screen/Shaders.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace oska::glimmora;
+using namespace oska::glimmora::screen;
+using namespace juce::gl;
+
+namespace
+{
+// The uniforms of one generator drawing.
+struct Uniforms
+{
+    float gen = 0, seed = 0, stepSeed = 0, time = 0, density = 0, motion = 0, detail = 0;
+    float hit = 0, swell = 0, snare = 0, hats = 0, level = 0;
+};
+
+// The formulas worked out on the CPU, as the program computes them, for a pixel at uv.
+struct Cpu
+{
+    Uniforms u;
+    float waveValue = 0; // the waveform texture is one flat grey
+
+    static float fract (float x) { return x - std::floor (x); }
+    static float step (float e, float x) { return x >= e ? 1.0f : 0.0f; }
+    static float mix (float a, float b, float t) { return a + (b - a) * t; }
+    static float sstep (float e0, float e1, float x)
+    {
+        const float t = std::clamp ((x - e0) / (e1 - e0), 0.0f, 1.0f);
+        return t * t * (3.0f - 2.0f * t);
+    }
+    static float hair (float d, float w) { return sstep (w, 0.0f, std::abs (d)); }
+    static float h1 (float n) { return fract (std::sin (n) * 43758.5453f); }
+    static constexpr float PX = 1.0f / 720.0f;
+
+    float testCard (float ux, float uy) const
+    {
+        const float px = (ux - 0.5f) * 1.7778f, py = uy - 0.5f;
+        const float qx = ux; // no hit, so no shift
+        float v;
+        if (uy > 0.76f)
+        {
+            const float n = std::floor (mix (6.0f, 16.0f, u.density));
+            v = std::floor (fract (qx) * n) / (n - 1.0f);
+        }
+        else
+        {
+            const float f = mix (30.0f, 160.0f, u.detail);
+            const float dx = qx - 0.5f;
+            v = 0.32f * step (0.5f, 0.5f + 0.5f * std::sin (dx * f * (1.0f + 3.0f * std::abs (dx)) + u.time * u.motion * 3.0f));
+            v *= step (std::abs (py), 0.2f + u.swell * 0.05f);
+            v = std::max (v, 0.9f * hair (py + waveValue * 0.12f * (0.3f + u.level), 1.5f * PX));
+        }
+        const float r = std::hypot (px, py), R = 0.31f + u.swell * 0.03f;
+        v = mix (v, 0.0f, 0.6f * step (std::abs (r - R), 4.0f * PX));
+        v = std::max (v, hair (r - R, 1.6f * PX));
+        if (r <= R)
+            v = std::max ({ v, hair (px, 1.2f * PX), hair (py, 1.2f * PX) });
+        return v;
+    }
+
+    float moire (float ux, float uy) const
+    {
+        const float px = (ux - 0.5f) * 1.7778f, py = uy - 0.5f;
+        const float f = mix (60.0f, 260.0f, u.density);
+        const float a1 = u.time * u.motion * 0.05f + u.seed * 0.7f;
+        const float a2 = a1 + 0.02f + 0.12f * u.detail + 0.04f * u.hit + 0.03f * std::sin (u.time * u.motion * 0.13f);
+        const float g1 = 0.5f + 0.5f * std::cos ((px * std::cos (a1) + py * std::sin (a1)) * f);
+        const float g2 = 0.5f + 0.5f * std::cos ((px * std::cos (a2) + py * std::sin (a2)) * f * (1.0f + 0.02f * u.swell));
+        const float g3 = 0.5f + 0.5f * std::cos (std::hypot (px - 0.25f * std::sin (u.time * u.motion * 0.07f), py) * f * 0.9f);
+        const float m = g1 * mix (g2, g3, sstep (0.6f, 1.0f, u.detail) * 0.8f + u.swell * 0.2f);
+        return sstep (0.35f, 0.65f, m);
+    }
+
+    float sine (float ux, float uy) const
+    {
+        const float px = (ux - 0.5f) * 1.7778f, py = uy - 0.5f;
+        const float n = std::floor (mix (1.0f, 24.0f, u.density));
+        float v = 0.0f;
+        for (int k = 0; k < (int) n; ++k)
+        {
+            const float i = (float) k;
+            const float y0 = ((i + 0.5f) / n - 0.5f) * 0.85f;
+            const float y = y0 + (0.015f + 0.07f * u.swell) * std::sin (px * mix (2.0f, 40.0f, u.detail) * (1.0f + 0.07f * i)
+                                                                       + u.time * (0.2f + 2.0f * u.motion) * (1.0f + 0.13f * i) + u.hit * i * 0.7f)
+                          + waveValue * 0.16f * (1.0f - 1.6f * std::abs (y0)) * (0.4f + u.level);
+            v = std::max (v, hair (py - y, 1.6f * PX) * (0.55f + 0.45f * step (0.5f, h1 (i + u.seed))));
+        }
+        return v;
+    }
+
+    float sun (float ux, float uy) const
+    {
+        // Only the sky and the disc are worked out here: probes keep to the columns where the
+        // range stays below the horizon's glow and to the ground.
+        const float px = (ux - 0.5f) * 1.7778f, py = uy - 0.5f;
+        const float horizon = -0.08f, R = 0.26f + 0.04f * u.density;
+        const float cy = horizon - 0.02f + 0.1f * u.swell + 0.02f * std::sin (0.2f * u.time * u.motion);
+        const float above = step (horizon, py);
+        const float disc = step (std::hypot (px, py - cy), R) * above;
+        const float t = std::clamp ((cy + R - py) / R, 0.0f, 1.0f);
+        const float stripes = step (fract (py * mix (14.0f, 34.0f, u.detail) - 0.4f * u.time * u.motion), 1.0f - 0.75f * t * t);
+        float v = disc * stripes * (0.35f + 0.65f * (1.0f - t)) * (0.85f + 0.4f * u.hit);
+        v *= above;
+        v = std::max (v, 0.7f * hair (py - horizon, 1.2f * PX));
+        v = std::max (v, (0.10f + 0.10f * u.swell) * sstep (0.6f, horizon, py) * above * (1.0f - disc));
+        return v;
+    }
+};
+
+struct Case
+{
+    const char* name;
+    Uniforms u;
+    std::function<float (const Cpu&, float, float)> formula;
+    // Where to probe, in uv: the part of the picture the CPU formula covers.
+    juce::Rectangle<float> area;
+};
+
+class GeneratorProbes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! screentest::haveDisplay())
+            GTEST_SKIP() << "no display";
+        rig = std::make_unique<screentest::GlRig>();
+        ASSERT_TRUE (rig->isRunning()) << "the OpenGL context did not start";
+    }
+
+    void TearDown() override { rig = nullptr; }
+
+    std::unique_ptr<screentest::GlRig> rig;
+};
+}
+
+TEST_F (GeneratorProbes, FormulaGeneratorsMatchTheirFormulasWorkedOutOnTheCpu)
+{
+    Uniforms card;
+    card.gen = 0; card.density = 0.5f; card.detail = 0.3f; card.motion = 0.4f; card.time = 2.5f; card.swell = 0.4f; card.level = 0.5f;
+    Uniforms moire;
+    moire.gen = 1; moire.density = 0.3f; moire.detail = 0.8f; moire.motion = 0.6f; moire.time = 7.0f; moire.seed = 1.618f; moire.swell = 0.5f;
+    Uniforms sine;
+    sine.gen = 4; sine.density = 0.3f; sine.detail = 0.5f; sine.motion = 0.5f; sine.time = 3.0f; sine.hit = 0.3f; sine.swell = 0.6f;
+    Uniforms sun;
+    sun.gen = 9; sun.density = 0.5f; sun.detail = 0.5f; sun.motion = 0.5f; sun.time = 4.0f; sun.swell = 0.3f; sun.hit = 0.2f;
+
+    const Case cases[] = {
+        { "TEST CARD", card, [] (const Cpu& c, float x, float y) { return c.testCard (x, y); }, { 0.0f, 0.17f, 1.0f, 0.83f } },
+        { "MOIRE", moire, [] (const Cpu& c, float x, float y) { return c.moire (x, y); }, { 0.0f, 0.0f, 1.0f, 1.0f } },
+        { "SINE", sine, [] (const Cpu& c, float x, float y) { return c.sine (x, y); }, { 0.0f, 0.0f, 1.0f, 1.0f } },
+        // SUN: the top of the disc above the mountains' highest reach, and the ground below it.
+        { "SUN", sun, [] (const Cpu& c, float x, float y) { return c.sun (x, y); }, { 0.3f, 0.0f, 0.4f, 0.4f } },
+        { "SUN", sun, [] (const Cpu& c, float x, float y) { return c.sun (x, y); }, { 0.38f, 0.62f, 0.24f, 0.1f } },
+    };
+
+    for (const auto& k : cases)
+    {
+        std::vector<juce::PixelARGB> pixels ((size_t) (kWidth * kHeight));
+        ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+        {
+            FullFramePass quad;
+            quad.create (c);
+            juce::OpenGLFrameBuffer target;
+            target.initialise (c, kWidth, kHeight);
+            juce::OpenGLTexture wave;
+            wave.loadImage (screentest::flatPicture (256, 1, juce::Colour::greyLevel (128.0f / 255.0f)));
+            auto program = ScreenView::build (c, shaders::generatorFragment());
+            ASSERT_NE (program, nullptr);
+            quad.run (c, &target, *program, { { "waveTex", wave.getTextureID() } }, [&] (juce::OpenGLShaderProgram& p)
+            {
+                const auto& u = k.u;
+                const std::pair<const char*, float> values[] = {
+                    { "gen", u.gen }, { "seed", u.seed }, { "stepSeed", u.stepSeed }, { "time", u.time },
+                    { "density", u.density }, { "motion", u.motion }, { "detail", u.detail }, { "hit", u.hit },
+                    { "swell", u.swell }, { "snare", u.snare }, { "hats", u.hats }, { "level", u.level } };
+                for (const auto& [name, value] : values)
+                    setUniform (p, name, value);
+            });
+            target.readPixels (pixels.data(), { 0, 0, kWidth, kHeight });
+            wave.release();
+            target.release();
+            quad.release (c);
+        }));
+
+        Cpu cpu;
+        cpu.u = k.u;
+        cpu.waveValue = 128.0f / 255.0f * 2.0f - 1.0f;
+        int probes = 0, off = 0;
+        float lit = 0.0f;
+        for (int y = 3; y < kHeight; y += 7)
+            for (int x = 2; x < kWidth; x += 5)
+            {
+                const float ux = ((float) x + 0.5f) / (float) kWidth, uy = ((float) y + 0.5f) / (float) kHeight;
+                if (! k.area.contains (ux, uy))
+                    continue;
+                const float expected = std::clamp (k.formula (cpu, ux, uy), 0.0f, 1.0f);
+                const float got = pixels[(size_t) (y * kWidth + x)].getRed() / 255.0f;
+                ++probes;
+                lit += expected;
+                if (std::abs (got - expected) > 0.04f)
+                    ++off;
+            }
+        ASSERT_GT (probes, 500) << k.name;
+        if (k.area.getY() > 0.0f || k.u.gen != 9.0f) // the ground below SUN is black
+        {
+            EXPECT_GT (lit / (float) probes, 0.005f) << k.name << ": the probes see nothing lit";
+        }
+        // Pixels right on the edge of a step may fall either way.
+        EXPECT_LT ((float) off / (float) probes, 0.01f) << k.name << ": " << off << " of " << probes << " pixels differ";
+    }
+}

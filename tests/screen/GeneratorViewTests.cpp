@@ -1,0 +1,221 @@
+#include "ScreenRig.h"
+
+#include "glimmora/screen/ScreenView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+using namespace oska::glimmora;
+using namespace screentest;
+
+namespace
+{
+namespace row
+{
+constexpr int distort = 41, beam = 46, afterglow = 51, paperOn = 55, color = 59;
+constexpr int grain = 124, mutate = 177, drift = 182;
+constexpr int source = 174, generator = 175, grow = 180;
+}
+
+// A page view on a fake source with an empty pool, so the layer shows the GENERATOR knob's
+// generator; snapshots every 20 ms. With OSKA_PICTURES set, the pictures looked at go there.
+class GeneratorView : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! haveDisplay())
+            GTEST_SKIP() << "no display";
+        base = freshFolder (::testing::UnitTest::GetInstance()->current_test_info()->name());
+        setenv ("GLIMMORA_SNAP_MS", "20", 1);
+        for (int r : { row::distort, row::beam, row::afterglow, row::paperOn, row::color, row::mutate, row::drift, row::grain })
+            source.setHeard (r, 0.0f);
+        source.setHeard (row::source, 0.0f);
+    }
+
+    void TearDown() override
+    {
+        window = nullptr;
+        view = nullptr;
+        unsetenv ("GLIMMORA_SNAPSHOTS");
+        unsetenv ("GLIMMORA_SNAP_MS");
+        unsetenv ("GLIMMORA_CROSS");
+    }
+
+    // A view of its own snapshot folder: each view takes at most 60 snapshots.
+    void start()
+    {
+        window = nullptr;
+        view = nullptr;
+        folder = base.getChildFile ("view" + juce::String (++views));
+        folder.createDirectory();
+        setenv ("GLIMMORA_SNAPSHOTS", folder.getFullPathName().toRawUTF8(), 1);
+        pictures = 0;
+        view = std::make_unique<ScreenView> (source, true);
+        window = std::make_unique<Window> (*view, 640, 360);
+        ASSERT_TRUE (pumpUntil ([this] { return view->framesRendered() > 2; }, 30000)) << "the view does not render";
+        ASSERT_TRUE (view->isReady()) << view->getBuildLog();
+    }
+
+    void settle (int frames = 4)
+    {
+        const int target = view->framesRendered() + frames;
+        ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() >= target; }, 30000));
+    }
+
+    juce::Image nextSnapshot (const juce::String& keepAs = {})
+    {
+        if (++pictures > 6)
+            start();
+        settle();
+        const int first = countSnapshots();
+        pumpUntil ([&] { return countSnapshots() >= first + 2; }, 30000);
+        const int n = countSnapshots() - 2;
+        EXPECT_LT (n, 58) << "the view has taken all its snapshots";
+        const auto file = folder.getChildFile ("page_" + juce::String (n).paddedLeft ('0', 3) + ".png");
+        const auto keep = juce::SystemStats::getEnvironmentVariable ("OSKA_PICTURES", {});
+        if (keep.isNotEmpty() && keepAs.isNotEmpty())
+        {
+            juce::File (keep).createDirectory();
+            file.copyFileTo (juce::File (keep).getChildFile (keepAs + ".png"));
+        }
+        return juce::ImageFileFormat::loadFrom (file);
+    }
+
+    int countSnapshots() const
+    {
+        return folder.getNumberOfChildFiles (juce::File::findFiles, "page_*.png");
+    }
+
+    juce::File base, folder;
+    int views = 0, pictures = 0;
+    FakeSource source;
+    std::unique_ptr<ScreenView> view;
+    std::unique_ptr<Window> window;
+};
+
+float light (const juce::Image& image, juce::Rectangle<int> area)
+{
+    const auto c = meanColour (image, area);
+    return (c[0] + c[1] + c[2]) / 3.0f;
+}
+
+// Mean difference of two pictures on a coarse grid of pixels.
+float difference (const juce::Image& a, const juce::Image& b)
+{
+    float sum = 0.0f;
+    int n = 0;
+    for (int y = 4; y < a.getHeight(); y += 9)
+        for (int x = 3; x < a.getWidth(); x += 11)
+        {
+            sum += std::abs (a.getPixelAt (x, y).getBrightness() - b.getPixelAt (x, y).getBrightness());
+            ++n;
+        }
+    return sum / (float) n;
+}
+
+const juce::Rectangle<int> kWhole { 0, 0, 1280, 720 };
+}
+
+TEST_F (GeneratorView, AnEmptyPoolShowsTheKnobsGeneratorEachItsOwnPicture)
+{
+    auto frame = playingFrame (-1);
+    frame.playing = false; // the view clock stands still: the same knob value, the same picture
+    source.setFrame (frame);
+    start();
+    const char* names[] = { "testcard", "moire", "grid", "code", "sine", "laser", "machine", "terrain",
+                            "body", "strands", "ledges", "sun", "glitch" };
+    juce::Image previous;
+    for (int g = 0; g <= 12; ++g)
+    {
+        source.setHeard (row::generator, (float) g);
+        const auto shot = nextSnapshot (juce::String ("generator_") + names[g]);
+        ASSERT_TRUE (shot.isValid());
+        // Two laser beams or a few fibres light little of the picture, but never nothing.
+        EXPECT_GT (light (shot, kWhole), 0.001f) << names[g] << " draws nothing";
+        if (previous.isValid())
+        {
+            EXPECT_GT (difference (shot, previous), 0.001f) << names[g] << " looks like the generator before it";
+        }
+        previous = shot;
+    }
+
+    // The text generator writes its phrase.
+    source.setHeard (row::generator, 13.0f);
+    EXPECT_GT (light (nextSnapshot(), kWhole), 0.001f);
+
+    // Out of range and NaN on the knob still draw a generator (22 counts as 0, NaN as 0).
+    source.setHeard (row::generator, 22.0f);
+    const auto wrapped = nextSnapshot();
+    source.setHeard (row::generator, std::numeric_limits<float>::quiet_NaN());
+    const auto nan = nextSnapshot();
+    source.setHeard (row::generator, 0.0f);
+    const auto card = nextSnapshot();
+    EXPECT_GT (light (card, kWhole), 0.01f);
+    EXPECT_LT (difference (wrapped, card), 0.02f);
+    EXPECT_LT (difference (nan, card), 0.02f);
+}
+
+TEST_F (GeneratorView, APoolGeneratorEntryDrawsOnTheClipSlot)
+{
+    source.setMedia ({ generatorMedia ("SUN 3") });
+    source.setFrame (playingFrame (0));
+    start();
+    const auto shot = nextSnapshot ("pool_sun");
+    // The setting sun: a bright disc above the horizon and black ground below it.
+    EXPECT_GT (light (shot, { 600, 230, 80, 60 }), 0.2f);
+    EXPECT_LT (light (shot, { 100, 600, 1080, 100 }), 0.05f);
+}
+
+TEST_F (GeneratorView, TheEnvironmentsCrossingStartsWithItsFirstGeneratorAlone)
+{
+    setenv ("GLIMMORA_CROSS", "sun,glitch", 1);
+    auto frame = playingFrame (-1);
+    frame.playing = false; // the view clock stays at 0, and so the mix
+    source.setFrame (frame);
+    source.setHeard (row::generator, 2.0f);
+    start();
+    const auto crossing = nextSnapshot();
+    unsetenv ("GLIMMORA_CROSS");
+    source.setHeard (row::generator, 11.0f);
+    start();
+    const auto sun = nextSnapshot();
+    EXPECT_LT (difference (crossing, sun), 0.01f) << "at mix 0 the crossing shows SUN alone";
+}
+
+TEST_F (GeneratorView, EachGrowGeneratorGrowsOverItsLife)
+{
+    source.setHeard (row::grow, 5.0f); // 16 BARS
+    auto frame = playingFrame (-1);
+    frame.bpm = 120.0;
+    for (int e = 0; e < 8; ++e)
+    {
+        frame.earListening[e] = true;
+        frame.earLevel[e] = 0.5f;
+    }
+    const char* names[] = { "estallido", "engrane", "trazo", "raiz", "catedral", "huso", "madrugada", "salto" };
+    source.setFrame (frame);
+    start();
+    for (int g = 14; g <= 21; ++g)
+    {
+        source.setHeard (row::generator, (float) g);
+        juce::Image previous;
+        for (float age : { 0.2f, 0.5f, 0.85f })
+        {
+            frame.barPos = 16.0 * age;
+            source.setFrame (frame);
+            const auto shot = nextSnapshot (juce::String ("grow_") + names[g - 14] + "_" + juce::String (age, 2));
+            ASSERT_TRUE (shot.isValid());
+            EXPECT_NEAR (view->getGrowAge(), age, 0.02f) << names[g - 14];
+            EXPECT_GT (light (shot, kWhole), 0.001f) << names[g - 14] << " at " << age << " draws nothing";
+            if (previous.isValid())
+            {
+                EXPECT_GT (difference (shot, previous), 0.001f) << names[g - 14] << " stands still from one age to the next";
+            }
+            previous = shot;
+        }
+    }
+}
