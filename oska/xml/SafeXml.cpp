@@ -155,6 +155,8 @@ namespace
                     return refuse ("TOO MANY ATTRIBUTES");
                 if (! countName (a[0]))
                     return;
+                if (std::strncmp (a[0], "base64:", 7) == 0 && ! isSoundBase64 (a[1]))
+                    return refuse ("NOT READABLE XML");
                 element->setAttribute (juce::Identifier (juce::String::fromUTF8 (a[0])), juce::String::fromUTF8 (a[1]));
             }
 
@@ -180,6 +182,25 @@ namespace
                 root = std::move (element);
             else
                 open.back().children.push_back (std::move (element));
+        }
+
+        // The framework turns a "base64:" attribute into binary data of the size written
+        // before its dot, and makes room for that size before it reads a byte: only a size
+        // the data after the dot can fill is let through.
+        static bool isSoundBase64 (const XML_Char* value)
+        {
+            const char* dot = std::strchr (value, '.');
+            if (dot == nullptr || dot == value || dot - value > 10)
+                return false;
+            unsigned long long size = 0;
+            for (const char* c = value; c < dot; ++c)
+            {
+                if (*c < '0' || *c > '9')
+                    return false;
+                size = size * 10 + (unsigned long long) (*c - '0');
+            }
+            const auto payload = (unsigned long long) std::strlen (dot + 1);
+            return size <= (payload * 6 + 7) / 8 && size <= (unsigned long long) std::numeric_limits<int>::max();
         }
 
         static constexpr size_t kMaxNames = 4096;

@@ -1,5 +1,7 @@
 #include "oska/xml/SafeXml.h"
 
+#include <juce_data_structures/juce_data_structures.h>
+
 #include "common/PeakMemory.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +157,30 @@ TEST (SafeXml, NamesMustReadBackFromUtf8)
     ASSERT_NE (read, nullptr) << why;
     EXPECT_EQ (read->getStringAttribute ("b"), juce::String::fromUTF8 ("\xc2\xaa"));
     EXPECT_NE (oska::xml::parse (read->toString(), why), nullptr) << why;
+}
+
+// A "base64:" attribute becomes binary data in a value tree, sized by the number before
+// its dot before anything is read: a size its data can't fill is refused (2000000000 would
+// take 2 GB, a negative one all of the address space); what the framework writes reads.
+TEST (SafeXml, Base64AttributesMustHoldTheSizeTheyClaim)
+{
+    juce::String why;
+    for (const char* text : { "<a base64:x=\"2000000000.\"/>", "<a base64:x=\"-1.AAAA\"/>",
+                              "<a base64:x=\"99999999999.AAAA\"/>", "<a base64:x=\"4.A\"/>", "<a base64:x=\"AAAA\"/>" })
+    {
+        EXPECT_EQ (oska::xml::parse (juce::String (text), why), nullptr) << text;
+        EXPECT_EQ (why, "NOT READABLE XML") << text;
+    }
+
+    juce::ValueTree tree ("STATE");
+    const char bytes[] = { 1, 2, 3, 4, 5, 6, 7 };
+    tree.setProperty ("blob", juce::var (juce::MemoryBlock (bytes, sizeof (bytes))), nullptr);
+    const auto xml = oska::xml::parse (tree.createXml()->toString(), why);
+    ASSERT_NE (xml, nullptr) << why;
+    const auto read = juce::ValueTree::fromXml (*xml);
+    const auto* back = read.getProperty ("blob").getBinaryData();
+    ASSERT_NE (back, nullptr);
+    EXPECT_EQ (*back, juce::MemoryBlock (bytes, sizeof (bytes)));
 }
 
 TEST (SafeXml, LimitsAreTheCallersToChoose)
