@@ -1,5 +1,7 @@
 #include "oska/pad/TemplateFile.h"
 
+#include "oska/xml/SafeXml.h"
+
 #include <cstdio>
 
 namespace oska::pad
@@ -25,7 +27,8 @@ Template templateOf (const juce::XmlElement& e)
 
 std::unique_ptr<juce::XmlElement> parseTemplateXml (const juce::String& text)
 {
-    return juce::XmlDocument (text).getDocumentElement();
+    juce::String why;
+    return oska::xml::parse (text, why);
 }
 
 bool readTemplateFile (const juce::File& file, std::vector<Template>& templates, juce::String& whyNot)
@@ -36,18 +39,21 @@ bool readTemplateFile (const juce::File& file, std::vector<Template>& templates,
     if (! file.existsAsFile())
         return true;
 
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
+    // Only a regular file of a sane size is read, so that nothing placed where the
+    // templates belong can block or swamp the instrument.
+    juce::MemoryBlock data;
+    juce::String why;
+    if (! oska::xml::loadRegularFile (file, oska::xml::Limits().maxBytes, data, why))
     {
-        whyNot = "CAN'T READ " + file.getFileName().toUpperCase();
+        whyNot = why == "TOO LARGE" ? file.getFileName().toUpperCase() + " IS TOO LARGE"
+                                    : "CAN'T READ " + file.getFileName().toUpperCase();
         return false;
     }
 
-    const auto text = in.readEntireStreamAsString();
-    if (text.trim().isEmpty())
+    if (data.toString().trim().isEmpty())
         return true;
 
-    const auto root = parseTemplateXml (text);
+    const auto root = oska::xml::parse (data, why);
     if (root == nullptr)
     {
         whyNot = file.getFileName().toUpperCase() + " IS NOT READABLE XML";
