@@ -108,10 +108,12 @@ TEST (RememberedWords, LongAndStrangeTextsStayBounded)
 {
     juce::StringArray remembered;
     juce::String huge;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 2000; ++i)
         huge << "palabra" << i << ' ';
+    huge << juce::String::repeatedString ("x", 100000);
     rememberWords (remembered, huge);
     EXPECT_EQ (remembered.size(), 400);
+    EXPECT_EQ (remembered[399].length(), 100000);
 
     juce::StringArray odd;
     rememberWords (odd, juce::String::fromUTF8 ("   \x01\x02  !!!  ... \xf0\x9f\x8e\xb5\xf0\x9f\x8e\xb5 e\xcc\x81"));
