@@ -1,7 +1,19 @@
+#include "glimmora/editor/OskaGlimmoraEditor.h"
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
-// The shell's entry point: it creates the one processor of the application.
+namespace
+{
+juce::AudioProcessorEditor* makeEditor (OskaGlimmoraProcessor& processor)
+{
+    return new OskaGlimmoraEditor (processor);
+}
+}
+
+// The shell's entry point: it creates the one processor of the application and gives
+// it its editor, so that the engine stays free of windows.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new OskaGlimmoraProcessor();
+    auto* processor = new OskaGlimmoraProcessor();
+    processor->setEditorFactory (makeEditor);
+    return processor;
 }

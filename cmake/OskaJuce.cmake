@@ -16,8 +16,7 @@ set(OSKA_JUCE_MODULES
     juce_audio_devices
     juce_audio_formats
     juce_audio_processors
-    juce_audio_utils
-    juce_opengl)
+    juce_audio_utils)
 
 set(OSKA_JUCE_DEFINITIONS
     JUCE_WEB_BROWSER=0
@@ -46,6 +45,18 @@ foreach(module IN LISTS OSKA_JUCE_MODULES)
 endforeach()
 
 target_compile_definitions(oska_juce PUBLIC ${OSKA_JUCE_DEFINITIONS})
+# OpenGL in a library of its own: only what draws with it links it, so the engine,
+# its tests and its benchmarks never pull in the GL libraries.
+add_library(oska_juce_opengl STATIC
+    "$<TARGET_PROPERTY:juce::juce_opengl,INTERFACE_SOURCES>")
+target_compile_definitions(oska_juce_opengl PUBLIC JUCE_MODULE_AVAILABLE_juce_opengl=1)
+target_link_libraries(oska_juce_opengl
+    PUBLIC oska_juce
+    $<FILTER:$<TARGET_PROPERTY:juce::juce_opengl,INTERFACE_LINK_LIBRARIES>,EXCLUDE,^juce::juce_|^juce_>
+    PRIVATE juce::juce_recommended_config_flags)
+target_compile_definitions(oska_juce_opengl PRIVATE JucePlugin_Build_Standalone=1)
+target_compile_options(oska_juce_opengl PRIVATE -w)
+
 # The modules are built for the standalone application (no splash screen, shell behaviour).
 target_compile_definitions(oska_juce PRIVATE JucePlugin_Build_Standalone=1)
 target_link_libraries(oska_juce

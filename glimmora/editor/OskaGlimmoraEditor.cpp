@@ -16,9 +16,3 @@ void OskaGlimmoraEditor::paint (juce::Graphics& g)
     g.setFont (28.0f);
     g.drawText ("OSKA GLIMMORA", getLocalBounds(), juce::Justification::centred);
 }
-
-// The processor's editor lives here so that the engine library stays free of windows.
-juce::AudioProcessorEditor* OskaGlimmoraProcessor::createEditor()
-{
-    return new OskaGlimmoraEditor (*this);
-}

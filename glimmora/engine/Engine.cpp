@@ -1,6 +1,6 @@
 #include "glimmora/engine/Engine.h"
 
-#include "glimmora/engine/EngineRows.h"
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/catalogue/LfoShapes.h"
 #include "glimmora/engine/FrameStamp.h"
 

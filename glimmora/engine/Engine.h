@@ -45,6 +45,12 @@ public:
         kRoleCount
     };
 
+    // What a step does on its turn, in the order of the steps' choice texts.
+    enum StepAction { actionHold, actionCut, actionStutter, actionReverse, actionFlash, actionBlack };
+
+    // How a cut picks the next clip, in the order of ORDER's choice texts.
+    enum Order { orderInOrder, orderRandom, orderPingPong, orderNotesOnly };
+
     // One ear's running state.
     struct Ear
     {
@@ -64,6 +70,7 @@ public:
         float hitLevel = 0.0f;                // largest recent hit level, decaying
         int hits = 0;
         int notesHeld = 0;
+        std::array<int, 16> notesHeldOn {};   // of notesHeld, those on each MIDI channel
         float midiLevel = 0.0f;
         int64_t lastHit = -1000000;           // sample clock of the last accepted classifier hit
     };
@@ -159,6 +166,8 @@ private:
     // Ears.
     void updateListening();
     void hearNotes (const juce::MidiBuffer& midi, int firstSample);
+    // Ends every note the MIDI ears hold on one channel (1..16).
+    void releaseChannel (int channel) noexcept;
     void analyseSources (const Sources& sources);
     void runEars (const Sources& sources);
     void runClassifierEar (int e, int band);

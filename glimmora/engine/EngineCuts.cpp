@@ -1,7 +1,7 @@
 #include "glimmora/engine/Engine.h"
 
 #include "glimmora/engine/EngineRandom.h"
-#include "glimmora/engine/EngineRows.h"
+#include "glimmora/catalogue/Rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,10 +12,6 @@ namespace
 {
 constexpr int kShowScrub = 86;
 constexpr int kShowLastGenerator = 87;
-
-enum StepAction { actionHold, actionCut, actionStutter, actionReverse, actionFlash, actionBlack };
-
-enum Order { orderInOrder, orderRandom, orderPingPong, orderNotesOnly };
 }
 
 int Engine::generatorOfShow (int show) noexcept

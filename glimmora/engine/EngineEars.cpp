@@ -1,7 +1,7 @@
 #include "glimmora/engine/Engine.h"
 
 #include "glimmora/engine/EngineRandom.h"
-#include "glimmora/engine/EngineRows.h"
+#include "glimmora/catalogue/Rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,10 +53,19 @@ void Engine::hearNotes (const juce::MidiBuffer& midi, int firstSample)
             continue;
 
         const int status = event.data[0] & 0xF0;
+        const int channel = (event.data[0] & 0x0F) + 1;
+
+        // All Sound Off and All Notes Off, which hosts send when they stop, end every
+        // note held on their channel: a note-off that never comes must not hold an ear.
+        if (status == 0xB0 && (event.data[1] == 120 || event.data[1] == 123))
+        {
+            releaseChannel (channel);
+            continue;
+        }
+
         if (status != 0x90 && status != 0x80)
             continue;
 
-        const int channel = (event.data[0] & 0x0F) + 1;
         const int note = event.data[1] & 0x7F;
         const int velocityByte = event.data[2] & 0x7F;
         const float velocity = (float) velocityByte / 127.0f;
@@ -83,17 +92,37 @@ void Engine::hearNotes (const juce::MidiBuffer& midi, int firstSample)
                 continue;
 
             auto& ear = ears[(size_t) e];
+            auto& onChannel = ear.notesHeldOn[(size_t) channel - 1];
             if (noteOn)
             {
                 ear.notesHeld += 1;
+                onChannel += 1;
                 ear.midiLevel = std::max (ear.midiLevel, velocity);
                 hit (e, velocity);
             }
             else
             {
                 ear.notesHeld = std::max (0, ear.notesHeld - 1);
+                onChannel = std::max (0, onChannel - 1);
             }
         }
+    }
+}
+
+void Engine::releaseChannel (int channel) noexcept
+{
+    for (int e = 0; e < kEars; ++e)
+    {
+        if (choice (rows::earSource + e) != kMidiSource)
+            continue;
+        const int wantChannel = choice (rows::earChannel + e);
+        if (wantChannel != 0 && wantChannel != channel)
+            continue;
+
+        auto& ear = ears[(size_t) e];
+        auto& onChannel = ear.notesHeldOn[(size_t) channel - 1];
+        ear.notesHeld = std::max (0, ear.notesHeld - onChannel);
+        onChannel = 0;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "glimmora/engine/Engine.h"
 
 #include "glimmora/engine/EngineRandom.h"
-#include "glimmora/engine/EngineRows.h"
+#include "glimmora/catalogue/Rows.h"
 
 #include <algorithm>
 #include <cmath>

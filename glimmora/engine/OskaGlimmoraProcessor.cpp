@@ -4,7 +4,7 @@
 #include "glimmora/engine/ProcessorValueText.h"
 #include "glimmora/engine/ProductDescription.h"
 #include "glimmora/state/FactoryPresets.h"
-#include "glimmora/state/VaivenRows.h"
+#include "glimmora/catalogue/Rows.h"
 #include "oska/folders/UserFolders.h"
 
 using namespace oska::glimmora;
@@ -84,9 +84,6 @@ OskaGlimmoraProcessor::OskaGlimmoraProcessor()
     for (auto& value : lfoValues)
         value.store (0.0f, std::memory_order_relaxed);
 
-    random.setSeed (1);
-    random.setSeedRandomly();
-
     for (int row = 0; row < kRows; ++row)
     {
         const auto& id = getParamSpec (row).id;
@@ -114,14 +111,14 @@ OskaGlimmoraProcessor::~OskaGlimmoraProcessor()
     stopTimer();
 }
 
-bool OskaGlimmoraProcessor::vaivenNeverMoves (int row) noexcept
-{
-    return oska::vaiven::neverMoves (row);
-}
-
 juce::RangedAudioParameter* OskaGlimmoraProcessor::getRowParameter (int row) const noexcept
 {
     return row >= 0 && row < kRows ? rowParameters[(size_t) row] : nullptr;
+}
+
+juce::AudioProcessorEditor* OskaGlimmoraProcessor::createEditor()
+{
+    return editorFactory != nullptr ? editorFactory (*this) : nullptr;
 }
 
 float OskaGlimmoraProcessor::getRawValue (int row) const noexcept
@@ -288,7 +285,7 @@ void OskaGlimmoraProcessor::putShores()
     {
         const auto& shore = shores[(size_t) place];
         shoreGenerators.publish (place, shore.has_value(),
-                                 shore.has_value() ? shore->values[175] : std::numeric_limits<float>::quiet_NaN());
+                                 shore.has_value() ? shore->values[(size_t) rows::generator] : std::numeric_limits<float>::quiet_NaN());
     }
 }
 

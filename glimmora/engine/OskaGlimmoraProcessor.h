@@ -81,8 +81,12 @@ public:
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override;   // defined by the editor library
-    bool hasEditor() const override { return true; }
+    // The editor comes from the factory the application's entry point gives, so this
+    // library needs no window code; without one the processor has no editor.
+    using EditorFactory = juce::AudioProcessorEditor* (*) (OskaGlimmoraProcessor&);
+    void setEditorFactory (EditorFactory factory) noexcept { editorFactory = factory; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return editorFactory != nullptr; }
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int program) override;
@@ -116,10 +120,6 @@ public:
     // Message thread: hands the stored shores B..H to the audio thread and publishes
     // each one's generator for the picture source.
     void putShores();
-
-    // True for the rows VAIVÉN never moves (QUIETO, the ears' routing, NOTES PICK and
-    // the VAIVÉN and PAD rows).
-    static bool vaivenNeverMoves (int row) noexcept;
 
     // The stored shores (index 0, shore A, stands for the live knobs and stays empty).
     std::array<std::optional<Shore>, kShores>& getShores() noexcept { return shores; }
@@ -268,16 +268,14 @@ private:
     oska::glimmora::ShoreExchange shoreExchange;
     oska::glimmora::VaivenWalk vaiven;
     std::array<std::optional<Shore>, kShores> shores;
-    int shoreEditIndex = -1;
 
     Held held;
-    juce::Random random;
+    EditorFactory editorFactory = nullptr;
 
     std::unique_ptr<oska::MidiMap> midiMap;
     MidiSettings midiSettings;
     juce::MidiBuffer filteredMidi;
     std::unique_ptr<oska::pad::Engine> padEngine;
-    std::atomic<bool> randomRequest { false };
     // The generator of each shore for the picture source; every entry starts at -1
     // (no shore stored yet), so an empty shore never reads as generator 0.
     oska::glimmora::ShoreGenerators shoreGenerators;

@@ -14,18 +14,6 @@ namespace oska::glimmora
 // of their own with the same target.
 const std::vector<DescribedJob>& getJobs();
 
-// Whether the pad may move a catalogue row: real and whole-number rows, except the
-// cut length, the steps, the ears, LISTEN, NOTES PICK, VAIVÉN and the pad's own rows,
-// and of the LFO rows only the three depths.
-bool isPadTarget (int row);
-
-// The pad-eligible rows in row order.
-std::vector<int> getPadTargetRows();
-
-// The section a catalogue row belongs to in the pad's target menu ("CUT", "DISTORT",
-// "EARS", "GENERATOR" ...), empty for rows that belong to none.
-juce::String sectionNameOfRow (int row);
-
 // One factory pad template as the product lists it: axes move one id per axis X, Y,
 // Z, W; corners blend towards four ids, a pulling corner drives its target to 0.
 struct PadTemplateRow

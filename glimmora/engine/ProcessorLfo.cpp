@@ -1,7 +1,7 @@
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
 #include "glimmora/catalogue/LfoShapes.h"
-#include "glimmora/engine/EngineRows.h"
+#include "glimmora/catalogue/Rows.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@ using namespace oska::glimmora;
 
 namespace
 {
-constexpr int kLfoRows[3] = { 138, 143, 148 };   // switch, then wave, rate, target, depth
+constexpr int kLfoRows[3] = { rows::lfoOn, rows::lfoOn + rows::lfoRows, rows::lfoOn + 2 * rows::lfoRows };
 constexpr int kLfoSeeds[3] = { 7919, 15838, 23757 };
 }
 

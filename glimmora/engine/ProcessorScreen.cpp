@@ -1,5 +1,7 @@
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
+#include "glimmora/catalogue/Rows.h"
+
 using namespace oska::glimmora;
 
 // The picture side's read-only view of the processor. Every read is safe from any
@@ -85,10 +87,10 @@ juce::StringArray OskaGlimmoraProcessor::rememberedWords() const
 bool OskaGlimmoraProcessor::generatorCrossing (int& first, int& second, float& mix) const
 {
     CrossingInputs inputs;
-    inputs.vaiven = getRawValue (126);
-    inputs.route = getRawValue (128);
-    inputs.pad = getRawValue (134);
-    inputs.generator = getRawValue (175);
+    inputs.vaiven = getRawValue (rows::vaivenOn);
+    inputs.route = getRawValue (rows::vaivenRoute);
+    inputs.pad = getRawValue (rows::vaivenPad);
+    inputs.generator = getRawValue (rows::generator);
     inputs.routePosition = vaiven.appliedRoutePosition();
     inputs.padX = vaiven.appliedPadX();
     inputs.padY = vaiven.appliedPadY();

@@ -1,10 +1,11 @@
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
+#include "glimmora/catalogue/Rows.h"
+
 using namespace oska::glimmora;
 
 namespace
 {
-constexpr int kTempoRow = 133;
 constexpr float kSoundThreshold = 0.003f;   // compared with the float peak as it stands
 constexpr double kSoundSilenceSeconds = 4.0;
 }
@@ -40,7 +41,7 @@ void OskaGlimmoraProcessor::decideTransport (int n, double sr) noexcept
 
     if (isStandalone())
     {
-        tempo = blockValues[kTempoRow];
+        tempo = blockValues[rows::tempo];
 
         switch (syncStart.load (std::memory_order_relaxed))
         {

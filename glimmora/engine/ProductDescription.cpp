@@ -74,6 +74,11 @@ bool writeIfChanged (const juce::File& file, const juce::String& text)
     if (file.existsAsFile() && file.loadFileAsString() == text)
         return true;
 
+    // A folder (or anything else that is no plain file) where the file belongs can't be
+    // replaced: the framework's replace would retry with sleeps first, so give up here.
+    if (file.exists() && ! file.existsAsFile())
+        return false;
+
     if (! file.getParentDirectory().createDirectory())
         return false;
 

@@ -1,5 +1,5 @@
 #include "glimmora/engine/VaivenWalk.h"
-#include "glimmora/engine/EngineRows.h"
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/engine/VaivenTables.h"
 
 #include <algorithm>

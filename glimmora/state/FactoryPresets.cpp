@@ -1,7 +1,7 @@
 #include "glimmora/state/FactoryPresets.h"
 
 #include "glimmora/catalogue/Palettes.h"
-#include "glimmora/state/CatalogueIds.h"
+#include "glimmora/catalogue/Rows.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "glimmora/state/Ferry.h"
 
 #include "glimmora/catalogue/ParamSpec.h"
-#include "glimmora/state/VaivenRows.h"
+#include "glimmora/catalogue/Rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@ Ferry::Ferry()
 
 Carry Ferry::carryOf (int row)
 {
-    if (neverMoves (row))
+    if (oska::glimmora::vaivenNeverMoves (row))
         return Carry::keep;
 
     return glimmora::getParamSpec (row).kind == glimmora::kindReal ? Carry::linear : Carry::midpoint;

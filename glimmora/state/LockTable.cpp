@@ -1,6 +1,6 @@
 #include "glimmora/state/LockTable.h"
 
-#include "glimmora/state/CatalogueIds.h"
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/state/StateElements.h"
 
 #include <algorithm>
@@ -38,17 +38,6 @@ int LockTable::locksOn (int step) const noexcept
 LockTable emptyLocks() noexcept
 {
     return {};
-}
-
-bool isLockable (int row) noexcept
-{
-    return (row >= 3 && row <= 7)
-        || (row >= 41 && row <= 62)
-        || (row >= 95 && row <= 110)
-        || (row >= 122 && row <= 125)
-        || (row >= 138 && row <= 247)
-        || (row >= 264 && row <= 267)
-        || row == 316;
 }
 
 LockTable locksFromTree (const juce::ValueTree& tree)

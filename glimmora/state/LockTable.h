@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glimmora/catalogue/ParamSpec.h"
+#include "glimmora/catalogue/Rows.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
@@ -31,11 +32,6 @@ struct LockTable
 
 // A table with every value NaN.
 LockTable emptyLocks() noexcept;
-
-// Whether a step may lock a row: every row except the cut switch, rate and length,
-// the steps and their chances and pictures, QUIETO, the ears' routing, the LISTEN
-// rows with NOTES PICK and the VAIVÉN, tempo and PAD rows.
-bool isLockable (int row) noexcept;
 
 // The locks held in the children of a LOCKS tree ("step", "id", "value" on each
 // child, whatever its type): steps outside 0..31, unknown ids and rows that cannot

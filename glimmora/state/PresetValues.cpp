@@ -1,6 +1,6 @@
 #include "glimmora/state/PresetValues.h"
 
-#include "glimmora/state/CatalogueIds.h"
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/state/StateElements.h"
 
 #include <cmath>

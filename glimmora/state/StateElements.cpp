@@ -1,7 +1,6 @@
 #include "glimmora/state/StateElements.h"
 
-#include "glimmora/state/CatalogueIds.h"
-#include "glimmora/state/VaivenRows.h"
+#include "glimmora/catalogue/Rows.h"
 
 #include <cmath>
 #include <cstdio>
@@ -154,7 +153,7 @@ juce::String shoreValuesText (const ValueSet& values)
     for (int row = 0; row < kParamCount; ++row)
     {
         const float value = values[(size_t) row];
-        if (std::isnan (value) || oska::vaiven::neverMoves (row))
+        if (std::isnan (value) || vaivenNeverMoves (row))
             continue;
         tokens.add (getParamSpec (row).id + "=" + shoreValueText (value));
     }

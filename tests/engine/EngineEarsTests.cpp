@@ -218,6 +218,47 @@ TEST (EngineEars, MidiEarsFollowTheirNotes)
     EXPECT_NEAR (f.earLevel[0], 64.0f / 127.0f * std::exp (-1.0f), 0.01f) << "then it fades";
 }
 
+// A host that stops sends All Notes Off or All Sound Off instead of each note-off:
+// the notes held on that channel end, those of other channels stay held.
+TEST (EngineEars, AllNotesOffAndAllSoundOffEndTheChannelsHeldNotes)
+{
+    struct Case { int controller; int earChannel; int offChannel; int heldAfter; const char* what; };
+    const Case cases[] = {
+        { 123, 0, 3, 1, "All Notes Off on channel 3: the channel-5 note stays" },
+        { 120, 0, 3, 1, "All Sound Off on channel 3: the channel-5 note stays" },
+        { 123, 0, 5, 2, "All Notes Off on channel 5: both channel-3 notes stay" },
+        { 123, 3, 3, 0, "an ear on channel 3 lets go of everything it held" },
+        { 121, 0, 3, 3, "Reset All Controllers is no release" },
+        { 64, 0, 3, 3, "a sustain pedal is no release" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EngineRig rig;
+        rig.midiEar (0, Engine::roleNone);
+        rig.set (rows::earChannel, (float) c.earChannel);
+        rig.note (40, 100, 3);
+        rig.note (41, 100, 3);
+        if (c.earChannel == 0)
+            rig.note (42, 100, 5);
+        rig.midi.addEvent (juce::MidiMessage::controllerEvent (c.offChannel, c.controller, 0), 0);
+        rig.run();
+        EXPECT_EQ (rig.engine->ear (0).notesHeld, c.heldAfter) << c.what;
+    }
+
+    // Once released, the ear fades as after its last note-off rather than staying up.
+    EngineRig rig;
+    rig.midiEar (0, Engine::roleNone);
+    rig.note (40, 127, 2);
+    rig.midi.addEvent (juce::MidiMessage::allNotesOff (2), 0);
+    rig.run();
+    const Frame f = rig.runFor (0.5);
+    EXPECT_LT (f.earLevel[0], 0.2f);
+    rig.midi.addEvent (juce::MidiMessage::noteOff (2, 40), 0);
+    rig.run();
+    EXPECT_EQ (rig.engine->ear (0).notesHeld, 0) << "a late note-off after the release changes nothing";
+}
+
 TEST (EngineEars, OnlyTheSubBlocksMidiEventsCount)
 {
     EngineRig rig;

@@ -2,7 +2,7 @@
 
 #include "glimmora/catalogue/ParamSpec.h"
 #include "glimmora/engine/Engine.h"
-#include "glimmora/engine/EngineRows.h"
+#include "glimmora/catalogue/Rows.h"
 
 #include <cmath>
 #include <functional>

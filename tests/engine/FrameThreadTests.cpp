@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -80,15 +79,15 @@ TEST (FrameRingThreads, ConcurrentCopiesAreWhole)
         }
     };
 
+    // The run ends by count, not by the clock, so a loaded machine only makes it longer.
     std::thread readerA (read), readerB (read);
-    std::this_thread::sleep_for (std::chrono::milliseconds (1500));
+    while (copies.load() < 20000 || published.load() < 20000)
+        std::this_thread::yield();
     running.store (false);
     writer.join();
     readerA.join();
     readerB.join();
 
     EXPECT_EQ (torn.load(), 0);
-    EXPECT_GT (copies.load(), 100);
-    EXPECT_GT (published.load(), 100);
     EXPECT_EQ (ring->count(), 96);
 }

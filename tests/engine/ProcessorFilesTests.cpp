@@ -2,7 +2,8 @@
 
 #include "glimmora/engine/FeedSound.h"
 #include "glimmora/engine/ProcessorJobs.h"
-#include "glimmora/state/CatalogueIds.h"
+#include "glimmora/engine/ProductDescription.h"
+#include "glimmora/catalogue/Rows.h"
 
 #include "oska/folders/UserFolders.h"
 
@@ -108,6 +109,28 @@ TEST (ProcessorFiles, TheProductDescriptionIsWrittenOnceAndKeptWhileUnchanged)
     file.replaceWithText (text.replaceFirstOccurrenceOf ("OSKA", "OSKB"));
     makeProcessor (true);
     EXPECT_EQ (file.loadFileAsString(), text);
+}
+
+// A folder standing where the description belongs is left as it is: nothing is
+// written into it, nothing replaces it and no temporary file stays beside it.
+TEST (ProcessorFiles, AFolderWhereTheDescriptionBelongsIsLeftAlone)
+{
+    const auto file = descriptionFile();
+    file.deleteRecursively();
+    ASSERT_TRUE (file.createDirectory());
+    ASSERT_TRUE (file.getChildFile ("kept.txt").replaceWithText ("mine"));
+
+    EXPECT_FALSE (writeIfChanged (file, "{}"));
+    makeProcessor (true);
+
+    EXPECT_TRUE (file.isDirectory());
+    EXPECT_EQ (file.getChildFile ("kept.txt").loadFileAsString(), "mine");
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    file.deleteRecursively();
+    EXPECT_TRUE (writeIfChanged (file, "{}")) << "once the folder is gone the file is written";
+    EXPECT_EQ (file.loadFileAsString(), "{}");
+    file.deleteFile();
 }
 
 TEST (ProcessorFiles, TheJobsTableNamesFortyJobs)

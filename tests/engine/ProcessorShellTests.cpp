@@ -25,7 +25,6 @@ TEST (ProcessorShell, AnswersTheFrameworksQuestions)
     EXPECT_FALSE (processor->producesMidi());
     EXPECT_FALSE (processor->isMidiEffect());
     EXPECT_EQ (processor->getTailLengthSeconds(), 0.0);
-    EXPECT_TRUE (processor->hasEditor());
     EXPECT_TRUE (processor->isTimerRunning());
     EXPECT_EQ (processor->getTimerInterval(), 100);
 }
@@ -76,9 +75,33 @@ TEST (ProcessorShell, AcceptsOnlyMatchingMainBusesAndSmallSideInputs)
     }
 }
 
+namespace
+{
+struct PlainEditor : juce::AudioProcessorEditor
+{
+    explicit PlainEditor (juce::AudioProcessor& owner) : AudioProcessorEditor (owner) {}
+};
+
+juce::AudioProcessorEditor* makePlainEditor (OskaGlimmoraProcessor& processor)
+{
+    return new PlainEditor (processor);
+}
+}
+
+TEST (ProcessorShell, HasAnEditorOnlyOnceGivenAFactory)
+{
+    auto processor = makeProcessor (true);
+    EXPECT_FALSE (processor->hasEditor());
+    EXPECT_EQ (processor->createEditor(), nullptr);
+
+    processor->setEditorFactory (makePlainEditor);
+    EXPECT_TRUE (processor->hasEditor());
+}
+
 TEST (ProcessorShell, EachEditorIsANewOneTheCallerOwns)
 {
     auto processor = makeProcessor (true);
+    processor->setEditorFactory (makePlainEditor);
     std::unique_ptr<juce::AudioProcessorEditor> first (processor->createEditor());
     std::unique_ptr<juce::AudioProcessorEditor> second (processor->createEditor());
     ASSERT_NE (first, nullptr);

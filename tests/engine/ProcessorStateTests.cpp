@@ -1,5 +1,7 @@
 #include "ProcessorRig.h"
 
+#include "glimmora/catalogue/Rows.h"
+
 #include "oska/folders/UserFolders.h"
 
 #include <gtest/gtest.h>
@@ -83,13 +85,13 @@ TEST (ProcessorState, StartsWithEverythingInItsFirstState)
     ASSERT_EQ ((int) carries.size(), kParamCount);
     for (int row = 0; row < kParamCount; ++row)
     {
-        if (OskaGlimmoraProcessor::vaivenNeverMoves (row))
+        if (vaivenNeverMoves (row))
         {
             EXPECT_EQ (carries[(size_t) row], oska::vaiven::Carry::keep) << row;
         }
     }
-    EXPECT_TRUE (OskaGlimmoraProcessor::vaivenNeverMoves (40));
-    EXPECT_FALSE (OskaGlimmoraProcessor::vaivenNeverMoves (41));
+    EXPECT_TRUE (vaivenNeverMoves (40));
+    EXPECT_FALSE (vaivenNeverMoves (41));
 }
 
 TEST (ProcessorState, AnEmptyShoreNeverReadsAsAGenerator)

@@ -35,26 +35,44 @@ TEST (ProcessorThreads, ReadersAndWritersRunBesideTheBlockRoad)
         running = false;
     });
 
+    // What the render thread reads must always make sense on its own: each heard value
+    // inside its row's range, a crossing between two real generators, a frame whose
+    // fields are in their ranges.
+    std::atomic<int> wrongReads { 0 }, renderReads { 0 };
     std::thread render ([&]
     {
         Frame frame;
-        float sum = 0.0f;
         int first = 0, second = 0;
         float mix = 0.0f;
         while (running)
         {
             processor->copyFrame (frame);
+            bool ok = frame.step >= 0 && frame.step < 32 && frame.generator >= -1 && frame.generator < 22
+                      && frame.morph >= 0.0f && frame.morph <= 1.0f;
+            for (int e = 0; e < 8; ++e)
+                ok = ok && std::isfinite (frame.earLevel[e]) && frame.earHits[e] >= 0;
+
             for (int row = 0; row < kParamCount; row += 7)
-                sum += processor->heard (row);
-            processor->generatorCrossing (first, second, mix);
-            sum += (float) processor->words().length() + (float) processor->rememberedWords().size();
-            sum += (float) processor->poolSize();
+            {
+                const auto& spec = getParamSpec (row);
+                const float v = processor->heard (row);
+                ok = ok && v >= spec.min && v <= spec.max;
+            }
+
+            if (processor->generatorCrossing (first, second, mix))
+                ok = ok && first >= 0 && first < 22 && second >= 0 && second < 22 && mix >= 0.0f && mix <= 1.0f;
+
+            ok = ok && processor->words().length() >= 0 && processor->poolSize() == 0
+                 && processor->poolWhy().isEmpty();
+            if (! ok)
+                wrongReads.fetch_add (1);
+            renderReads.fetch_add (1);
         }
-        EXPECT_TRUE (std::isfinite (sum));
     });
 
     // The message thread: the editor's tick and its menus.
     int ticks = 0;
+    bool putOnce = false;
     while (running)
     {
         ticks += processor->isPlaying() ? 1 : 0;
@@ -66,8 +84,11 @@ TEST (ProcessorThreads, ReadersAndWritersRunBesideTheBlockRoad)
         processor->setPaused (ticks % 5 == 0);
         processor->getMidiSettings().receiveChannel = ticks % 17;
         auto table = processor->getLocks().copy();
+        if (putOnce && table.steps[2][42] != 0.5f)
+            wrongReads.fetch_add (1);   // the table put last time comes back whole
         table.steps[2][42] = 0.5f;
         processor->getLocks().replace (table);
+        putOnce = true;
         processor->putShores();
         processor->poolChanged();
         std::this_thread::yield();
@@ -75,5 +96,9 @@ TEST (ProcessorThreads, ReadersAndWritersRunBesideTheBlockRoad)
 
     audio.join();
     render.join();
-    EXPECT_GT (processor->getSampleCounter(), 0);
+    EXPECT_EQ (wrongReads.load(), 0);
+    EXPECT_GT (renderReads.load(), 0);
+    EXPECT_EQ (processor->getSampleCounter(), 3000 * 256) << "every block counted once";
+    EXPECT_TRUE (processor->hasHeardSomething());
+    EXPECT_EQ (processor->getLocks().copy().steps[2][42], 0.5f);
 }

@@ -1,4 +1,4 @@
-#include "glimmora/engine/EngineRows.h"
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/engine/ShoreExchange.h"
 #include "glimmora/engine/VaivenWalk.h"
 

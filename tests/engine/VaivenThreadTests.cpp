@@ -1,4 +1,4 @@
-#include "glimmora/engine/EngineRows.h"
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/engine/HeardValues.h"
 #include "glimmora/engine/ShoreExchange.h"
 #include "glimmora/engine/VaivenWalk.h"
@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -26,7 +25,7 @@ TEST (VaivenThreads, ShoresCrossWholeAndUnlocked)
     auto heard = std::make_unique<oska::glimmora::HeardValues>();
     const std::vector<oska::vaiven::Carry> carries ((size_t) kParamCount, oska::vaiven::Carry (0));
     std::atomic<bool> running { true };
-    std::atomic<int> torn { 0 }, blocks { 0 }, reads { 0 };
+    std::atomic<int> torn { 0 }, blocks { 0 }, reads { 0 }, taken { 0 };
 
     std::thread message ([&]
     {
@@ -44,12 +43,18 @@ TEST (VaivenThreads, ShoresCrossWholeAndUnlocked)
         block[oska::glimmora::rows::vaivenOn] = 1.0f;
         oska::glimmora::Transport transport;
         uint32_t ms = 1;
+        int lastVersion = 0;
 
         while (running.load())
         {
             block[oska::glimmora::rows::vaivenPosition] = (float) (ms % 100) / 100.0f;
             walk->process (block.data(), 64, 48000.0, transport, carries, *exchange);
             const AudioShores& copy = walk->audioShores();
+            if (copy.version != lastVersion)
+            {
+                lastVersion = copy.version;
+                taken.fetch_add (1);
+            }
 
             for (size_t place = 1; place < 8; ++place)
                 if (copy.present[place])
@@ -77,14 +82,14 @@ TEST (VaivenThreads, ShoresCrossWholeAndUnlocked)
         }
     });
 
-    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    // The run ends by count, not by the clock, so a loaded machine only makes it longer.
+    while (blocks.load() < 5000 || reads.load() < 5000 || taken.load() < 100)
+        std::this_thread::yield();
     running.store (false);
     message.join();
     audio.join();
     render.join();
 
     EXPECT_EQ (torn.load(), 0);
-    EXPECT_GT (blocks.load(), 100);
-    EXPECT_GT (reads.load(), 100);
     EXPECT_GT (walk->audioShores().version, 0);
 }

@@ -1,6 +1,6 @@
 #include "glimmora/catalogue/ParamSpec.h"
 #include "glimmora/state/Ferry.h"
-#include "glimmora/state/VaivenRows.h"
+#include "glimmora/catalogue/Rows.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST (Ferry, NeverMovesExactlyTheListedRows)
         { 125, false }, { 126, true }, { 137, true }, { 138, false }, { 316, false }, { 317, false } };
 
     for (const auto& [row, expected] : cases)
-        EXPECT_EQ (oska::vaiven::neverMoves (row), expected) << "row " << row;
+        EXPECT_EQ (oska::glimmora::vaivenNeverMoves (row), expected) << "row " << row;
 }
 
 TEST (Ferry, CarriesKeepLinearAndMidpointByRowKind)
@@ -42,7 +42,7 @@ TEST (Ferry, CarriesKeepLinearAndMidpointByRowKind)
         linear += c == Carry::linear;
         midpoint += c == Carry::midpoint;
 
-        if (oska::vaiven::neverMoves (row))
+        if (oska::glimmora::vaivenNeverMoves (row))
         {
             EXPECT_EQ (c, Carry::keep) << row;
         }

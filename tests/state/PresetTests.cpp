@@ -1,6 +1,6 @@
 #include "glimmora/catalogue/Palettes.h"
 #include "glimmora/catalogue/ParamSpec.h"
-#include "glimmora/state/CatalogueIds.h"
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/state/FactoryPresets.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+// The catalogue's rows by name, and the product's tables of which rows a feature may
+// touch. Row numbers are the parameters' internal names and never change, so code
+// names them here rather than by number.
+namespace oska::glimmora::rows
+{
+// Families of rows (one per ear, step or LFO) give their first row; the index is added.
+constexpr int cutOn = 0;
+constexpr int step = 1;
+constexpr int length = 2;
+constexpr int morph = 3;
+constexpr int order = 4;
+constexpr int videoLock = 5;
+constexpr int speed = 6;
+constexpr int stutterSize = 7;
+constexpr int stepAction = 8;        // steps 1..16; 17..32 at stepAction17
+constexpr int stepChance = 24;       // steps 1..16; 17..32 at stepChance17
+constexpr int quieto = 40;
+constexpr int flash = 54;
+
+constexpr int earSource = 63;
+constexpr int earBand = 71;
+constexpr int earChannel = 79;
+constexpr int earNote = 87;
+constexpr int earRoleA = 95;
+constexpr int earSens = 103;
+constexpr int listenOn = 111;
+constexpr int listenBars = 112;
+constexpr int listenBar = 113;       // LISTEN BAR 1..8
+constexpr int notesPick = 121;
+constexpr int vaivenOn = 126;
+constexpr int vaivenPosition = 127;
+constexpr int vaivenRoute = 128;     // 0..6: 2..8 shores
+constexpr int vaivenTide = 129;
+constexpr int vaivenTideRate = 130;
+constexpr int vaivenTideShape = 131;
+constexpr int vaivenCrossing = 132;
+constexpr int tempo = 133;
+constexpr int vaivenPad = 134;
+constexpr int vaivenPadX = 135;
+constexpr int vaivenPadY = 136;
+constexpr int mixLock = 137;
+constexpr int lfoOn = 138;          // LFO k at lfoOn + k * lfoRows: on, wave, rate, target, depth
+constexpr int lfoRows = 5;
+constexpr int generator = 175;
+constexpr int morphWay = 181;
+constexpr int earRoleB = 184;
+constexpr int earRoleC = 192;
+constexpr int earAmountA = 200;
+constexpr int earAmountB = 208;
+constexpr int earAmountC = 216;
+constexpr int earChanceA = 224;
+constexpr int earChanceB = 232;
+constexpr int earChanceC = 240;
+
+constexpr int stepPicture = 248;     // steps 1..16; 17..32 at stepPicture17
+constexpr int show = 264;
+constexpr int scrub = 265;
+constexpr int chaos = 266;
+constexpr int stepAction17 = 268;
+constexpr int stepChance17 = 284;
+constexpr int stepPicture17 = 300;
+}
+
+namespace oska::glimmora
+{
+// The catalogue row whose id equals this text exactly, -1 when none has it. Files
+// name parameters by id; presets, locks and shores turn them into rows through
+// this one lookup (built once on first use, then read from any thread).
+int rowOfCatalogueId (const juce::String& id);
+
+// Whether a step may lock a row: every row except the cut switch, rate and length,
+// the steps and their chances and pictures, QUIETO, the ears' routing, the LISTEN
+// rows with NOTES PICK and the VAIVÉN, tempo and PAD rows.
+bool isLockable (int row) noexcept;
+
+// Rows that VAIVÉN never moves: QUIETO, the ears' routing, NOTES PICK and the VAIVÉN
+// and PAD rows. They always keep the knob's value, whatever the shores hold. False
+// for every other value, rows outside the catalogue too.
+bool vaivenNeverMoves (int row) noexcept;
+
+// Whether the pad may move a catalogue row: real and whole-number rows, except the
+// cut length, the steps, the ears, LISTEN, NOTES PICK, VAIVÉN and the pad's own rows,
+// and of the LFO rows only the three depths.
+bool isPadTarget (int row);
+
+// The pad-eligible rows in row order.
+std::vector<int> getPadTargetRows();
+
+// The section a catalogue row belongs to in the pad's target menu ("CUT", "DISTORT",
+// "EARS", "GENERATOR" ...), empty for rows that belong to none.
+juce::String sectionNameOfRow (int row);
+}
