@@ -1,4 +1,5 @@
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
+#include "glimmora/engine/ProductDescription.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -83,6 +84,39 @@ void noEarsListening (benchmark::State& state) { runRoad (state, Ears::none); }
 void defaultEars (benchmark::State& state) { runRoad (state, Ears::defaults); }
 void eightEarsOnEightSources (benchmark::State& state) { runRoad (state, Ears::eightSources); }
 }
+
+// Start-up with a folder where the product description belongs: the check gives up at
+// once, while the framework's replace (the second figure) retries with sleeps first.
+namespace
+{
+juce::File folderInTheWay()
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("glimmora-bench-description.json");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    folder.getChildFile ("kept.txt").replaceWithText ("mine");   // an empty one would simply be removed
+    return folder;
+}
+
+void descriptionWhereAFolderStands (benchmark::State& state)
+{
+    const auto folder = folderInTheWay();
+    for (auto _ : state)
+        benchmark::DoNotOptimize (oska::glimmora::writeIfChanged (folder, "{}"));
+    folder.deleteRecursively();
+}
+
+void frameworkReplaceWhereAFolderStands (benchmark::State& state)
+{
+    const auto folder = folderInTheWay();
+    for (auto _ : state)
+        benchmark::DoNotOptimize (folder.replaceWithText ("{}", false, false, nullptr));
+    folder.deleteRecursively();
+}
+}
+
+BENCHMARK (descriptionWhereAFolderStands)->Unit (benchmark::kMicrosecond);
+BENCHMARK (frameworkReplaceWhereAFolderStands)->Iterations (3)->Unit (benchmark::kMillisecond);
 
 BENCHMARK (noEarsListening)->Arg (64)->Arg (512)->Arg (2048)->Unit (benchmark::kMicrosecond);
 BENCHMARK (defaultEars)->Arg (64)->Arg (512)->Arg (2048)->Unit (benchmark::kMicrosecond);

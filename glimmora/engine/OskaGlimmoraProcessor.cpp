@@ -81,9 +81,6 @@ OskaGlimmoraProcessor::OskaGlimmoraProcessor()
       parameters (*this, &undoManager, "OSKA_GLIMMORA", createLayout()),
       vaiven (getParameters())
 {
-    for (auto& value : lfoValues)
-        value.store (0.0f, std::memory_order_relaxed);
-
     for (int row = 0; row < kRows; ++row)
     {
         const auto& id = getParamSpec (row).id;
@@ -101,7 +98,8 @@ OskaGlimmoraProcessor::OskaGlimmoraProcessor()
     writeProductDescription();
     pool.onChange = [this] { poolChanged(); };
     startTimer (100);
-    readRememberedWords();
+    wordStore.readRemembered (oska::folders::library().getChildFile ("OMBREL WORKS")
+                                  .getChildFile ("OSKA GLIMMORA words.txt"));
 }
 
 OskaGlimmoraProcessor::~OskaGlimmoraProcessor()
@@ -188,29 +186,13 @@ void OskaGlimmoraProcessor::runMidi()
 //==============================================================================
 // SYNC.
 
-int OskaGlimmoraProcessor::latencyFor (int mode, double sampleRate) const noexcept
-{
-    if (mode != 1 || isStandalone())
-        return 0;
-    return (int) std::lround (0.025 * sampleRate);
-}
-
 void OskaGlimmoraProcessor::setSyncMode (int mode)
 {
-    syncMode.store (mode, std::memory_order_relaxed);
-    const int latency = latencyFor (mode, getSampleRate() > 0.0 ? getSampleRate() : 48000.0);
-    reportedLatency.exchange (latency);
+    sync.setMode (mode);
+    const int latency = SyncSettings::latencyFor (mode, getSampleRate() > 0.0 ? getSampleRate() : 48000.0,
+                                                  isStandalone());
+    sync.setReportedLatency (latency);
     setLatencySamples (latency);
-}
-
-void OskaGlimmoraProcessor::setSyncNudge (int milliseconds) noexcept
-{
-    syncNudge.store (juce::jlimit (-80, 80, milliseconds), std::memory_order_relaxed);
-}
-
-float OskaGlimmoraProcessor::lfoValueOf (int k) const noexcept
-{
-    return k >= 0 && k < 3 ? lfoValues[(size_t) k].load (std::memory_order_relaxed) : 0.0f;
 }
 
 //==============================================================================
@@ -254,39 +236,6 @@ void OskaGlimmoraProcessor::poolChanged()
 juce::String OskaGlimmoraProcessor::padSectionName (int index) const
 {
     return padEngine != nullptr && padEngine->setup.groupOf ? padEngine->setup.groupOf (index) : juce::String();
-}
-
-void OskaGlimmoraProcessor::putShores()
-{
-    // All seven stored shores go over in one hand-over, so the audio thread never
-    // blends from a set that is half old and half new.
-    std::array<std::array<float, kRows>, kShores> values01 {};
-    std::array<const float*, kShores> places {};
-
-    for (int place = 1; place < kShores; ++place)
-    {
-        const auto& shore = shores[(size_t) place];
-        if (shore.has_value())
-        {
-            auto& converted = values01[(size_t) place];
-            for (int row = 0; row < kRows; ++row)
-            {
-                const float value = shore->values[(size_t) row];
-                converted[(size_t) row] = std::isnan (value) ? value
-                                                             : getRowParameter (row)->convertTo0to1 (value);
-            }
-            places[(size_t) place] = converted.data();
-        }
-    }
-
-    shoreExchange.putAll (places);
-
-    for (int place = 1; place < kShores; ++place)
-    {
-        const auto& shore = shores[(size_t) place];
-        shoreGenerators.publish (place, shore.has_value(),
-                                 shore.has_value() ? shore->values[(size_t) rows::generator] : std::numeric_limits<float>::quiet_NaN());
-    }
 }
 
 //==============================================================================
@@ -361,14 +310,4 @@ void OskaGlimmoraProcessor::writeProductDescription()
     const auto file = oska::MidiMap::controllersFolder().getChildFile ("Products")
                           .getChildFile (midiMap->getProductName() + ".json");
     writeIfChanged (file, productDescriptionText (midiMap->getProductName(), targets, jobs));
-}
-
-void OskaGlimmoraProcessor::readRememberedWords()
-{
-    const auto file = oska::folders::library().getChildFile ("OMBREL WORKS")
-                          .getChildFile ("OSKA GLIMMORA words.txt");
-    const auto words = file.existsAsFile() ? parseRememberedWords (file.loadFileAsString())
-                                           : juce::StringArray();
-    const juce::SpinLock::ScopedLockType lock (wordsLock);
-    remembered = words;
 }

@@ -3,12 +3,18 @@
 #include "glimmora/catalogue/ParamSpec.h"
 #include "glimmora/engine/Engine.h"
 #include "glimmora/engine/GeneratorCrossing.h"
+#include "glimmora/engine/FilmHandOff.h"
 #include "glimmora/engine/HeardValues.h"
+#include "glimmora/engine/Lfos.h"
 #include "glimmora/engine/MidiClock.h"
+#include "glimmora/engine/MidiSettings.h"
 #include "glimmora/engine/OutputDelay.h"
 #include "glimmora/engine/ScreenSource.h"
-#include "glimmora/engine/ShoreExchange.h"
+#include "glimmora/engine/Shores.h"
+#include "glimmora/engine/SoundStart.h"
+#include "glimmora/engine/SyncSettings.h"
 #include "glimmora/engine/VaivenWalk.h"
+#include "glimmora/engine/Words.h"
 #include "glimmora/media/Pool.h"
 #include "glimmora/media/Recorder.h"
 #include "glimmora/media/SystemTap.h"
@@ -22,7 +28,6 @@
 #include <array>
 #include <atomic>
 #include <functional>
-#include <optional>
 
 // The instrument's audio processor: owns the reaction engine and everything the audio
 // thread runs, the parameter state and the undo history; the picture views and the
@@ -38,29 +43,12 @@ class OskaGlimmoraProcessor : public juce::AudioProcessor,
 public:
     static constexpr int kRows = oska::glimmora::kParamCount;
     static constexpr int kHostParameters = kRows + 4;
-    static constexpr int kShores = 8;
-
-    // A stored shore of VAIVÉN: a name and one value per row (NaN where it holds none).
-    struct Shore
-    {
-        juce::String name;
-        std::array<float, kRows> values {};
-    };
 
     // The preset shown as current.
     struct Held
     {
         juce::String name { "INIT" };
         int factoryIndex = 0;
-    };
-
-    // What the MIDI side is told to listen to; the saved state may change it.
-    struct MidiSettings
-    {
-        std::atomic<int> receiveChannel { 0 };   // 0 all channels, 1..16 one channel
-        int outChannel = 1;
-        std::atomic<bool> programChange { true };
-        bool thru = false;
     };
 
     OskaGlimmoraProcessor();
@@ -103,7 +91,7 @@ public:
     int poolSize() const noexcept override;
     juce::String poolWhy() const override;
     juce::String words() const override;
-    oska::glimmora::Recorder* filmRecorder() const override;
+    const oska::glimmora::FilmHandOff* filmRecorder() const override { return &filmHandOff; }
     juce::StringArray rememberedWords() const override;
     bool generatorCrossing (int& first, int& second, float& mix) const override;
 
@@ -119,26 +107,21 @@ public:
 
     // Message thread: hands the stored shores B..H to the audio thread and publishes
     // each one's generator for the picture source.
-    void putShores();
+    void putShores() { shores.put (rowParameters); }
 
     // The stored shores (index 0, shore A, stands for the live knobs and stays empty).
-    std::array<std::optional<Shore>, kShores>& getShores() noexcept { return shores; }
+    oska::glimmora::Shores& getShores() noexcept { return shores; }
     const oska::vaiven::Ferry& getFerry() const noexcept { return ferry; }
     const oska::glimmora::VaivenWalk& getVaiven() const noexcept { return vaiven; }
 
     // The step locks the audio thread applies, behind their spin lock.
     oska::glimmora::SharedLocks& getLocks() noexcept { return locks; }
 
-    // The SYNC values beside the parameters. setSyncMode also announces the latency.
+    // The SYNC values beside the parameters. Setting the mode here also announces
+    // the latency it gives to the host.
     void setSyncMode (int mode);
-    int getSyncMode() const noexcept { return syncMode.load (std::memory_order_relaxed); }
-    void setSyncNudge (int milliseconds) noexcept;
-    int getSyncNudge() const noexcept { return syncNudge.load (std::memory_order_relaxed); }
-    void setSyncStart (int start) noexcept { syncStart.store (start, std::memory_order_relaxed); }
-    int getSyncStart() const noexcept { return syncStart.load (std::memory_order_relaxed); }
-    int getReportedLatency() const noexcept { return reportedLatency.load(); }
-    // The latency a SYNC mode gives at a sample rate: 25 ms when TIGHT inside a host.
-    int latencyFor (int mode, double sampleRate) const noexcept;
+    oska::glimmora::SyncSettings& getSync() noexcept { return sync; }
+    const oska::glimmora::SyncSettings& getSync() const noexcept { return sync; }
 
     // The by-hand transport.
     void setPaused (bool shouldPause) noexcept { engine.paused.exchange (shouldPause); }
@@ -149,8 +132,8 @@ public:
     // Whether sound or a note has ever reached the instrument.
     bool hasHeardSomething() const noexcept { return somethingHeard.load (std::memory_order_relaxed); }
 
-    // The last value (-1..1) of LFO k (0..2), for the editor's scopes.
-    float lfoValueOf (int k) const noexcept;
+    // The LFOs' last values, for the editor's scopes.
+    const oska::glimmora::Lfos& getLfos() const noexcept { return lfos; }
 
     // The step-lock edit: the audio thread leaves this step's locks out while it is open
     // (-1: no edit open).
@@ -181,8 +164,9 @@ public:
     float getRawValue (int row) const noexcept;
     const oska::glimmora::Engine& getEngine() const noexcept { return engine; }
     oska::glimmora::Engine& getEngine() noexcept { return engine; }
-    const MidiSettings& getMidiSettings() const noexcept { return midiSettings; }
-    MidiSettings& getMidiSettings() noexcept { return midiSettings; }
+    const oska::glimmora::MidiSettings& getMidiSettings() const noexcept { return midiSettings; }
+    oska::glimmora::MidiSettings& getMidiSettings() noexcept { return midiSettings; }
+    oska::glimmora::Words& getWords() noexcept { return wordStore; }
     const Held& getHeld() const noexcept { return held; }
     const juce::AudioBuffer<float>& getFeed() const noexcept { return feed; }
     int64_t getSampleCounter() const noexcept { return sampleCounter; }
@@ -208,15 +192,12 @@ private:
     void takeSources (oska::glimmora::Sources& sources, const juce::AudioBuffer<float>& buffer,
                       int startSample, int len, double sr) noexcept;
     void feedPadTempo (bool hasPosition) noexcept;
-    void prepareLfos() noexcept;
-    void applyLfos() noexcept;
     void applyStepLocks (int startSample, double sr) noexcept;
 
     // The steps of construction that plug the product into the shared pieces.
     void buildPadEngine();
     void buildMidiMap();
     void writeProductDescription();
-    void readRememberedWords();
 
     juce::UndoManager undoManager { 30000, 50 };
     juce::AudioProcessorValueTreeState parameters;
@@ -225,60 +206,48 @@ private:
     Values blockValues {};
     Values blockBase {};
     oska::glimmora::HeardValues heardValues;
-    double lfoBeatPosition = 0.0;
+    oska::glimmora::Lfos lfos;
     oska::glimmora::Engine engine;
     oska::glimmora::Pool pool;
     oska::glimmora::SystemTap systemTap;
 
-    juce::String wordsText;
-    juce::StringArray remembered;
-    juce::SpinLock wordsLock;
+    oska::glimmora::Words wordStore;
 
     float clipLengthScratch[oska::glimmora::Engine::kClipSlots] = {};
     juce::HeapBlock<float> sourceScratch;
     int blockCapacity = 0;
 
-    // SYNC: written by the message thread, read by the audio thread.
-    std::atomic<int> syncMode { 1 };     // 1 TIGHT, 0 LIVE
-    std::atomic<int> syncNudge { 0 };    // milliseconds, -80..80
-    std::atomic<int> syncStart { 0 };    // 0 by hand, 1 MIDI clock, 2 sound
+    oska::glimmora::SyncSettings sync;
     std::atomic<bool> playing { false };
-    double silenceSeconds = 1e9;
-    bool soundRunning = false;
-    float inputPeak = 0.0f;
+    oska::glimmora::SoundStart soundStart;
+    float inputPeak = 0.0f;   // the main source's peak in the block before
     oska::glimmora::MidiClock midiClock;
     oska::glimmora::Transport transport;
     int64_t sampleCounter = 0;
     bool filmSoundGiven = false;
 
     oska::glimmora::Recorder recorder;
+    oska::glimmora::FilmHandOff filmHandOff { recorder };
 
     oska::glimmora::SharedLocks locks;
     std::atomic<int> lockEditStep { -1 };
-    std::atomic<int> reportedLatency { 0 };
     juce::AudioBuffer<float> feed;
     int feedPosition = 0;
     oska::glimmora::OutputDelay outputDelay;
     std::atomic<bool> somethingHeard { false };
-    std::array<std::atomic<float>, 3> lfoValues;
-    bool anyLfoOn = false;
     std::array<float, kRows> lockScratch {};
 
     oska::vaiven::Ferry ferry;
-    oska::glimmora::ShoreExchange shoreExchange;
     oska::glimmora::VaivenWalk vaiven;
-    std::array<std::optional<Shore>, kShores> shores;
+    oska::glimmora::Shores shores;
 
     Held held;
     EditorFactory editorFactory = nullptr;
 
     std::unique_ptr<oska::MidiMap> midiMap;
-    MidiSettings midiSettings;
+    oska::glimmora::MidiSettings midiSettings;
     juce::MidiBuffer filteredMidi;
     std::unique_ptr<oska::pad::Engine> padEngine;
-    // The generator of each shore for the picture source; every entry starts at -1
-    // (no shore stored yet), so an empty shore never reads as generator 0.
-    oska::glimmora::ShoreGenerators shoreGenerators;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskaGlimmoraProcessor)
 };

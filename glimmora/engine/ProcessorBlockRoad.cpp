@@ -19,8 +19,8 @@ float largestOf (const float* samples, int n) noexcept
 
 void OskaGlimmoraProcessor::filterMidi (juce::MidiBuffer& midi) noexcept
 {
-    if (filterListening (midi, filteredMidi, midiSettings.receiveChannel.load (std::memory_order_relaxed),
-                         midiSettings.programChange.load (std::memory_order_relaxed)))
+    if (filterListening (midi, filteredMidi, midiSettings.receiveChannel(),
+                         midiSettings.programChange()))
         midi.swapWith (filteredMidi);
 }
 
@@ -115,7 +115,7 @@ void OskaGlimmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     for (int row = 0; row < kRows; ++row)
         blockValues[(size_t) row] = rawValues[(size_t) row]->load (std::memory_order_relaxed);
 
-    if (isStandalone() && syncStart.load (std::memory_order_relaxed) == 1)
+    if (isStandalone() && sync.start() == SyncSettings::midiClock)
         midiClock.read (midi, sampleCounter, sr);
 
     filterMidi (midi);
@@ -125,7 +125,7 @@ void OskaGlimmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     decideTransport (n, sr);
 
-    vaiven.process (blockValues.data(), n, sr, transport, ferry.getCarries(), shoreExchange);
+    vaiven.process (blockValues.data(), n, sr, transport, ferry.getCarries(), shores.exchange());
 
     for (const auto event : midi)
         if (event.numBytes >= 3 && (event.data[0] & 0xF0) == 0x90 && event.data[2] > 0)
@@ -134,14 +134,13 @@ void OskaGlimmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             break;
         }
 
-    prepareLfos();
+    lfos.prepare (blockValues);
 
     blockBase = blockValues;
 
-    outputDelay.follow (reportedLatency.load());
+    outputDelay.follow (sync.reportedLatency());
 
-    engine.setBlockStamp (blockStamp (juce::Time::getMillisecondCounterHiRes(), reportedLatency.load(), n, sr,
-                                      syncNudge.load (std::memory_order_relaxed)));
+    engine.setBlockStamp (blockStamp (juce::Time::getMillisecondCounterHiRes(), sync.reportedLatency(), n, sr, sync.nudge()));
 
     float runningPeak = 0.0f;
     Sources sources;
@@ -151,7 +150,7 @@ void OskaGlimmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     {
         const int len = std::min (kSubBlock, n - startSample);
         blockValues = blockBase;
-        applyLfos();
+        lfos.apply (blockBase, blockValues, transport.beatsPerBar, rowParameters);
         applyStepLocks (startSample, sr);
 
         takeSources (sources, buffer, startSample, len, sr);
@@ -164,11 +163,11 @@ void OskaGlimmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         if (transport.outsidePosition)
         {
             if (transport.playing)
-                lfoBeatPosition += (double) len * transport.tempo / 60.0 / sr;
+                lfos.advance ((double) len * transport.tempo / 60.0 / sr);
         }
         else
         {
-            lfoBeatPosition = engine.getSongPosition();
+            lfos.setBeatPosition (engine.getSongPosition());
         }
     }
 

@@ -38,9 +38,9 @@ void OskaGlimmoraProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
 
     outputDelay.prepare (getTotalNumOutputChannels(), sr, std::max (0, maximumBlockSize));
 
-    const int latency = latencyFor (syncMode.load (std::memory_order_relaxed), sr);
+    const int latency = SyncSettings::latencyFor (sync.mode(), sr, isStandalone());
     outputDelay.setDelay (latency);
-    reportedLatency.exchange (latency);
+    sync.setReportedLatency (latency);
     setLatencySamples (latency);
 }
 
@@ -55,7 +55,7 @@ void OskaGlimmoraProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
 {
     const juce::ScopedNoDenormals noDenormals;
 
-    outputDelay.follow (reportedLatency.load());
+    outputDelay.follow (sync.reportedLatency());
     delayOutputs (buffer);
 
     if (! buffer.hasBeenCleared())

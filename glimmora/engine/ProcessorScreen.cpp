@@ -69,19 +69,12 @@ juce::String OskaGlimmoraProcessor::poolSlotName (int n) const
 
 juce::String OskaGlimmoraProcessor::words() const
 {
-    const juce::SpinLock::ScopedLockType lock (wordsLock);
-    return wordsText;
-}
-
-Recorder* OskaGlimmoraProcessor::filmRecorder() const
-{
-    return const_cast<Recorder*> (&recorder);
+    return wordStore.text();
 }
 
 juce::StringArray OskaGlimmoraProcessor::rememberedWords() const
 {
-    const juce::SpinLock::ScopedLockType lock (wordsLock);
-    return remembered;
+    return wordStore.remembered();
 }
 
 bool OskaGlimmoraProcessor::generatorCrossing (int& first, int& second, float& mix) const
@@ -94,6 +87,6 @@ bool OskaGlimmoraProcessor::generatorCrossing (int& first, int& second, float& m
     inputs.routePosition = vaiven.appliedRoutePosition();
     inputs.padX = vaiven.appliedPadX();
     inputs.padY = vaiven.appliedPadY();
-    loadShoreGenerators (shoreGenerators, inputs);
+    loadShoreGenerators (shores.generators(), inputs);
     return oska::glimmora::generatorCrossing (inputs, first, second, mix);
 }

@@ -4,12 +4,6 @@
 
 using namespace oska::glimmora;
 
-namespace
-{
-constexpr float kSoundThreshold = 0.003f;   // compared with the float peak as it stands
-constexpr double kSoundSilenceSeconds = 4.0;
-}
-
 // Settles the block's tempo, position, beats per bar and playing state: inside a host
 // from its play head; in the standalone application by SYNC start (by hand, the MIDI
 // clock or the sound itself), with beats per bar still taken from the play head.
@@ -43,30 +37,20 @@ void OskaGlimmoraProcessor::decideTransport (int n, double sr) noexcept
     {
         tempo = blockValues[rows::tempo];
 
-        switch (syncStart.load (std::memory_order_relaxed))
+        switch (sync.start())
         {
-            case 2:
+            case SyncSettings::sound:
             {
-                if (inputPeak > kSoundThreshold)
-                {
-                    if (! soundRunning && silenceSeconds > kSoundSilenceSeconds)
-                        engine.returnToBarOne.exchange (true);
-                    soundRunning = true;
-                    silenceSeconds = 0.0;
-                }
-                else
-                {
-                    silenceSeconds += (double) std::max (0, n) / sr;
-                    if (silenceSeconds > kSoundSilenceSeconds)
-                        soundRunning = false;
-                }
-                isPlaying = soundRunning;
+                bool backToBarOne = false;
+                isPlaying = soundStart.follow (inputPeak, n, sr, backToBarOne);
+                if (backToBarOne)
+                    engine.returnToBarOne.exchange (true);
                 outside = false;
                 reported = false;
                 break;
             }
 
-            case 1:
+            case SyncSettings::midiClock:
                 if (midiClock.present())
                     tempo = midiClock.tempo();
                 position = midiClock.position (sampleCounter, sr);
@@ -95,7 +79,7 @@ void OskaGlimmoraProcessor::decideTransport (int n, double sr) noexcept
 
     // The LFOs follow an outside position while it plays.
     if (outside && isPlaying)
-        lfoBeatPosition = position;
+        lfos.setBeatPosition (position);
 }
 
 void OskaGlimmoraProcessor::feedPadTempo (bool hasPosition) noexcept

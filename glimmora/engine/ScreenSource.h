@@ -1,5 +1,6 @@
 #pragma once
 
+#include "glimmora/engine/FilmHandOff.h"
 #include "glimmora/engine/Frame.h"
 
 #include <juce_core/juce_core.h>
@@ -9,7 +10,6 @@
 namespace oska::glimmora
 {
 class Media;
-class Recorder;
 
 // Everything that draws the picture sees the processor through this read-only
 // interface: the picture views on their render threads and the editor's tick on
@@ -41,8 +41,8 @@ public:
     // The WORDS text.
     virtual juce::String words() const { return {}; }
 
-    // The film recorder.
-    virtual Recorder* filmRecorder() const { return nullptr; }
+    // The film's hand-off for the picture side; null where there is no film.
+    virtual const FilmHandOff* filmRecorder() const { return nullptr; }
 
     // The remembered words, one phrase per entry.
     virtual juce::StringArray rememberedWords() const { return {}; }

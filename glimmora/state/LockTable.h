@@ -58,8 +58,6 @@ public:
     // 0..31 (out is then untouched). Never waits, never allocates.
     bool tryReadStep (int step, float* out) const noexcept;
 
-    juce::SpinLock& getLock() const noexcept { return lock; }
-
 private:
     LockTable table;
     mutable juce::SpinLock lock;

@@ -14,7 +14,7 @@ constexpr double kRate = 48000.0;
 std::unique_ptr<OskaGlimmoraProcessor> clockedProcessor()
 {
     auto processor = makeProcessor (true);
-    processor->setSyncStart (1);
+    processor->getSync().setStart (1);
     processor->prepareToPlay (kRate, 512);
     return processor;
 }
@@ -122,7 +122,7 @@ TEST (ProcessorClock, IsLostAfterTwoSecondsWithoutAMessage)
 TEST (ProcessorClock, OnlyTheStandaloneByClockReadsTheClock)
 {
     auto host = makeProcessor (false);
-    host->setSyncStart (1);
+    host->getSync().setStart (1);
     host->prepareToPlay (kRate, 512);
     run (*host, 10, 0.0208333, { juce::MidiMessage::midiStart() });
     EXPECT_FALSE (host->getMidiClock().present());
@@ -205,9 +205,9 @@ TEST (ProcessorClock, RandomMidiNeverBreaksTheRoad)
     for (bool standalone : { true, false })
     {
         auto processor = makeProcessor (standalone);
-        processor->setSyncStart (1);
-        processor->getMidiSettings().receiveChannel = standalone ? 0 : 5;
-        processor->getMidiSettings().programChange = standalone;
+        processor->getSync().setStart (1);
+        processor->getMidiSettings().setReceiveChannel (standalone ? 0 : 5);
+        processor->getMidiSettings().setProgramChange (standalone);
         processor->prepareToPlay (kRate, 256);
 
         juce::Random random (standalone ? 21 : 22);

@@ -57,7 +57,7 @@ TEST (ProcessorLfo, SwingsItsTargetAroundTheKnob)
     EXPECT_NEAR (*low, 0.0f, 1e-6f);          // 0.25 - 0.5, clamped
     EXPECT_NEAR (*high, 0.75f, 1e-3f);
     EXPECT_NEAR (processor->getRawValue (kStretch), 0.25f, 1e-6f);   // the knob never moves
-    EXPECT_NE (processor->lfoValueOf (0), 0.0f);
+    EXPECT_NE (processor->getLfos().valueOf (0), 0.0f);
 }
 
 TEST (ProcessorLfo, OpposedLfosOnOneTargetCancel)

@@ -115,7 +115,7 @@ TEST (ProcessorRoad, TightLatencyInsideAHostDelaysTheOutputExactly)
         processor->prepareToPlay (rate, 512);
         const int latency = (int) std::lround (0.025 * rate);
         EXPECT_EQ (processor->getLatencySamples(), latency);
-        EXPECT_EQ (processor->getReportedLatency(), latency);
+        EXPECT_EQ (processor->getSync().reportedLatency(), latency);
 
         std::vector<float> input (4096, 0.0f);
         input[0] = 1.0f;
@@ -136,10 +136,10 @@ TEST (ProcessorRoad, LiveAndTheStandaloneKeepNoLatency)
     EXPECT_EQ (runThrough (*live, input, 256), input);
 
     auto standalone = makeProcessor (true);
-    EXPECT_EQ (standalone->getSyncMode(), 1);
+    EXPECT_EQ (standalone->getSync().mode(), 1);
     standalone->prepareToPlay (48000.0, 256);
     EXPECT_EQ (standalone->getLatencySamples(), 0);
-    EXPECT_EQ (standalone->getReportedLatency(), 0);
+    EXPECT_EQ (standalone->getSync().reportedLatency(), 0);
 }
 
 TEST (ProcessorRoad, SwitchingFromTightToLiveCrossfadesOverTenMilliseconds)
@@ -219,7 +219,7 @@ TEST (ProcessorRoad, ANoteOnTheWrongChannelIsNotHeard)
 {
     auto processor = makeProcessor (false);
     processor->prepareToPlay (48000.0, 512);
-    processor->getMidiSettings().receiveChannel = 3;
+    processor->getMidiSettings().setReceiveChannel (3);
 
     juce::AudioBuffer<float> buffer (2, 64);
     buffer.clear();

@@ -66,12 +66,12 @@ TEST (ProcessorState, StartsWithEverythingInItsFirstState)
         ASSERT_EQ (processor->heard (row), processor->getRawValue (row)) << row;
 
     EXPECT_EQ (processor->getLockEditStep(), -1);
-    EXPECT_EQ (processor->getSyncMode(), 1);
-    EXPECT_EQ (processor->getSyncStart(), 0);
-    EXPECT_EQ (processor->getMidiSettings().receiveChannel.load(), 0);
-    EXPECT_TRUE (processor->getMidiSettings().programChange.load());
-    EXPECT_EQ (processor->getMidiSettings().outChannel, 1);
-    EXPECT_FALSE (processor->getMidiSettings().thru);
+    EXPECT_EQ (processor->getSync().mode(), 1);
+    EXPECT_EQ (processor->getSync().start(), 0);
+    EXPECT_EQ (processor->getMidiSettings().receiveChannel(), 0);
+    EXPECT_TRUE (processor->getMidiSettings().programChange());
+    EXPECT_EQ (processor->getMidiSettings().outChannel(), 1);
+    EXPECT_FALSE (processor->getMidiSettings().thru());
     EXPECT_EQ (processor->getUndoManager().getNumberOfUnitsTakenUpByStoredCommands(), 0);
     EXPECT_NE (processor->filmRecorder(), nullptr);
     EXPECT_FALSE (processor->filmRecorder()->isRecording());
@@ -113,7 +113,7 @@ TEST (ProcessorState, AnEmptyShoreNeverReadsAsAGenerator)
     EXPECT_FLOAT_EQ (mix, 1.0f);
 
     // A stored shore B with its own generator makes a crossing.
-    OskaGlimmoraProcessor::Shore shore;
+    oska::glimmora::Shores::Shore shore;
     shore.name = "B";
     shore.values.fill (std::numeric_limits<float>::quiet_NaN());
     shore.values[175] = 3.0f;
@@ -280,7 +280,7 @@ TEST (ProcessorState, VaivenCarriesTheKnobsToAStoredShore)
     setRow (*processor, 127, 0.5f);   // halfway from A to B
     setRow (*processor, 132, 0.0f);   // CROSSING: CUT
 
-    OskaGlimmoraProcessor::Shore shore;
+    oska::glimmora::Shores::Shore shore;
     shore.values.fill (std::numeric_limits<float>::quiet_NaN());
     shore.values[42] = 0.6f;
     shore.values[133] = 200.0f;

@@ -77,12 +77,12 @@ TEST (ProcessorThreads, ReadersAndWritersRunBesideTheBlockRoad)
     {
         ticks += processor->isPlaying() ? 1 : 0;
         ticks += processor->hasHeardSomething() ? 1 : 0;
-        ticks += (int) (processor->lfoValueOf (0) * 0.0f);
+        ticks += (int) (processor->getLfos().valueOf (0) * 0.0f);
         processor->setLockEditStep (ticks % 3 == 0 ? 2 : -1);
-        processor->setSyncNudge (ticks % 80);
-        processor->setSyncStart (ticks % 2 == 0 ? 0 : 2);
+        processor->getSync().setNudge (ticks % 80);
+        processor->getSync().setStart (ticks % 2 == 0 ? 0 : 2);
         processor->setPaused (ticks % 5 == 0);
-        processor->getMidiSettings().receiveChannel = ticks % 17;
+        processor->getMidiSettings().setReceiveChannel (ticks % 17);
         auto table = processor->getLocks().copy();
         if (putOnce && table.steps[2][42] != 0.5f)
             wrongReads.fetch_add (1);   // the table put last time comes back whole

@@ -72,7 +72,7 @@ TEST (ProcessorTransport, InsideAHostThePlayHeadDecides)
 TEST (ProcessorTransport, TheStandaloneStartsBySound)
 {
     auto processor = makeProcessor (true);
-    processor->setSyncStart (2);
+    processor->getSync().setStart (2);
     processor->prepareToPlay (48000.0, 512);
 
     runBlock (*processor);

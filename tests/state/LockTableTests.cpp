@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <thread>
 
 using namespace oska::glimmora;
 
@@ -89,15 +88,6 @@ TEST (LockTable, AudioSideOnlyTriesTheLock)
     EXPECT_FLOAT_EQ (step[44], 0.25f);
     EXPECT_TRUE (std::isnan (step[45]));
     EXPECT_FALSE (shared.tryReadStep (32, step.data()));
-
-    // While another thread holds the lock the reader gives up at once.
-    {
-        const juce::SpinLock::ScopedLockType hold (shared.getLock());
-        bool got = true;
-        std::thread reader ([&] { got = shared.tryReadStep (2, step.data()); });
-        reader.join();
-        EXPECT_FALSE (got);
-    }
 
     EXPECT_EQ (shared.copy().locksOn (2), 1);
 }

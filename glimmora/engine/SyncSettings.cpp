@@ -1,0 +1,19 @@
+#include "glimmora/engine/SyncSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace oska::glimmora
+{
+void SyncSettings::setNudge (int milliseconds) noexcept
+{
+    nudgeValue.store (std::clamp (milliseconds, -80, 80), std::memory_order_relaxed);
+}
+
+int SyncSettings::latencyFor (int mode, double sampleRate, bool standalone) noexcept
+{
+    if (mode != tight || standalone)
+        return 0;
+    return (int) std::lround (0.025 * sampleRate);
+}
+}
