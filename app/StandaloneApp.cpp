@@ -5,9 +5,11 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "glimmora/look/LookAndFeel.h"
 #include "oska/folders/UserFolders.h"
 
 #include <csignal>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -44,6 +46,7 @@ public:
     void initialise (const juce::String&) override
     {
         listenForQuitSignals();
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel.emplace());
 
         const auto background = juce::LookAndFeel::getDefaultLookAndFeel()
                                     .findColour (juce::ResizableWindow::backgroundColourId);
@@ -67,6 +70,8 @@ public:
     {
         stopListeningForQuitSignals();
         window = nullptr;
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        lookAndFeel.reset();
         settings.saveIfNeeded();
     }
 
@@ -126,6 +131,7 @@ private:
     }
 
     juce::ApplicationProperties settings;
+    std::optional<oska::glimmora::LookAndFeel> lookAndFeel;
     std::unique_ptr<juce::StandaloneFilterWindow> window;
 };
 }

@@ -235,7 +235,7 @@ void OskaGlimmoraProcessor::poolChanged()
 
 juce::String OskaGlimmoraProcessor::padSectionName (int index) const
 {
-    return padEngine != nullptr && padEngine->setup.groupOf ? padEngine->setup.groupOf (index) : juce::String();
+    return padEngine != nullptr && padEngine->getSetup().groupOf ? padEngine->getSetup().groupOf (index) : juce::String();
 }
 
 //==============================================================================
@@ -279,8 +279,8 @@ void OskaGlimmoraProcessor::buildPadEngine()
 void OskaGlimmoraProcessor::buildMidiMap()
 {
     std::vector<juce::RangedAudioParameter*> targets (rowParameters.begin(), rowParameters.end());
-    for (auto* axis : padEngine->axes)
-        targets.push_back (dynamic_cast<juce::RangedAudioParameter*> (axis));
+    for (int axis = 0; axis < 4; ++axis)
+        targets.push_back (dynamic_cast<juce::RangedAudioParameter*> (padEngine->getAxis (axis)));
 
     midiMap = std::make_unique<oska::MidiMap> (std::move (targets), getName());
 

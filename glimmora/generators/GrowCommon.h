@@ -2,6 +2,8 @@
 
 #include "glimmora/generators/Drive.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +17,47 @@ struct Knobs
     float detail = 0.0f;
     int dimension = 1; // 1..5
 };
+
+// A value from outside (a heard row, a frame) that is not a number counts as the fallback.
+inline float finiteOr (float v, float fallback) noexcept
+{
+    return std::isfinite (v) ? v : fallback;
+}
+
+// The knobs as the models may use them: each 0..1 and the dimension 1..5, whatever was heard.
+inline Knobs saneKnobs (const Knobs& k) noexcept
+{
+    Knobs s;
+    s.density = std::clamp (finiteOr (k.density, 0.0f), 0.0f, 1.0f);
+    s.motion = std::clamp (finiteOr (k.motion, 0.0f), 0.0f, 1.0f);
+    s.detail = std::clamp (finiteOr (k.detail, 0.0f), 0.0f, 1.0f);
+    s.dimension = std::clamp (k.dimension, 1, 5);
+    return s;
+}
+
+// The knobs from the heard DENSITY, MOTION, DETAIL and DIMENSION: the dimension choice
+// (1D .. 5D) truncated, held to 0..4 and counted from 1.
+inline Knobs knobsOfHeard (float density, float motion, float detail, float dimension) noexcept
+{
+    const float d = std::clamp (std::isnan (dimension) ? 0.0f : dimension, 0.0f, 4.0f);
+    return { density, motion, detail, (int) d + 1 };
+}
+
+// The drive values as the models may use them. driveOf caps them at 1.6; a frame that holds
+// something else (not a number, or far beyond) is held to a span on which no model's
+// arithmetic can overflow.
+inline Drive saneDrive (const Drive& d) noexcept
+{
+    const auto one = [] (float v) { return std::clamp (finiteOr (v, 0.0f), 0.0f, 4.0f); };
+    return { one (d.hit), one (d.swell), one (d.snare), one (d.hats), one (d.level) };
+}
+
+// c x c x (3 - 2c) of c = e clamped to 0..1.
+inline float smoothstep (float e) noexcept
+{
+    const float c = std::clamp (e, 0.0f, 1.0f);
+    return c * c * (3.0f - 2.0f * c);
+}
 
 // Where a lines generator puts its segments: pairs of vertices of five floats each (clip-space
 // x and y on the 1280 x 720 canvas, then r, g, b of additive light). Nothing is written while

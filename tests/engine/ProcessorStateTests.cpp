@@ -156,23 +156,23 @@ TEST (ProcessorState, TheMidiMapAndThePadAddressTheHostParameters)
     EXPECT_EQ (map->findJob ("  vaiven "), 127);
     EXPECT_EQ (map->findJob (juce::String::fromUTF8 ("VAIV\xc3\x89N")), 127);
 
-    EXPECT_EQ (pad->setup.params.size(), 41u);
-    EXPECT_EQ (pad->setup.factory.size(), 14u);
-    EXPECT_EQ (pad->setup.factory[0].name, "THE FLESH");
-    EXPECT_TRUE (pad->setup.allowRandom);
-    EXPECT_EQ (pad->setup.prefix, "pad");
-    EXPECT_EQ (pad->setup.userFile,
+    EXPECT_EQ (pad->getSetup().params.size(), 41u);
+    EXPECT_EQ (pad->getSetup().factory.size(), 14u);
+    EXPECT_EQ (pad->getSetup().factory[0].name, "THE FLESH");
+    EXPECT_TRUE (pad->getSetup().allowRandom);
+    EXPECT_EQ (pad->getSetup().prefix, "pad");
+    EXPECT_EQ (pad->getSetup().userFile,
                oska::folders::music().getChildFile ("Ombrel Works/OSKA GLIMMORA/Pad Templates.xml"));
-    EXPECT_EQ (pad->setup.groupOf (0), processor->padSectionName (0));
-    EXPECT_EQ (pad->setup.groupOf (41), "");
+    EXPECT_EQ (pad->getSetup().groupOf (0), processor->padSectionName (0));
+    EXPECT_EQ (pad->getSetup().groupOf (41), "");
     EXPECT_TRUE (pad->isTimerRunning());
 
     // The block road feeds the pad its tempo: by hand, no position.
     setRow (*processor, 133, 90.0f);
     processor->prepareToPlay (48000.0, 512);
     runBlocks (*processor, 1);
-    EXPECT_NEAR (pad->bpm.load(), 90.0, 1e-3);
-    EXPECT_FALSE (pad->hasPosition.load());
+    EXPECT_NEAR (pad->getTempo(), 90.0, 1e-3);
+    EXPECT_FALSE (pad->getHasPosition());
 }
 
 TEST (ProcessorState, AnEmptyPoolPublishesNoClips)

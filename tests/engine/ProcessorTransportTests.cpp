@@ -56,8 +56,8 @@ TEST (ProcessorTransport, InsideAHostThePlayHeadDecides)
     EXPECT_EQ (t.position, 12.5);
     EXPECT_EQ (t.beatsPerBar, 7);
     EXPECT_TRUE (t.playing);
-    EXPECT_NEAR (processor->getPadEngine()->beat.load(), 12.5, 1e-9);
-    EXPECT_TRUE (processor->getPadEngine()->hasPosition.load());
+    EXPECT_NEAR (processor->getPadEngine()->getBeat(), 12.5, 1e-9);
+    EXPECT_TRUE (processor->getPadEngine()->getHasPosition());
 
     // A tempo of 1 or less counts as 120; BACK TO BAR 1 is dropped inside a host.
     info.setBpm (0.5);

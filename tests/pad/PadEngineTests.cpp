@@ -1,81 +1,12 @@
-#include "oska/pad/PadEngine.h"
+#include "PadFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 using oska::pad::Engine;
-using oska::pad::Template;
-
-namespace
-{
-// The smallest processor that holds a parameter state: four pad axes and a few
-// parameters for the pad to move.
-class PadProcessor : public juce::AudioProcessor
-{
-public:
-    explicit PadProcessor (const juce::String& prefix)
-        : parameters (*this, &undo, "STATE", layout (prefix))
-    {
-    }
-
-    static juce::AudioProcessorValueTreeState::ParameterLayout layout (const juce::String& prefix)
-    {
-        juce::AudioProcessorValueTreeState::ParameterLayout l;
-        for (const char* id : { "stretch", "melt", "tear", "slit", "paper" })
-            l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, juce::String (id).toUpperCase(),
-                                                                juce::NormalisableRange<float> (0.0f, 1.0f), 0.2f));
-        l.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "cutOn", 1 }, "CUT", true));
-
-        const float defaults[] = { 0.5f, 0.5f, 0.0f, 0.0f };
-        for (int axis = 0; axis < 4; ++axis)
-        {
-            const auto letter = oska::pad::axisLetter (axis);
-            l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { prefix + letter, 1 }, "WXYZ " + letter,
-                                                                juce::NormalisableRange<float> (0.0f, 1.0f), defaults[axis]));
-        }
-        return l;
-    }
-
-    const juce::String getName() const override { return "PAD TEST"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::UndoManager undo;
-    juce::AudioProcessorValueTreeState parameters;
-};
-
-Engine::Setup makeSetup (PadProcessor& p, const juce::String& prefix = "pad")
-{
-    Engine::Setup setup;
-    // Targets: the four knobs of the state (not "paper", not the switch).
-    for (const char* id : { "stretch", "melt", "tear", "slit" })
-        setup.params.push_back (p.parameters.getParameter (id));
-    setup.groupOf = [] (int index) { return index < 2 ? juce::String ("DISTORT") : juce::String(); };
-    setup.factory = { oska::pad::axesTemplate ("THE FLESH", { "stretch", "melt", "tear", "slit" }),
-                      oska::pad::cornersTemplate ("THE STADIUM", { "tear", "melt", "stretch", "paper" },
-                                                  { false, false, false, true }) };
-    setup.userFile = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Pad Templates.xml");
-    setup.allowRandom = true;
-    setup.prefix = prefix;
-    return setup;
-}
-
-juce::ValueTree padChild (PadProcessor& p) { return p.parameters.state.getChildWithName ("PAD"); }
-}
+using padtest::makeSetup;
+using padtest::PadProcessor;
 
 TEST (PadTemplates, BuildersFillAxesOrCorners)
 {
@@ -104,15 +35,18 @@ TEST (PadTemplates, BuildersFillAxesOrCorners)
 
 TEST (PadEngine, FindsItsAxesAndAppliesTheFirstTemplateWithoutUndo)
 {
-    PadProcessor p ("pad");
-    p.parameters.getParameter ("padZ")->setValueNotifyingHost (0.25f);
+    PadProcessor p;
+    p.move ("padZ", 0.25f);
     Engine engine (p.parameters, makeSetup (p));
 
     for (int axis = 0; axis < 4; ++axis)
-        EXPECT_EQ (engine.axes[(size_t) axis], p.parameters.getParameter ("pad" + oska::pad::axisLetter (axis)));
-    EXPECT_EQ (engine.last, (std::array<float, 4> { 0.5f, 0.5f, 0.25f, 0.0f }));
+        EXPECT_EQ (engine.getAxis (axis), p.param ("pad" + oska::pad::axisLetter (axis)));
+    EXPECT_EQ (engine.getAxis (4), nullptr);
+    EXPECT_EQ (engine.getLast (0), 0.5f);
+    EXPECT_EQ (engine.getLast (2), 0.25f);
+    EXPECT_EQ (engine.getLast (3), 0.0f);
 
-    const auto pad = padChild (p);
+    const auto pad = p.pad();
     ASSERT_TRUE (pad.isValid());
     EXPECT_EQ (pad.getProperty ("t0").toString(), "stretch");
     EXPECT_EQ (pad.getProperty ("t3").toString(), "slit");
@@ -134,42 +68,42 @@ TEST (PadEngine, FindsItsAxesAndAppliesTheFirstTemplateWithoutUndo)
 
 TEST (PadEngine, MissingAxesReadAsZeroAndAreNeverWritten)
 {
-    PadProcessor p ("pad");
+    PadProcessor p;
     Engine engine (p.parameters, makeSetup (p, "knob"));
     for (int axis = 0; axis < 4; ++axis)
     {
-        EXPECT_EQ (engine.axes[(size_t) axis], nullptr);
-        EXPECT_EQ (engine.last[(size_t) axis], 0.0f);
+        EXPECT_EQ (engine.getAxis (axis), nullptr);
+        EXPECT_EQ (engine.getLast (axis), 0.0f);
     }
     engine.setAxis (0, 0.9f);   // skipped
-    EXPECT_EQ (p.parameters.getParameter ("padX")->getValue(), 0.5f);
+    EXPECT_EQ (p.value ("padX"), 0.5f);
 }
 
 TEST (PadEngine, EnsureSetupLeavesAPadThatNamesTargets)
 {
     for (const char* present : { "c0", "t0" })
     {
-        PadProcessor p ("pad");
+        PadProcessor p;
         juce::ValueTree pad ("PAD");
         pad.setProperty (present, "", nullptr);   // even an empty id counts
         p.parameters.state.appendChild (pad, nullptr);
 
         Engine engine (p.parameters, makeSetup (p));
-        EXPECT_FALSE (padChild (p).hasProperty ("template")) << present;
+        EXPECT_FALSE (p.pad().hasProperty ("template")) << present;
         EXPECT_EQ (engine.target (0), -1) << present;
     }
 
     // Without factory templates the pad stays without targets.
-    PadProcessor p ("pad");
+    PadProcessor p;
     auto setup = makeSetup (p);
     setup.factory.clear();
     Engine engine (p.parameters, std::move (setup));
-    EXPECT_FALSE (padChild (p).hasProperty ("t0"));
+    EXPECT_FALSE (p.pad().hasProperty ("t0"));
 }
 
 TEST (PadEngine, TargetsAreLookedUpByIdInTheSetupList)
 {
-    PadProcessor p ("pad");
+    PadProcessor p;
     Engine engine (p.parameters, makeSetup (p));
 
     engine.set ("t1", "stretch");
@@ -182,13 +116,13 @@ TEST (PadEngine, TargetsAreLookedUpByIdInTheSetupList)
     EXPECT_EQ (engine.targetIndexOf (""), -1);
 
     // CORNERS: the corner slots, their pulls, and the switch between the modes.
-    engine.applyTemplate (engine.setup.factory[1], true);
+    engine.applyTemplate (engine.getSetup().factory[1], true);
     EXPECT_TRUE (engine.isCorners());
     EXPECT_EQ (engine.target (0), 2);
     EXPECT_EQ (engine.target (3), -1);   // "paper" is not in this list
     EXPECT_TRUE (engine.cornerDown (3));
     EXPECT_FALSE (engine.cornerDown (0));
-    EXPECT_EQ (padChild (p).getProperty ("t0").toString(), "") << "a CORNERS template clears the axes";
+    EXPECT_EQ (p.pad().getProperty ("t0").toString(), "") << "a CORNERS template clears the axes";
     EXPECT_EQ (engine.axisTarget (0), -1);
     EXPECT_EQ (engine.templateName(), "THE STADIUM");
 
@@ -200,116 +134,128 @@ TEST (PadEngine, TargetsAreLookedUpByIdInTheSetupList)
 
 TEST (PadEngine, ListenersOnlyRaiseFlags)
 {
-    PadProcessor p ("pad");
+    PadProcessor p;
     Engine engine (p.parameters, makeSetup (p));
-    auto* x = p.parameters.getParameter ("padX");
-    auto* w = p.parameters.getParameter ("padW");
 
-    const int before = engine.changeCount;
-    std::thread audio ([&] { w->setValueNotifyingHost (0.75f); });   // as a MIDI link would, off the message thread
+    const int before = engine.getChangeCount();
+    std::thread audio ([&] { p.move ("padW", 0.75f); });   // as a MIDI link would, off the message thread
     audio.join();
-    EXPECT_TRUE (engine.moved[3].load());
-    EXPECT_FALSE (engine.moved[0].load());
-    EXPECT_EQ (engine.changeCount, before);
+    EXPECT_TRUE (engine.isMoveWaiting (3));
+    EXPECT_FALSE (engine.isMoveWaiting (0));
+    EXPECT_EQ (engine.getChangeCount(), before);
 
-    p.parameters.getParameter ("stretch")->setValueNotifyingHost (0.9f);
-    EXPECT_FALSE (engine.moved[0].load());
+    p.move ("stretch", 0.9f);
+    EXPECT_FALSE (engine.isMoveWaiting (0));
 
     // The engine's own writes do not count as moves.
     engine.setAxis (0, 0.8f);
-    EXPECT_FALSE (engine.moved[0].load());
-    EXPECT_FLOAT_EQ (x->getValue(), 0.8f);
-    EXPECT_FLOAT_EQ (engine.last[0], 0.8f);
+    EXPECT_FALSE (engine.isMoveWaiting (0));
+    EXPECT_FLOAT_EQ (p.value ("padX"), 0.8f);
+    EXPECT_FLOAT_EQ (engine.getLast (0), 0.8f);
     engine.setAxis (3, 0.1f);
-    EXPECT_FALSE (engine.moved[3].load()) << "setAxis clears the flag";
+    EXPECT_FALSE (engine.isMoveWaiting (3)) << "setAxis clears the flag";
 
     // Settings changes and a replaced state tree are counted; the latter also asks for a resync.
-    const int counted = engine.changeCount;
-    padChild (p).setProperty ("hold", true, nullptr);
-    EXPECT_GT (engine.changeCount, counted);
+    const int counted = engine.getChangeCount();
+    p.pad().setProperty ("hold", true, nullptr);
+    EXPECT_GT (engine.getChangeCount(), counted);
     EXPECT_TRUE (engine.isHold());
 
-    EXPECT_FALSE (engine.resync.load());
-    const int beforeRestore = engine.changeCount;
+    EXPECT_FALSE (engine.isResyncWaiting());
+    const int beforeRestore = engine.getChangeCount();
     p.parameters.replaceState (juce::ValueTree ("STATE"));
-    EXPECT_TRUE (engine.resync.load());
-    EXPECT_GT (engine.changeCount, beforeRestore);
+    EXPECT_TRUE (engine.isResyncWaiting());
+    EXPECT_GT (engine.getChangeCount(), beforeRestore);
 
     // A state without pad settings gets the first template at the next step.
     EXPECT_FALSE (p.parameters.state.getChildWithName ("PAD").hasProperty ("t0"));
     engine.timerCallback();
-    EXPECT_EQ (padChild (p).getProperty ("t0").toString(), "stretch");
+    EXPECT_FALSE (engine.isResyncWaiting());
+    EXPECT_EQ (p.pad().getProperty ("t0").toString(), "stretch");
 }
 
-TEST (PadEngine, DriveHoldAndTouches)
+TEST (PadEngine, WritingOneAxisNeverHidesAMoveOfAnother)
 {
-    PadProcessor p ("pad");
+    PadProcessor p;
     Engine engine (p.parameters, makeSetup (p));
-    p.parameters.getParameter ("padX")->setValueNotifyingHost (0.2f);
-    p.parameters.getParameter ("padY")->setValueNotifyingHost (0.9f);
 
-    engine.phase = 3.0;
-    engine.driftQuarter = 7;
+    // A MIDI move of Y lands while the engine's own write of X is being announced.
+    struct MovesYDuringX : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { if (y != nullptr) y->setValueNotifyingHost (0.9f); }
+        void parameterGestureChanged (int, bool) override {}
+        juce::AudioProcessorParameter* y = nullptr;
+    } midi;
+    midi.y = p.param ("padY");
+
+    p.param ("padX")->addListener (&midi);
+    engine.setAxis (0, 0.3f);
+    p.param ("padX")->removeListener (&midi);
+
+    EXPECT_FALSE (engine.isMoveWaiting (0));
+    EXPECT_TRUE (engine.isMoveWaiting (1)) << "Y's move waits for the next step";
+}
+
+TEST (PadEngine, DriveAndHoldSettings)
+{
+    padtest::PadRig rig;
+    auto& engine = rig.engine;
+    rig.processor.move ("padX", 0.2f);
+    rig.processor.move ("padY", 0.9f);
+
     engine.setDrive (true);
     EXPECT_TRUE (engine.isDriveOn());
-    EXPECT_FLOAT_EQ (engine.driveCentre[0], 0.2f);
-    EXPECT_FLOAT_EQ (engine.driveCentre[1], 0.9f);
-    EXPECT_EQ (engine.phase, 0.0);
-    EXPECT_EQ (engine.driftQuarter, -1);
+    EXPECT_EQ (engine.getDriveCentre(), (Engine::Point { 0.2f, 0.9f }));
+    EXPECT_EQ (engine.getPhase(), 0.0);
 
-    p.parameters.getParameter ("padX")->setValueNotifyingHost (0.6f);
+    rig.processor.move ("padX", 0.6f);
     engine.setDrive (true);   // already on: the centre is not taken again
-    EXPECT_FLOAT_EQ (engine.driveCentre[0], 0.2f);
+    EXPECT_FLOAT_EQ (engine.getDriveCentre()[0], 0.2f);
 
     // Turning DRIVE off ends an open touch and its gestures.
-    struct Gestures : juce::AudioProcessorParameter::Listener
-    {
-        void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int, bool starting) override { starting ? ++begun : ++ended; }
-        int begun = 0, ended = 0;
-    } gestures;
-
-    auto* stretch = engine.setup.params[0];
-    auto* melt = engine.setup.params[1];
-    stretch->addListener (&gestures);
-    melt->addListener (&gestures);
-    stretch->beginChangeGesture();
-    melt->beginChangeGesture();
-    engine.touching = true;
-    engine.touched = { { 0, 0.2f }, { 1, 0.2f } };
-    const int before = engine.changeCount;
+    padtest::Gestures gestures;
+    rig.listenToTargets (gestures);
+    engine.beginTouch();
+    EXPECT_EQ (gestures.begun, 4);
+    const int before = engine.getChangeCount();
     engine.setDrive (false);
     EXPECT_FALSE (engine.isDriveOn());
-    EXPECT_FALSE (engine.touching);
-    EXPECT_TRUE (engine.touched.empty());
-    EXPECT_GT (engine.changeCount, before);
-    EXPECT_EQ (gestures.begun, 2);
-    EXPECT_EQ (gestures.ended, 2) << "every touched parameter's gesture ends";
+    EXPECT_FALSE (engine.isTouching());
+    EXPECT_TRUE (engine.getTouched().empty());
+    EXPECT_GT (engine.getChangeCount(), before);
+    EXPECT_EQ (gestures.ended, 4) << "every touched parameter's gesture ends";
 
     engine.endTouch();   // no touch open: nothing more ends
-    EXPECT_EQ (gestures.ended, 2);
-    stretch->removeListener (&gestures);
-    melt->removeListener (&gestures);
+    EXPECT_EQ (gestures.ended, 4);
+    rig.stopListening (gestures);
 
     engine.setHold (true);
     EXPECT_TRUE (engine.isHold());
     engine.setHold (false);
     EXPECT_FALSE (engine.isHold());
+
+    // The centre the panel or INIT hands over stays on the pad.
+    engine.setDriveCentre (std::numeric_limits<float>::quiet_NaN(), 1.5f);
+    EXPECT_EQ (engine.getDriveCentre(), (Engine::Point { 0.5f, 1.0f }));
 }
 
 TEST (PadEngine, TempoFeed)
 {
-    PadProcessor p ("pad");
+    PadProcessor p;
     Engine engine (p.parameters, makeSetup (p));
-    EXPECT_EQ (engine.bpm.load(), 120.0);
-    EXPECT_FALSE (engine.hasPosition.load());
+    EXPECT_EQ (engine.getTempo(), 120.0);
+    EXPECT_FALSE (engine.getHasPosition());
 
     engine.feedTempo (96.0, 12.5, true);
-    EXPECT_EQ (engine.bpm.load(), 96.0);
-    EXPECT_EQ (engine.beat.load(), 12.5);
-    EXPECT_TRUE (engine.hasPosition.load());
+    EXPECT_EQ (engine.getTempo(), 96.0);
+    EXPECT_EQ (engine.getBeat(), 12.5);
+    EXPECT_TRUE (engine.getHasPosition());
 
-    engine.feedTempo (1.0, 0.0, false);   // no tempo: 120
-    EXPECT_EQ (engine.bpm.load(), 120.0);
-    EXPECT_FALSE (engine.hasPosition.load());
+    // No tempo, or one that is no number: 120.
+    for (double bpm : { 1.0, 0.0, -60.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+    {
+        engine.feedTempo (bpm, 0.0, false);
+        EXPECT_EQ (engine.getTempo(), 120.0) << bpm;
+    }
+    EXPECT_FALSE (engine.getHasPosition());
 }

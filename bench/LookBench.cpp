@@ -1,0 +1,156 @@
+#include "glimmora/look/LookAndFeel.h"
+
+#include <benchmark/benchmark.h>
+
+// What painting costs with the software renderer: the heaviest control (a large
+// rotary knob in the raised skin, with every ring, knurl and sheen) and a full module
+// panel with its grain, at scale 1 and 2. The editor repaints about 150 controls.
+namespace
+{
+using oska::glimmora::LookAndFeel;
+using oska::glimmora::Skin;
+
+struct Raised
+{
+    Raised()
+    {
+        before = oska::glimmora::currentSkin();
+        oska::glimmora::currentSkin() = Skin::abisal;
+        look = std::make_unique<LookAndFeel>();
+        juce::LookAndFeel::setDefaultLookAndFeel (look.get());
+    }
+
+    ~Raised()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        oska::glimmora::currentSkin() = before;
+    }
+
+    Skin before;
+    std::unique_ptr<LookAndFeel> look;
+};
+
+void paintKnob (benchmark::State& state)
+{
+    Raised raised;
+    const float scale = (float) state.range (0);
+    juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    knob.setRange (0.0, 1.0);
+    knob.setValue (0.62, juce::dontSendNotification);
+    knob.getProperties().set ("heard", 0.4);
+    knob.setSize (64, 64);
+    juce::Image image (juce::Image::ARGB, (int) (64 * scale), (int) (64 * scale), true, juce::SoftwareImageType());
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        knob.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (32, 32));
+    }
+    state.SetLabel ("64 x 64 knob, raised skin");
+}
+
+void paintPanel (benchmark::State& state)
+{
+    Raised raised;
+    const float scale = (float) state.range (0);
+    juce::Image image (juce::Image::ARGB, (int) (440 * scale), (int) (280 * scale), true, juce::SoftwareImageType());
+    const auto accent = oska::glimmora::getPalette (Skin::abisal).accent;
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        LookAndFeel::drawPanel (g, { 10, 10, 420, 262 }, 0.4f, "05  AFTERGLOW", true, accent);
+        benchmark::DoNotOptimize (image.getPixelAt (40, 40));
+    }
+    state.SetLabel ("420 x 262 module panel with grain, raised skin");
+}
+
+void paintButton (benchmark::State& state)
+{
+    Raised raised;
+    const float scale = (float) state.range (0);
+    juce::TextButton key ("CUT NOW");
+    key.getProperties().set ("style", "roll");
+    key.setToggleState (true, juce::dontSendNotification);
+    key.setSize (84, 26);
+    juce::Image image (juce::Image::ARGB, (int) (84 * scale), (int) (26 * scale), true, juce::SoftwareImageType());
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        key.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+    }
+    state.SetLabel ("84 x 26 lit key, raised skin");
+}
+
+// A whole page of about 150 controls as the editor lays them out: ten module panels
+// with their grain, 90 knobs of 48 pixels, 40 keys, 15 combo boxes and 5 faders, all
+// painted at once as after a skin switch.
+void paintPage (benchmark::State& state)
+{
+    Raised raised;
+    const float scale = (float) state.range (0);
+    const auto accent = oska::glimmora::getPalette (Skin::abisal).accent;
+
+    juce::Component page;
+    page.setSize (1240, 900);
+    juce::OwnedArray<juce::Component> controls;
+    for (int i = 0; i < 90; ++i)
+    {
+        auto* knob = new juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+        controls.add (knob);
+        knob->setRange (0.0, 1.0);
+        knob->setValue ((i % 10) / 10.0, juce::dontSendNotification);
+        knob->getProperties().set ("heard", ((i + 3) % 10) / 10.0);
+        knob->setBounds (30 + (i % 15) * 78, 40 + (i / 15) * 110, 48, 48);
+    }
+    for (int i = 0; i < 40; ++i)
+    {
+        auto* key = new juce::TextButton ("KEY " + juce::String (i));
+        controls.add (key);
+        key->getProperties().set ("style", i % 2 == 0 ? "roll" : "pill");
+        key->setToggleState (i % 3 == 0, juce::dontSendNotification);
+        key->setBounds (30 + (i % 20) * 58, 700 + (i / 20) * 34, 52, 24);
+    }
+    for (int i = 0; i < 15; ++i)
+    {
+        auto* box = new juce::ComboBox();
+        controls.add (box);
+        box->addItem ("CHOICE", 1);
+        box->setSelectedId (1, juce::dontSendNotification);
+        box->setBounds (30 + i * 78, 780, 70, 22);
+    }
+    for (int i = 0; i < 5; ++i)
+    {
+        auto* fader = new juce::Slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
+        controls.add (fader);
+        fader->setBounds (1180, 40 + i * 130, 30, 110);
+    }
+    for (auto* c : controls)
+        page.addAndMakeVisible (c);
+
+    juce::Image image (juce::Image::ARGB, (int) (1240 * scale), (int) (900 * scale), true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.fillAll (oska::glimmora::getPalette (Skin::abisal).window);
+        for (int i = 0; i < 10; ++i)
+            LookAndFeel::drawPanel (g, { 20.0f + (float) (i % 5) * 236.0f, 20.0f + (float) (i / 5) * 330.0f, 226.0f, 320.0f },
+                                    0.2f, "0" + juce::String (i) + "  MODULE", i % 2 == 0, accent);
+        page.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (40, 40));
+    }
+    state.SetLabel ("1240 x 900 page: 10 panels, 150 controls, raised skin");
+}
+}
+
+BENCHMARK (paintPage)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (paintKnob)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (paintPanel)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (paintButton)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,128 @@
+#include "oska/pad/TemplateFile.h"
+
+#include <cstdio>
+
+namespace oska::pad
+{
+namespace
+{
+Template templateOf (const juce::XmlElement& e)
+{
+    Template t;
+    t.name = e.getStringAttribute ("name");
+    t.corners = e.getBoolAttribute ("corners");
+
+    for (int i = 0; i < 4; ++i)
+    {
+        const juce::String n (i);
+        t.axisIds[(size_t) i] = e.getStringAttribute ("t" + n);
+        t.cornerIds[(size_t) i] = e.getStringAttribute ("c" + n);
+        t.pullDown[(size_t) i] = e.getBoolAttribute ("d" + n);
+    }
+    return t;
+}
+}
+
+std::unique_ptr<juce::XmlElement> parseTemplateXml (const juce::String& text)
+{
+    return juce::XmlDocument (text).getDocumentElement();
+}
+
+bool readTemplateFile (const juce::File& file, std::vector<Template>& templates, juce::String& whyNot)
+{
+    templates.clear();
+    whyNot = {};
+
+    if (! file.existsAsFile())
+        return true;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+    {
+        whyNot = "CAN'T READ " + file.getFileName().toUpperCase();
+        return false;
+    }
+
+    const auto text = in.readEntireStreamAsString();
+    if (text.trim().isEmpty())
+        return true;
+
+    const auto root = parseTemplateXml (text);
+    if (root == nullptr)
+    {
+        whyNot = file.getFileName().toUpperCase() + " IS NOT READABLE XML";
+        return false;
+    }
+
+    for (const auto* child : root->getChildIterator())
+        templates.push_back (templateOf (*child));
+
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> templateDocument (const std::vector<Template>& templates)
+{
+    auto root = std::make_unique<juce::XmlElement> ("PADTEMPLATES");
+
+    // Built from the back: appending walks the whole list each time, which a file of
+    // thousands of templates would feel.
+    for (auto it = templates.rbegin(); it != templates.rend(); ++it)
+    {
+        const auto& t = *it;
+        auto* e = new juce::XmlElement ("TEMPLATE");
+        root->prependChildElement (e);
+        e->setAttribute ("name", t.name);
+        e->setAttribute ("corners", t.corners ? 1 : 0);
+
+        for (int i = 0; i < 4; ++i)
+        {
+            const juce::String n (i);
+            e->setAttribute ("t" + n, t.axisIds[(size_t) i]);
+            e->setAttribute ("c" + n, t.cornerIds[(size_t) i]);
+            e->setAttribute ("d" + n, t.pullDown[(size_t) i] ? 1 : 0);
+        }
+    }
+    return root;
+}
+
+bool writeTemplateFile (const juce::File& file, const std::vector<Template>& templates, juce::String& whyNot)
+{
+    whyNot = {};
+    const auto cantWrite = "CAN'T WRITE " + file.getFileName().toUpperCase();
+
+    if (! file.getParentDirectory().createDirectory())
+    {
+        whyNot = cantWrite;
+        return false;
+    }
+
+    // The framework's own replace retries with sleeps; a failure here is reported at once.
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (! out.openedOk())
+        {
+            whyNot = cantWrite;
+            return false;
+        }
+
+        templateDocument (templates)->writeTo (out, {});
+        out.flush();
+
+        if (out.getStatus().failed())
+        {
+            whyNot = cantWrite;
+            return false;
+        }
+    }
+
+    // One rename, never the framework's fallback that deletes the old file first and
+    // copies: a copy that fails half way would cost the user's templates.
+    if (std::rename (temporary.getFile().getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
+    {
+        whyNot = cantWrite;
+        return false;
+    }
+    return true;
+}
+}
