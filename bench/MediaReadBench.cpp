@@ -158,8 +158,10 @@ void BM_PoolOf64NoisyVideos (benchmark::State& state)
             for (;;)
             {
                 juce::Thread::sleep (50);
-                const juce::ScopedLock sl (pool.lock);
-                if (std::none_of (pool.slots.begin(), pool.slots.end(), [] (const Pool::Slot& s) { return s.why == "READING"; }))
+                bool reading = false;
+                for (int i = 0; i < pool.size(); ++i)
+                    reading = reading || pool.getSlot (i).why == "READING";
+                if (! reading)
                     break;
             }
             const long after = residentKiB();
@@ -178,9 +180,36 @@ void BM_PoolOf64NoisyVideos (benchmark::State& state)
     }
 }
 
+// How long the pool's destruction waits while two slow reads run (each is asked to stop:
+// the video at its next frame, the picture at libvips' next tile). The pool waits at
+// most Pool::stopWaitMs.
+void BM_PoolDestroyedWhileReading (benchmark::State& state)
+{
+    const auto& in = Inputs::get();
+    if (! in.ok)
+    {
+        state.SkipWithError ("could not make the inputs");
+        return;
+    }
+    double slowest = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto pool = std::make_unique<Pool>();
+        pool->setFiles ({ in.video, in.photo });
+        juce::Thread::sleep (200);   // both reads are under way
+        state.ResumeTiming();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        pool.reset();
+        slowest = std::max (slowest, juce::Time::getMillisecondCounterHiRes() - start);
+    }
+    state.counters["slowest_destruction_ms"] = slowest;
+}
+
 BENCHMARK (BM_VideoOurs)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
 BENCHMARK (BM_VideoFfmpeg)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
 BENCHMARK (BM_PictureOurs)->Unit (benchmark::kMillisecond)->Iterations (10)->UseRealTime();
 BENCHMARK (BM_PictureVipsthumbnail)->Unit (benchmark::kMillisecond)->Iterations (10)->UseRealTime();
+BENCHMARK (BM_PoolDestroyedWhileReading)->Unit (benchmark::kMillisecond)->Iterations (5)->UseRealTime();
 BENCHMARK (BM_PoolOf64NoisyVideos)->Unit (benchmark::kMillisecond)->Iterations (1)->UseRealTime();
 }

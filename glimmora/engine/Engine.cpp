@@ -29,7 +29,7 @@ void Engine::prepare (double newSampleRate)
 
     resetRunningState();
     analysis.setSampleRate (sampleRate);
-    analysis.clearWaveform();
+    analysis.reset();
     ring.empty();
 }
 

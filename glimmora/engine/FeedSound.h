@@ -9,5 +9,12 @@ namespace oska::glimmora
 // the first 120 seconds, averaged to one channel and taken to the given sample rate
 // by the nearest earlier file sample. Returns false and leaves out untouched when no
 // reader accepts the file or it holds no frames. Message thread.
+//
+// Only a regular file of at most maxFeedFileBytes is opened (a FIFO would block the
+// open for ever). What the file's header claims (its length, rate and channels) never
+// decides how much is held: the file is read in pieces, and only the result, at most
+// 120 seconds at the given rate, is kept.
 bool loadFeedSound (const juce::File& file, double sampleRate, juce::AudioBuffer<float>& out);
+
+constexpr long long maxFeedFileBytes = 1ll << 30;
 }

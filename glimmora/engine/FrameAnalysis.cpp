@@ -25,10 +25,13 @@ void FrameAnalysis::setSampleRate (double sampleRate) noexcept
     c = std::exp (-1.0f / (1.5f * sr));
 }
 
-void FrameAnalysis::clearWaveform() noexcept
+void FrameAnalysis::reset() noexcept
 {
     std::fill (std::begin (ring), std::end (ring), 0.0f);
     w = 0;
+    low = high = 0.0f;
+    msLow = msHigh = msAll = 0.0f;
+    average = 0.0f;
 }
 
 void FrameAnalysis::analyse (const float* mix, int numSamples) noexcept
@@ -39,7 +42,7 @@ void FrameAnalysis::analyse (const float* mix, int numSamples) noexcept
     for (int i = 0; i < numSamples; ++i)
     {
         const float x = mix[i];
-        ring[w] = x;
+        ring[w] = std::isfinite (x) ? x : 0.0f;
         w = (w + 1) % kRingSize;
 
         low = a * low + (1.0f - a) * x;
@@ -50,12 +53,18 @@ void FrameAnalysis::analyse (const float* mix, int numSamples) noexcept
         msHigh = c * msHigh + (1.0f - c) * above * above;
         msAll = c * msAll + (1.0f - c) * x * x;
     }
+
+    // One sum: any NaN or infinity in the filters makes it non-finite.
+    if (! std::isfinite (low + high + msLow + msHigh + msAll))
+        low = high = msLow = msHigh = msAll = 0.0f;
 }
 
 void FrameAnalysis::updateLevelAverage (int numSamples, float maxHitLevel) noexcept
 {
     const float k = std::exp (-0.5f * (float) numSamples / sr);
     average = k * average + (1.0f - k) * std::max (0.0f, maxHitLevel);
+    if (! std::isfinite (average))
+        average = 0.0f;
 }
 
 float FrameAnalysis::tilt() const noexcept

@@ -17,11 +17,12 @@ public:
     // The engine's sample rate (48000 when not positive); keeps the analysis state.
     void setSampleRate (double sampleRate) noexcept;
 
-    // prepareToPlay: clears the waveform ring; tilt, drive and the level average keep
-    // their state.
-    void clearWaveform() noexcept;
+    // prepareToPlay: the waveform ring, the filters and the level average start over.
+    void reset() noexcept;
 
-    // Per sub-block where THE MIX is present: feeds its samples.
+    // Per sub-block where THE MIX is present: feeds its samples. A NaN or an infinity
+    // in the sound must not stick: it reaches the ring as silence, and filters that it
+    // made non-finite start over.
     void analyse (const float* mix, int numSamples) noexcept;
 
     // Per sub-block, with or without THE MIX: maxHitLevel is the largest of the eight

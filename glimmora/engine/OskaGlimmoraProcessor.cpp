@@ -200,11 +200,7 @@ void OskaGlimmoraProcessor::setSyncMode (int mode)
 
 void OskaGlimmoraProcessor::poolChanged()
 {
-    int n = 0;
-    {
-        const juce::ScopedLock lock (pool.lock);
-        n = (int) pool.slots.size();
-    }
+    const int n = pool.size();
     const int m = std::min (n, Engine::kClipSlots);
 
     for (int i = 0; i < Engine::kClipSlots; ++i)
@@ -212,12 +208,7 @@ void OskaGlimmoraProcessor::poolChanged()
         float length = 0.0f;
         if (i < m)
         {
-            std::shared_ptr<const Media> record;
-            {
-                const juce::ScopedLock lock (pool.lock);
-                if (i < (int) pool.slots.size())
-                    record = pool.slots[(size_t) i].media;
-            }
+            const auto record = pool.getMedia (i);
             if (record != nullptr && record->kind == Media::kindVideo)
                 length = (float) record->seconds;
         }

@@ -233,6 +233,7 @@ private:
     std::atomic<int> lockEditStep { -1 };
     juce::AudioBuffer<float> feed;
     int feedPosition = 0;
+    double feedRate = 0.0;   // the sample rate the feed was made for
     oska::glimmora::OutputDelay outputDelay;
     std::atomic<bool> somethingHeard { false };
     std::array<float, kRows> lockScratch {};

@@ -28,12 +28,17 @@ void OskaGlimmoraProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
     sourceScratch.calloc ((size_t) kScratchBuffers * (size_t) blockCapacity);
 
     // The test sound replaces the main input in the standalone application; it is
-    // loaded once, and a missing or unreadable file leaves the input in use.
-    if (isStandalone() && feed.getNumSamples() == 0)
+    // made for the device's rate, so it is read again when the rate changes (a sound
+    // that can no longer be read then goes, rather than play at the wrong speed). A
+    // missing or unreadable file leaves the input in use.
+    if (isStandalone() && (feed.getNumSamples() == 0 || feedRate != sr))
     {
         const auto path = juce::SystemStats::getEnvironmentVariable ("GLIMMORA_FEED", {});
-        if (path.isNotEmpty() && juce::File::isAbsolutePath (path))
-            loadFeedSound (juce::File (path), sr, feed);
+        if (path.isNotEmpty() && juce::File::isAbsolutePath (path) && loadFeedSound (juce::File (path), sr, feed))
+            feedRate = sr;
+        else
+            feed.setSize (0, 0);
+        feedPosition = 0;
     }
 
     outputDelay.prepare (getTotalNumOutputChannels(), sr, std::max (0, maximumBlockSize));

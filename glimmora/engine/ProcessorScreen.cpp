@@ -19,16 +19,12 @@ float OskaGlimmoraProcessor::heard (int row) const noexcept
 
 std::shared_ptr<const Media> OskaGlimmoraProcessor::media (int slot) const noexcept
 {
-    const juce::ScopedLock lock (pool.lock);
-    if ((size_t) (unsigned int) slot >= pool.slots.size())
-        return {};
-    return pool.slots[(size_t) slot].media;
+    return pool.getMedia (slot);
 }
 
 int OskaGlimmoraProcessor::poolSize() const noexcept
 {
-    const juce::ScopedLock lock (pool.lock);
-    return (int) pool.slots.size();
+    return pool.size();
 }
 
 juce::String OskaGlimmoraProcessor::poolWhy() const

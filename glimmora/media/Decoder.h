@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <memory>
 
 namespace oska::glimmora::media
@@ -22,9 +23,32 @@ public:
     virtual int getWidth() const = 0;
     virtual int getHeight() const = 0;
 
+    // Asked while a long decode runs; when it says stop, the decode gives up and open
+    // returns false. Set before open; may be empty.
+    void setShouldStop (std::function<bool()> query) { shouldStop = std::move (query); }
+
+    // The most pixels a picture may claim before anything is decoded: more than the
+    // instrument can use, little enough that decoding can't take the machine's memory.
+    // Pictures that shrink while they load may claim up to 2^29 (a 20000 x 20000 scan
+    // reads); a bitmap, decoded whole at its size, up to 100 megapixels; a GIF, whose
+    // frames are drawn on a canvas grown to hold every one of them, 32 megapixels.
+    static constexpr long long maxPixels = 1ll << 29;
+    static constexpr long long maxWholeFramePixels = 100000000;
+    static constexpr long long maxGifCanvasPixels = 32000000;
+    static constexpr int maxSide = 32768;
+    static bool isSizeUsable (long long width, long long height, long long pixels = maxPixels) noexcept
+    {
+        return width > 0 && height > 0 && width <= maxSide && height <= maxSide && width * height <= pixels;
+    }
+
     // Writes the image into an ARGB picture of getWidth() x getHeight() (premultiplied,
     // blue-green-red-alpha in memory). False when it cannot.
     virtual bool drawInto (juce::Image& destination) = 0;
+
+protected:
+    bool stopRequested() const { return shouldStop && shouldStop(); }
+
+    std::function<bool()> shouldStop;
 };
 
 // The platform side of reading a video: the first video track of a file, decoded in

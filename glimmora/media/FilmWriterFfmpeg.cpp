@@ -1,5 +1,6 @@
 #include "glimmora/media/FilmWriter.h"
 #include "glimmora/media/DecoderSetup.h"
+#include "glimmora/media/FfmpegHandles.h"
 #include "glimmora/media/FfmpegScaler.h"
 
 extern "C"
@@ -73,7 +74,7 @@ public:
     bool create (const juce::File& file) override
     {
         path = file.getFullPathName().toStdString();
-        if (avformat_alloc_output_context2 (&format, nullptr, "mp4", path.c_str()) < 0 || format == nullptr)
+        if (avformat_alloc_output_context2 (format.replace(), nullptr, "mp4", path.c_str()) < 0 || format == nullptr)
             return false;
 
         // A film never replaces a file that is already there: a name that is taken is a
@@ -86,8 +87,8 @@ public:
         auto* buffer = static_cast<unsigned char*> (av_malloc (kIoBufferBytes));
         if (buffer == nullptr)
             return false;
-        io = avio_alloc_context (buffer, kIoBufferBytes, 1, this, nullptr, &FfmpegFilmWriter::writePacket,
-                                 &FfmpegFilmWriter::seekPacket);
+        io.reset (avio_alloc_context (buffer, kIoBufferBytes, 1, this, nullptr, &FfmpegFilmWriter::writePacket,
+                                      &FfmpegFilmWriter::seekPacket));
         if (io == nullptr)
         {
             av_free (buffer);
@@ -105,7 +106,7 @@ public:
         if (h264 == nullptr || aac == nullptr)
             return false;
 
-        picture = avcodec_alloc_context3 (h264);
+        picture.reset (avcodec_alloc_context3 (h264));
         if (picture == nullptr)
             return false;
         picture->width = kWidth;
@@ -124,7 +125,7 @@ public:
         if (avcodec_open2 (picture, h264, nullptr) < 0)
             return false;
 
-        sound = avcodec_alloc_context3 (aac);
+        sound.reset (avcodec_alloc_context3 (aac));
         if (sound == nullptr)
             return false;
         sound->sample_fmt = AV_SAMPLE_FMT_FLTP;
@@ -155,17 +156,17 @@ public:
         inRate = (double) (int) soundRate;
         AVChannelLayout stereo;
         av_channel_layout_default (&stereo, 2);
-        if (swr_alloc_set_opts2 (&resampler, &stereo, AV_SAMPLE_FMT_FLTP, sound->sample_rate,
+        if (swr_alloc_set_opts2 (resampler.replace(), &stereo, AV_SAMPLE_FMT_FLTP, sound->sample_rate,
                                  &stereo, AV_SAMPLE_FMT_FLT, (int) soundRate, 0, nullptr) < 0
             || swr_init (resampler) < 0)
             return false;
 
         frameSize = sound->frame_size > 0 ? sound->frame_size : 1024;
-        fifo = av_audio_fifo_alloc (AV_SAMPLE_FMT_FLTP, 2, frameSize * 8);
-        soundFrame = av_frame_alloc();
-        pictureFrame = av_frame_alloc();
-        soundPacket = av_packet_alloc();
-        picturePacket = av_packet_alloc();
+        fifo.reset (av_audio_fifo_alloc (AV_SAMPLE_FMT_FLTP, 2, frameSize * 8));
+        soundFrame.reset (av_frame_alloc());
+        pictureFrame.reset (av_frame_alloc());
+        soundPacket.reset (av_packet_alloc());
+        picturePacket.reset (av_packet_alloc());
         if (fifo == nullptr || soundFrame == nullptr || pictureFrame == nullptr || soundPacket == nullptr
             || picturePacket == nullptr)
             return false;
@@ -182,11 +183,11 @@ public:
 
         // BGRA to 4:2:0 in slices on a few threads: the single-threaded
         // conversion alone takes a quarter of a 60 Hz picture's time.
-        scaler = makeThreadedScaler (kWidth, kHeight, AV_PIX_FMT_BGRA, kWidth, kHeight,
-                                     AV_PIX_FMT_YUV420P, SWS_BILINEAR, kScaleThreads);
+        scaler.reset (makeThreadedScaler (kWidth, kHeight, AV_PIX_FMT_BGRA, kWidth, kHeight,
+                                     AV_PIX_FMT_YUV420P, SWS_BILINEAR, kScaleThreads));
         if (scaler == nullptr)
             return false;
-        source = av_frame_alloc();
+        source.reset (av_frame_alloc());
         if (source == nullptr)
             return false;
         source->format = AV_PIX_FMT_BGRA;
@@ -549,32 +550,20 @@ private:
         stopped = true;
         failed = true; // nothing queued is encoded any more
         endEncoder();
-        if (io != nullptr)
-        {
-            av_freep (&io->buffer);
-            avio_context_free (&io);
-        }
-        if (format != nullptr)
-        {
-            format->pb = nullptr;
-            avformat_free_context (format);
-            format = nullptr;
-        }
-        avcodec_free_context (&picture);
-        avcodec_free_context (&sound);
-        swr_free (&resampler);
-        if (fifo != nullptr)
-            av_audio_fifo_free (fifo);
-        fifo = nullptr;
-        av_frame_free (&soundFrame);
-        av_frame_free (&pictureFrame);
+        io.reset();
+        format.reset();
+        picture.reset();
+        sound.reset();
+        resampler.reset();
+        fifo.reset();
+        soundFrame.reset();
+        pictureFrame.reset();
         if (source != nullptr)
             source->data[0] = nullptr;
-        av_frame_free (&source);
-        av_packet_free (&soundPacket);
-        av_packet_free (&picturePacket);
-        sws_freeContext (scaler);
-        scaler = nullptr;
+        source.reset();
+        soundPacket.reset();
+        picturePacket.reset();
+        scaler.reset();
         if (fd >= 0)
             ::close (fd);
         fd = -1;
@@ -582,20 +571,20 @@ private:
     }
 
     std::string path;
-    AVFormatContext* format = nullptr;
-    AVIOContext* io = nullptr;
-    AVCodecContext* picture = nullptr;
-    AVCodecContext* sound = nullptr;
+    OutputPtr format;
+    IoPtr io;
+    CodecPtr picture;
+    CodecPtr sound;
     AVStream* pictureStream = nullptr;
     AVStream* soundStream = nullptr;
-    SwrContext* resampler = nullptr;
-    SwsContext* scaler = nullptr;
-    AVAudioFifo* fifo = nullptr;
-    AVFrame* soundFrame = nullptr;
-    AVFrame* pictureFrame = nullptr;
-    AVFrame* source = nullptr; // wraps the caller's pixels, owns nothing
-    AVPacket* soundPacket = nullptr;   // the film's worker thread
-    AVPacket* picturePacket = nullptr; // the encoder thread, then finish
+    ResamplerPtr resampler;
+    ScalerPtr scaler;
+    FifoPtr fifo;
+    FramePtr soundFrame;
+    FramePtr pictureFrame;
+    FramePtr source;        // wraps the caller's pixels, owns none of them
+    PacketPtr soundPacket;   // the film's worker thread
+    PacketPtr picturePacket; // the encoder thread, then finish
     std::vector<float> planar[2];
     int frameSize = 1024;
     double inRate = 48000;

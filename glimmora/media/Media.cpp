@@ -1,6 +1,7 @@
 #include "glimmora/media/Media.h"
 
 #include <algorithm>
+#include <string>
 
 namespace oska::glimmora::media
 {
@@ -16,14 +17,39 @@ const juce::String& getVideoExtensions()
     return kVideoExtensions;
 }
 
+namespace
+{
+    // The extension read from the path's own bytes: a name that is not valid UTF-8 (an
+    // old Latin-1 name, stray bytes) keeps its bytes in the path, but the text functions
+    // would read its extension wrongly. Only an ASCII extension can be one of ours.
+    juce::String extensionOf (const juce::File& file)
+    {
+        const std::string path = file.getFullPathName().toRawUTF8();
+        const auto slash = path.find_last_of ('/');
+        const auto dot = path.find_last_of ('.');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+            return {};
+        const auto extension = path.substr (dot + 1);
+        if (std::any_of (extension.begin(), extension.end(), [] (char c) { return (unsigned char) c >= 0x80; }))
+            return {};
+        return juce::String (extension).toLowerCase();
+    }
+
+    bool hasExtensionIn (const juce::File& file, const juce::String& list)
+    {
+        const auto extension = extensionOf (file);
+        return extension.isNotEmpty() && juce::StringArray::fromTokens (list, ";", {}).contains (extension);
+    }
+}
+
 bool isVideo (const juce::File& file)
 {
-    return file.hasFileExtension (getVideoExtensions());
+    return hasExtensionIn (file, getVideoExtensions());
 }
 
 bool isPictureOrVideo (const juce::File& file)
 {
-    return file.hasFileExtension (getPictureExtensions()) || isVideo (file);
+    return hasExtensionIn (file, getPictureExtensions()) || isVideo (file);
 }
 
 juce::File generatorFile (const juce::String& name, int n)

@@ -1,5 +1,7 @@
 #include "glimmora/media/MediaReader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,14 +35,16 @@ int quarterTurnOf (double angleDegrees)
 }
 
 bool readPicture (const juce::File& file, PictureDecoder& decoder,
-                  std::shared_ptr<const Media>& record, juce::String& why)
+                  std::shared_ptr<const Media>& record, juce::String& why,
+                  const std::function<bool()>& shouldStop)
 {
     record.reset();
     static const juce::String kCantRead { "CAN'T READ THIS PICTURE" };
 
+    decoder.setShouldStop (shouldStop);
     if (! decoder.open (file, ReadLimits::pictureLongSide))
     {
-        why = kCantRead;
+        why = shouldStop && shouldStop() ? juce::String ("STOPPED") : kCantRead;
         return false;
     }
 
@@ -112,6 +116,7 @@ bool readVideo (const juce::File& file, VideoDecoder& decoder, const std::functi
 
     juce::Image scaled, turned;
     double next = 0.0;
+    int sw = 0, sh = 0;
 
     while (decoder.getStatus() == VideoDecoder::Status::reading)
     {
@@ -135,10 +140,15 @@ bool readVideo (const juce::File& file, VideoDecoder& decoder, const std::functi
         if (w <= 0 || h <= 0)
             continue;
 
-        const int widthAfterTurn = swapsSides ? h : w;
-        const double s = std::min (ReadLimits::frameWidth / (double) std::max (1, widthAfterTurn), 1.0);
-        const int sw = std::max (ReadLimits::smallestSide, (int) std::round ((double) w * s));
-        const int sh = std::max (ReadLimits::smallestSide, (int) std::round ((double) h * s));
+        // The first kept frame sets the record's size; a stream whose frames change size
+        // has every later frame scaled to it, so that the record has one frame size.
+        if (sw == 0)
+        {
+            const int widthAfterTurn = swapsSides ? h : w;
+            const double s = std::min (ReadLimits::frameWidth / (double) std::max (1, widthAfterTurn), 1.0);
+            sw = std::max (ReadLimits::smallestSide, (int) std::round ((double) w * s));
+            sh = std::max (ReadLimits::smallestSide, (int) std::round ((double) h * s));
+        }
 
         reuseImage (scaled, sw, sh);
         if (! decoder.scaleInto (scaled))
@@ -189,6 +199,16 @@ bool readVideo (const juce::File& file, VideoDecoder& decoder, const std::functi
 bool readMedia (const juce::File& file, const std::function<bool()>& shouldStop,
                 std::shared_ptr<const Media>& record, juce::String& why)
 {
+    // Only a regular file is opened: opening a FIFO (or a device) waits for a writer that
+    // may never come, and the reader thread with it.
+    struct stat info {};
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+    {
+        record.reset();
+        why = isVideo (file) ? "CAN'T READ THIS VIDEO" : "CAN'T READ THIS PICTURE";
+        return false;
+    }
+
     if (isVideo (file))
     {
         auto decoder = makeVideoDecoder();
@@ -196,6 +216,6 @@ bool readMedia (const juce::File& file, const std::function<bool()>& shouldStop,
     }
 
     auto decoder = makePictureDecoder();
-    return readPicture (file, *decoder, record, why);
+    return readPicture (file, *decoder, record, why, shouldStop);
 }
 }

@@ -21,16 +21,18 @@ struct ReadLimits
 };
 
 // Reads one file into one record: a video when its extension is a video extension,
-// otherwise a picture. shouldStop is asked before each video sample; when it says
-// stop, the read ends with "STOPPED". On failure, why holds the short upper-case
+// otherwise a picture. shouldStop is asked before each video sample and while a
+// picture decodes; when it says stop, the read ends with "STOPPED". On failure, why holds the short upper-case
 // reason and record is left null. Runs on a reader thread; touches no shared state.
 bool readMedia (const juce::File& file, const std::function<bool()>& shouldStop,
                 std::shared_ptr<const Media>& record, juce::String& why);
 
 // The two reads with the decoder given, so that the rules can run on any platform's
 // decoder (and on a scripted one in tests).
+// A picture read that is told to stop ends with "STOPPED".
 bool readPicture (const juce::File& file, PictureDecoder& decoder,
-                  std::shared_ptr<const Media>& record, juce::String& why);
+                  std::shared_ptr<const Media>& record, juce::String& why,
+                  const std::function<bool()>& shouldStop = {});
 
 bool readVideo (const juce::File& file, VideoDecoder& decoder, const std::function<bool()>& shouldStop,
                 std::shared_ptr<const Media>& record, juce::String& why);

@@ -23,10 +23,7 @@ namespace
     }
 }
 
-PictureDecoderBmp::~PictureDecoderBmp()
-{
-    av_frame_free (&frame);
-}
+PictureDecoderBmp::~PictureDecoderBmp() = default;
 
 bool PictureDecoderBmp::isBitmap (const juce::File& file)
 {
@@ -38,19 +35,21 @@ bool PictureDecoderBmp::isBitmap (const juce::File& file)
 bool PictureDecoderBmp::open (const juce::File& file, int maxLongSide)
 {
     setUpFfmpeg();
-    av_frame_free (&frame);
+    frame.reset();
     width = height = 0;
 
-    // The header's size is checked against FFmpeg's own picture limit before the
-    // whole file is loaded, so a huge bitmap is refused without reading it.
+    // The header's size is checked before the whole file is loaded, so a huge bitmap is
+    // refused without reading it. An OS/2 1.x header (12 bytes) keeps its sides in 16 bits.
     {
         juce::FileInputStream in (file);
         uint8_t header[26] = {};
         if (! in.openedOk() || in.read (header, (int) sizeof (header)) != (int) sizeof (header))
             return false;
-        const int32_t w = readInt32 (header + 18);
-        const int32_t h = readInt32 (header + 22);
-        if (w <= 0 || h == 0 || h == INT32_MIN || av_image_check_size ((unsigned) w, (unsigned) std::abs (h), 0, nullptr) < 0)
+        const bool os2 = readInt32 (header + 14) == 12;
+        const int32_t w = os2 ? (int32_t) ((uint32_t) header[18] | ((uint32_t) header[19] << 8)) : readInt32 (header + 18);
+        const int32_t h = os2 ? (int32_t) ((uint32_t) header[20] | ((uint32_t) header[21] << 8)) : readInt32 (header + 22);
+        if (w <= 0 || h == 0 || h == INT32_MIN || ! isSizeUsable (w, std::abs ((long long) h), maxWholeFramePixels)
+            || av_image_check_size ((unsigned) w, (unsigned) std::abs (h), 0, nullptr) < 0)
             return false;
     }
 
@@ -59,9 +58,9 @@ bool PictureDecoderBmp::open (const juce::File& file, int maxLongSide)
         return false;
 
     const AVCodec* codec = avcodec_find_decoder (AV_CODEC_ID_BMP);
-    AVCodecContext* context = codec != nullptr ? avcodec_alloc_context3 (codec) : nullptr;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* decoded = av_frame_alloc();
+    CodecPtr context (codec != nullptr ? avcodec_alloc_context3 (codec) : nullptr);
+    PacketPtr packet (av_packet_alloc());
+    FramePtr decoded (av_frame_alloc());
 
     bool ok = context != nullptr && packet != nullptr && decoded != nullptr
            && avcodec_open2 (context, codec, nullptr) == 0
@@ -75,16 +74,10 @@ bool PictureDecoderBmp::open (const juce::File& file, int maxLongSide)
           && decoded->width > 0 && decoded->height > 0;
     }
 
-    av_packet_free (&packet);
-    avcodec_free_context (&context);
-
     if (! ok)
-    {
-        av_frame_free (&decoded);
         return false;
-    }
 
-    frame = decoded;
+    frame.reset (decoded.release());
     const int longSide = std::max (frame->width, frame->height);
     if (longSide > maxLongSide)
     {
@@ -106,9 +99,9 @@ bool PictureDecoderBmp::drawInto (juce::Image& destination)
         || destination.getFormat() != juce::Image::ARGB)
         return false;
 
-    SwsContext* scaler = sws_getContext (frame->width, frame->height, (AVPixelFormat) frame->format,
-                                         width, height, AV_PIX_FMT_BGRA,
-                                         SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+    const ScalerPtr scaler (sws_getContext (frame->width, frame->height, (AVPixelFormat) frame->format,
+                                            width, height, AV_PIX_FMT_BGRA,
+                                            SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
     if (scaler == nullptr)
         return false;
 
@@ -116,7 +109,6 @@ bool PictureDecoderBmp::drawInto (juce::Image& destination)
     uint8_t* planes[4] = { out.data, nullptr, nullptr, nullptr };
     int strides[4] = { out.lineStride, 0, 0, 0 };
     const int rows = sws_scale (scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
-    sws_freeContext (scaler);
     if (rows != height)
         return false;
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "glimmora/media/Decoder.h"
-
-struct AVFrame;
+#include "glimmora/media/FfmpegHandles.h"
 
 namespace oska::glimmora::media
 {
@@ -23,7 +22,7 @@ public:
     bool drawInto (juce::Image& destination) override;
 
 private:
-    AVFrame* frame = nullptr;
+    FramePtr frame;
     int width = 0, height = 0;
 
     JUCE_DECLARE_NON_COPYABLE (PictureDecoderBmp)

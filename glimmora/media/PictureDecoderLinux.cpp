@@ -17,6 +17,7 @@ namespace
                 decoder = std::make_unique<PictureDecoderBmp>();
             else
                 decoder = std::make_unique<PictureDecoderVips>();
+            decoder->setShouldStop (shouldStop);
             return decoder->open (file, maxLongSide);
         }
 

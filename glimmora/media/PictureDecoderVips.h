@@ -16,6 +16,11 @@ public:
     int getHeight() const override { return height; }
     bool drawInto (juce::Image& destination) override;
 
+    // The size of every frame of a GIF file, read from its blocks without decoding:
+    // libvips takes a GIF's size from its screen, which a frame may far exceed. False
+    // when the screen or a frame's extent is beyond maxGifCanvasPixels.
+    static bool gifFramesAreUsable (const juce::MemoryBlock& head);
+
 private:
     std::vector<uint8_t> pixels;   // sRGB, 8 bits, bands per pixel as below, rows packed
     int width = 0, height = 0, bands = 0;

@@ -3,60 +3,152 @@
 
 #include <juce_events/juce_events.h>
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
 
 namespace oska::glimmora
 {
-// One file read on a reader thread, then published unless the pool is going away.
-class Pool::ReadJob final : public juce::ThreadPoolJob
+// What the pool shares with its reader threads. Each reader holds it, so that a read
+// still running when the pool goes away finishes against state that is still there.
+struct Pool::Shared
 {
-public:
-    ReadJob (Pool& p, const juce::File& f, std::weak_ptr<std::atomic<bool>> a)
-        : juce::ThreadPoolJob ("Pool read"), pool (p), file (f), alive (std::move (a)) {}
+    static constexpr int kReaders = 2;
 
-    JobStatus runJob() override
+    // Slots and cache (the pool's lock): readers outside the pool hold it for one short copy.
+    juce::CriticalSection lock;
+    std::vector<Slot> slots;
+    std::map<juce::String, std::shared_ptr<const Media>> cache;
+
+    // The reads to do, and the readers' lives.
+    std::mutex queueLock;
+    std::condition_variable wake;       // work came, or stop
+    std::condition_variable ended;      // a reader ended
+    std::deque<juce::File> queue;
+    int readersRunning = 0;
+    std::atomic<bool> stopping { false };
+
+    // The pool that announces changes; message thread only, null once it is gone.
+    Pool* owner = nullptr;
+
+    void publish (const juce::File& file, bool ok, const std::shared_ptr<const Media>& record, const juce::String& why)
     {
-        const auto stop = [weak = alive]
+        const juce::ScopedLock sl (lock);
+        const auto path = file.getFullPathName();
+        if (ok)
+            cache[path] = record;   // failed reads are not kept, so a later list reads the file again
+
+        for (auto& slot : slots)
         {
-            const auto flag = weak.lock();
-            return flag == nullptr || ! flag->load();
-        };
-
-        std::shared_ptr<const Media> record;
-        juce::String why;
-        const bool ok = media::readMedia (file, stop, record, why);
-
-        const auto flag = alive.lock();
-        if (flag == nullptr || ! flag->load())
-            return jobHasFinished;   // the pool is being destroyed: drop the result
-
-        pool.publish (file, ok, record, why);
-        pool.changed (alive);
-        return jobHasFinished;
+            if (slot.file.getFullPathName() != path)
+                continue;
+            slot.media = ok ? record : nullptr;
+            slot.why = ok ? juce::String() : why;
+        }
     }
 
-private:
-    Pool& pool;
-    const juce::File file;
-    const std::weak_ptr<std::atomic<bool>> alive;
+    static void announce (const std::weak_ptr<Shared>& weak)
+    {
+        auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+        if (messages == nullptr || messages->hasStopMessageBeenSent())
+            return;
+
+        juce::MessageManager::callAsync ([weak]
+        {
+            const auto self = weak.lock();
+            if (self != nullptr && self->owner != nullptr && self->owner->onChange)
+                self->owner->onChange();
+        });
+    }
+
+    static void readLoop (std::shared_ptr<Shared> self)
+    {
+        pthread_setname_np (pthread_self(), "Pool");
+        const auto shouldStop = [raw = self.get()] { return raw->stopping.load(); };
+
+        for (;;)
+        {
+            juce::File file;
+            {
+                std::unique_lock<std::mutex> l (self->queueLock);
+                self->wake.wait (l, [&] { return self->stopping.load() || ! self->queue.empty(); });
+                if (self->stopping.load())
+                    break;
+                file = self->queue.front();
+                self->queue.pop_front();
+            }
+
+            std::shared_ptr<const Media> record;
+            juce::String why;
+            const bool ok = media::readMedia (file, shouldStop, record, why);
+
+            if (self->stopping.load())
+                break;   // the pool is going away: the result is dropped
+
+            self->publish (file, ok, record, why);
+            announce (self);
+        }
+
+        {
+            const std::lock_guard<std::mutex> l (self->queueLock);
+            --self->readersRunning;
+        }
+        self->ended.notify_all();
+    }
 };
 
-Pool::Pool() = default;
+Pool::Pool() : shared (std::make_shared<Shared>())
+{
+    shared->owner = this;
+    shared->readersRunning = Shared::kReaders;
+    for (int i = 0; i < Shared::kReaders; ++i)
+        readers.emplace_back (Shared::readLoop, shared);
+}
 
 Pool::~Pool()
 {
-    alive->store (false);
-    // Queued reads go; a video being read stops at its next frame, a picture finishes
-    // and is dropped.
-    readers.removeAllJobs (true, 20000);
-    alive.reset();
+    // Queued reads go; running ones are asked to stop (a video at its next frame, a
+    // picture at libvips' next tile) and waited for a moment only.
+    shared->owner = nullptr;
+    {
+        const std::lock_guard<std::mutex> l (shared->queueLock);
+        shared->stopping.store (true);
+        shared->queue.clear();
+    }
+    shared->wake.notify_all();
+
+    bool allEnded = false;
+    {
+        std::unique_lock<std::mutex> l (shared->queueLock);
+        allEnded = shared->ended.wait_for (l, std::chrono::milliseconds (stopWaitMs),
+                                           [this] { return shared->readersRunning == 0; });
+    }
+
+    // Readers that have ended are past their last use of anything: joining them is
+    // immediate. One still reading is let go; it holds the shared state it needs.
+    for (auto& reader : readers)
+    {
+        if (allEnded)
+            reader.join();
+        else
+            reader.detach();
+    }
 }
 
 void Pool::setFiles (const juce::Array<juce::File>& files)
 {
     juce::Array<juce::File> toRead;
     {
-        const juce::ScopedLock sl (lock);
+        const juce::ScopedLock sl (shared->lock);
+        auto& cache = shared->cache;
+        const auto& slots = shared->slots;
         std::vector<Slot> list;
         list.reserve ((size_t) std::min (files.size(), maxSlots));
 
@@ -103,31 +195,63 @@ void Pool::setFiles (const juce::Array<juce::File>& files)
             list.push_back (std::move (slot));
         }
 
-        slots = std::move (list);
+        shared->slots = std::move (list);
     }
 
-    for (const auto& file : toRead)
-        read (file);
+    if (! toRead.isEmpty())
+    {
+        {
+            const std::lock_guard<std::mutex> l (shared->queueLock);
+            for (const auto& file : toRead)
+                shared->queue.push_back (file);
+        }
+        shared->wake.notify_all();
+    }
 
     changed();
 }
 
+void Pool::setSlots (std::vector<Slot> newSlots)
+{
+    if (newSlots.size() > (size_t) maxSlots)
+        newSlots.resize ((size_t) maxSlots);
+    {
+        const juce::ScopedLock sl (shared->lock);
+        shared->slots = std::move (newSlots);
+    }
+    changed();
+}
+
+int Pool::size() const
+{
+    const juce::ScopedLock sl (shared->lock);
+    return (int) shared->slots.size();
+}
+
+std::shared_ptr<const Media> Pool::getMedia (int i) const
+{
+    const juce::ScopedLock sl (shared->lock);
+    if (i < 0 || i >= (int) shared->slots.size())
+        return {};
+    return shared->slots[(size_t) i].media;
+}
+
 juce::Array<juce::File> Pool::getFiles() const
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (shared->lock);
     juce::Array<juce::File> files;
-    files.ensureStorageAllocated ((int) slots.size());
-    for (const auto& slot : slots)
+    files.ensureStorageAllocated ((int) shared->slots.size());
+    for (const auto& slot : shared->slots)
         files.add (slot.file);
     return files;
 }
 
 Pool::Slot Pool::getSlot (int i) const
 {
-    const juce::ScopedLock sl (lock);
-    if (i < 0 || i >= (int) slots.size())
+    const juce::ScopedLock sl (shared->lock);
+    if (i < 0 || i >= (int) shared->slots.size())
         return {};
-    return slots[(size_t) i];
+    return shared->slots[(size_t) i];
 }
 
 juce::Array<juce::File> Pool::expand (const juce::StringArray& paths)
@@ -178,33 +302,7 @@ juce::Array<juce::File> Pool::expand (const juce::StringArray& paths)
     return result;
 }
 
-void Pool::read (const juce::File& file)
-{
-    readers.addJob (new ReadJob (*this, file, alive), true);
-}
-
-void Pool::publish (const juce::File& file, bool ok, const std::shared_ptr<const Media>& record, const juce::String& why)
-{
-    const juce::ScopedLock sl (lock);
-    const auto path = file.getFullPathName();
-    if (ok)
-        cache[path] = record;   // failed reads are not kept, so a later list reads the file again
-
-    for (auto& slot : slots)
-    {
-        if (slot.file.getFullPathName() != path)
-            continue;
-        slot.media = ok ? record : nullptr;
-        slot.why = ok ? juce::String() : why;
-    }
-}
-
 void Pool::changed()
-{
-    changed (alive);
-}
-
-void Pool::changed (const std::weak_ptr<std::atomic<bool>>& aliveFlag)
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
@@ -212,17 +310,6 @@ void Pool::changed (const std::weak_ptr<std::atomic<bool>>& aliveFlag)
             onChange();
         return;
     }
-
-    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
-    if (messages == nullptr || messages->hasStopMessageBeenSent())
-        return;
-
-    // onChange is read on the message thread only, where the owner assigns it.
-    juce::MessageManager::callAsync ([this, aliveFlag]
-    {
-        const auto flag = aliveFlag.lock();
-        if (flag != nullptr && flag->load() && onChange)
-            onChange();
-    });
+    Shared::announce (shared);
 }
 }

@@ -4,10 +4,9 @@
 
 #include <juce_core/juce_core.h>
 
-#include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace oska::glimmora
@@ -20,6 +19,10 @@ namespace oska::glimmora
 //
 // Files are told apart by their exact full path: on a file system that distinguishes
 // letter case, "a.jpg" and "A.jpg" are two files, each read and shown on its own.
+//
+// Going away never kills a thread and never waits long: the reads are asked to stop,
+// the destructor waits at most stopWaitMs for them, and a read that still runs then
+// ends on its own against state it shares with the pool, which outlives the pool.
 class Pool
 {
 public:
@@ -31,6 +34,7 @@ public:
     };
 
     static constexpr int maxSlots = 64;
+    static constexpr int stopWaitMs = 1000;
 
     Pool();
     ~Pool();
@@ -38,11 +42,20 @@ public:
     // Replaces the list (message thread); reads nothing on the calling thread.
     void setFiles (const juce::Array<juce::File>& files);
 
-    // Every slot's file in list order, copied under the lock.
+    // Replaces the list with slots already made, as they are: nothing is read, the
+    // records go into no cache. At most 64 are kept. Message thread.
+    void setSlots (std::vector<Slot> newSlots);
+
+    // Every slot's file in list order.
     juce::Array<juce::File> getFiles() const;
 
-    // A copy of slot i taken under the lock; a default slot when i is out of range.
+    // A copy of slot i; a default slot when i is out of range.
     Slot getSlot (int i) const;
+
+    // The number of slots, and slot i's record (null out of range or while there is
+    // none). Each takes the pool's lock for one short copy; any thread but the audio thread.
+    int size() const;
+    std::shared_ptr<const Media> getMedia (int i) const;
 
     // Dropped, chosen or command-line paths (files or folders, searched recursively and
     // sorted) as at most 64 picture and video files, no file twice.
@@ -52,22 +65,13 @@ public:
     // assigns it before the first setFiles.
     std::function<void()> onChange;
 
-    // Guards slots (and the cache). Readers outside the pool take it for one short copy
-    // only: the slot count, or one slot's media pointer.
-    juce::CriticalSection lock;
-    std::vector<Slot> slots;
-
 private:
-    class ReadJob;
+    struct Shared;
 
-    void read (const juce::File& file);
-    void publish (const juce::File& file, bool ok, const std::shared_ptr<const Media>& record, const juce::String& why);
     void changed();
-    void changed (const std::weak_ptr<std::atomic<bool>>& aliveFlag);
 
-    std::map<juce::String, std::shared_ptr<const Media>> cache;
-    juce::ThreadPool readers { 2 };   // its threads are named "Pool"
-    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
+    std::shared_ptr<Shared> shared;
+    std::vector<std::thread> readers;
 
     JUCE_DECLARE_NON_COPYABLE (Pool)
 };

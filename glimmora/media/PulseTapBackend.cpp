@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <utility>
+#include <vector>
 #include <thread>
 #include <unistd.h>
 
@@ -55,67 +57,82 @@ public:
 
     int ownPid() override { return (int) ::getpid(); }
 
-    std::vector<TapProcess> processes() override
+    // With the loop locked: runs one of libpulse's list queries to its end and turns
+    // each entry into an item.
+    template <typename Info, typename Convert>
+    auto collect (pa_operation* (*query) (pa_context*, void (*) (pa_context*, const Info*, int, void*), void*),
+                  const Convert& convert)
     {
-        std::vector<TapProcess> list;
-        if (! connect())
-            return list;
-        pa_threaded_mainloop_lock (loop);
-        struct Collect
+        using Item = decltype (convert (std::declval<const Info&>()));
+        std::vector<Item> list;
+        struct Collector
         {
-            PulseTapBackend* self;
-            std::vector<TapProcess>* list;
-        } collect { this, &list };
-        run (pa_context_get_sink_input_info_list (context, [] (pa_context*, const pa_sink_input_info* i, int eol, void* user)
+            pa_threaded_mainloop* loop;
+            std::vector<Item>* list;
+            const Convert* convert;
+        } collector { loop, &list, &convert };
+
+        run (query (context, [] (pa_context*, const Info* i, int eol, void* user)
         {
-            auto& c = *static_cast<Collect*> (user);
+            auto& c = *static_cast<Collector*> (user);
             if (eol != 0 || i == nullptr)
             {
-                pa_threaded_mainloop_signal (c.self->loop, 0);
+                pa_threaded_mainloop_signal (c.loop, 0);
                 return;
             }
+            c.list->push_back ((*c.convert) (*i));
+        }, &collector));
+        return list;
+    }
+
+    std::vector<TapProcess> processes() override
+    {
+        if (! connect())
+            return {};
+        pa_threaded_mainloop_lock (loop);
+
+        // A stream played through PipeWire directly (natively, or through its ALSA or
+        // JACK layers) carries no process id of its own: its client does.
+        std::map<uint32_t, int> clientPids;
+        for (const auto& [index, pid] : collect (pa_context_get_client_info_list, [] (const pa_client_info& i)
+             { return std::make_pair (i.index, pidOf (i.proplist)); }))
+            clientPids[index] = pid;
+
+        auto list = collect (pa_context_get_sink_input_info_list, [&clientPids] (const pa_sink_input_info& i)
+        {
             TapProcess p;
-            p.object = i->index;
-            p.pid = pidOf (i->proplist);
-            p.bundleId = property (i->proplist, PA_PROP_APPLICATION_ID);
-            p.playing = i->corked == 0;
-            c.list->push_back (p);
-        }, &collect));
+            p.object = i.index;
+            p.pid = pidOf (i.proplist);
+            if (p.pid <= 0 && i.client != PA_INVALID_INDEX)
+                if (const auto client = clientPids.find (i.client); client != clientPids.end())
+                    p.pid = client->second;
+            p.bundleId = property (i.proplist, PA_PROP_APPLICATION_ID);
+            p.playing = i.corked == 0;
+            return p;
+        });
         pa_threaded_mainloop_unlock (loop);
         return list;
     }
 
     std::vector<TapApplication> applications() override
     {
-        std::vector<TapApplication> list;
         if (! connect())
-            return list;
+            return {};
         pa_threaded_mainloop_lock (loop);
-        struct Collect
+        auto list = collect (pa_context_get_client_info_list, [] (const pa_client_info& i)
         {
-            PulseTapBackend* self;
-            std::vector<TapApplication>* list;
-        } collect { this, &list };
-        run (pa_context_get_client_info_list (context, [] (pa_context*, const pa_client_info* i, int eol, void* user)
-        {
-            auto& c = *static_cast<Collect*> (user);
-            if (eol != 0 || i == nullptr)
-            {
-                pa_threaded_mainloop_signal (c.self->loop, 0);
-                return;
-            }
             TapApplication a;
-            a.pid = pidOf (i->proplist);
-            a.name = property (i->proplist, PA_PROP_APPLICATION_NAME);
-            const auto binary = property (i->proplist, PA_PROP_APPLICATION_PROCESS_BINARY);
-            a.id = property (i->proplist, PA_PROP_APPLICATION_ID);
+            a.pid = pidOf (i.proplist);
+            a.name = property (i.proplist, PA_PROP_APPLICATION_NAME);
+            const auto binary = property (i.proplist, PA_PROP_APPLICATION_PROCESS_BINARY);
+            a.id = property (i.proplist, PA_PROP_APPLICATION_ID);
             if (a.id.isEmpty())
                 a.id = binary;
             if (a.name.isEmpty())
                 a.name = binary;
             a.regular = a.pid > 0 && a.id.isNotEmpty();
-            c.list->push_back (a);
-        }, &collect));
+            return a;
+        });
         pa_threaded_mainloop_unlock (loop);
 
         for (auto& a : list)

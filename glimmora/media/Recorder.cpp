@@ -209,6 +209,7 @@ struct Recorder::Impl
         auto next = std::chrono::steady_clock::now();
         bool ended = false;
         bool ok = false;
+        bool nothingFilmed = false;
         juce::String why;
 
         auto finishFilm = [&]
@@ -221,6 +222,7 @@ struct Recorder::Impl
                 {
                     ok = false;
                     why = "NOTHING WAS FILMED";
+                    nothingFilmed = true;
                 }
                 else if (ok && ! writer->wrotePicture())
                     why = "THE FILM HAS NO PICTURE";
@@ -266,6 +268,10 @@ struct Recorder::Impl
             film = file;
             box = failureBox;
         }
+        // An empty film is no film: its file (which start made new) goes, so that the
+        // name is free again.
+        if (nothingFilmed && film != juce::File())
+            film.deleteFile();
         if (box != nullptr)
         {
             std::lock_guard<std::mutex> l (box->lock);
@@ -311,8 +317,16 @@ bool Recorder::start (const juce::File& target, double sampleRate, juce::String&
         return true;
     }
 
-    auto next = std::make_shared<Impl>();
+    // The ring holds 8 s of the sound, sized here: a rate beyond what any device gives
+    // would make it absurd (or overflow it), one that is not finite undefined.
     const double rate = sampleRate > 0.0 ? sampleRate : 48000.0;
+    if (! (rate >= kLowestRate && rate <= kHighestRate))
+    {
+        error = "THE SOUND'S RATE";
+        return false;
+    }
+
+    auto next = std::make_shared<Impl>();
     next->sampleRate = rate;
 
     const auto parent = target.getParentDirectory();

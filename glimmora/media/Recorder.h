@@ -43,10 +43,14 @@ public:
     ~Recorder();
 
     static constexpr int kQuitWaitMs = 5000;
+    static constexpr double kLowestRate = 8000.0;
+    static constexpr double kHighestRate = 768000.0;
 
     // Opens a new film at file. sampleRate is the rate of the sound that
-    // pushAudio will bring (48000 when not positive). "ALREADY RECORDING"
-    // comes back with true.
+    // pushAudio will bring (48000 when not positive); one outside kLowestRate ..
+    // kHighestRate (or not finite) is refused with "THE SOUND'S RATE" and nothing
+    // is written. "ALREADY RECORDING" comes back with true. A film that ends
+    // having filmed nothing ("NOTHING WAS FILMED") leaves no file.
     bool start (const juce::File& file, double sampleRate, juce::String& error);
     // Ends the film; done(ok, file) follows on the message thread once the
     // file is complete. Does nothing (and never calls done) when not recording.

@@ -1,5 +1,6 @@
 #include "glimmora/media/Decoder.h"
 #include "glimmora/media/DecoderSetup.h"
+#include "glimmora/media/FfmpegHandles.h"
 #include "glimmora/media/FfmpegScaler.h"
 
 extern "C"
@@ -37,23 +38,13 @@ namespace
     public:
         VideoDecoderFfmpeg() { setUpFfmpeg(); }
 
-        ~VideoDecoderFfmpeg() override
-        {
-            sws_freeContext (scaler);
-            av_frame_free (&target);
-            av_frame_free (&frame);
-            av_packet_free (&packet);
-            avcodec_free_context (&codec);
-            avformat_close_input (&format);
-        }
-
         OpenResult open (const juce::File& file) override
         {
             const AVInputFormat* mov = av_find_input_format ("mov");
             AVDictionary* options = nullptr;
             av_dict_set (&options, "protocol_whitelist", "file", 0);
             const juce::String url = "file:" + file.getFullPathName();
-            const int opened = avformat_open_input (&format, url.toRawUTF8(), mov, &options);
+            const int opened = avformat_open_input (format.replace(), url.toRawUTF8(), mov, &options);
             av_dict_free (&options);
             if (opened != 0 || avformat_find_stream_info (format, nullptr) < 0)
                 return OpenResult::unreadable;
@@ -106,7 +97,9 @@ namespace
                 return false;
 
             const AVCodec* decoder = avcodec_find_decoder (stream->codecpar->codec_id);
-            if (decoder == nullptr || (codec = avcodec_alloc_context3 (decoder)) == nullptr
+            if (decoder != nullptr)
+                codec.reset (avcodec_alloc_context3 (decoder));
+            if (codec == nullptr
                 || avcodec_parameters_to_context (codec, stream->codecpar) < 0)
                 return false;
 
@@ -115,9 +108,9 @@ namespace
             if (avcodec_open2 (codec, decoder, nullptr) < 0)
                 return false;
 
-            packet = av_packet_alloc();
-            frame = av_frame_alloc();
-            target = av_frame_alloc();
+            packet.reset (av_packet_alloc());
+            frame.reset (av_frame_alloc());
+            target.reset (av_frame_alloc());
             if (packet == nullptr || frame == nullptr || target == nullptr)
                 return false;
 
@@ -197,8 +190,7 @@ namespace
             const int dw = destination.getWidth(), dh = destination.getHeight();
             if (scaler == nullptr || scaledFrom != std::make_tuple (frame->width, frame->height, (int) source, dw, dh))
             {
-                sws_freeContext (scaler);
-                scaler = makeScaler (frame->width, frame->height, source, dw, dh);
+                scaler.reset (makeScaler (frame->width, frame->height, source, dw, dh));
                 scaledFrom = std::make_tuple (frame->width, frame->height, (int) source, dw, dh);
                 if (scaler == nullptr)
                     return false;
@@ -239,12 +231,14 @@ namespace
     private:
         void finish() { status = sawError ? Status::failed : Status::completed; }
 
-        AVFormatContext* format = nullptr;
-        AVCodecContext* codec = nullptr;
-        AVPacket* packet = nullptr;
-        AVFrame* frame = nullptr;
-        AVFrame* target = nullptr;
-        SwsContext* scaler = nullptr;
+        // Freed in the reverse order: the scaler and frames before the decoder, the
+        // decoder before the file it reads.
+        InputPtr format;
+        CodecPtr codec;
+        PacketPtr packet;
+        FramePtr frame;
+        FramePtr target;
+        ScalerPtr scaler;
         std::tuple<int, int, int, int, int> scaledFrom {};
         const AVStream* stream = nullptr;
         int streamIndex = -1;

@@ -19,8 +19,9 @@ std::uint32_t MidiMap::packWord (int mode, bool invert, bool pickup, double min,
         return (std::uint32_t) std::clamp ((int) std::lround (v * 4095.0), 0, 4095);
     };
 
-    return (to12 (max) << 20) | (to12 (min) << 8)
-         | (pickup ? 16u : 0u) | (invert ? 8u : 0u) | (std::uint32_t) std::clamp (mode, 0, 4);
+    const auto word = (to12 (max) << 20) | (to12 (min) << 8)
+                    | (pickup ? 16u : 0u) | (invert ? 8u : 0u) | (std::uint32_t) std::clamp (mode, 0, 4);
+    return word != 0 ? word : kEmptyRangeMark;
 }
 
 MidiMap::Word MidiMap::decodeWord (std::uint32_t word) noexcept
@@ -185,6 +186,55 @@ void MidiMap::removeTarget (int target) noexcept
             if (slot.key.load() > 0 && slot.target.load() == stored)
                 slot.key.exchange (0);
     }
+}
+
+void MidiMap::addLink (Side side, Source source, int channel, int number, int target, std::uint32_t word) noexcept
+{
+    channel = std::clamp (channel, 1, kChannels);
+    number = std::clamp (number, 0, source == NRPN ? 16383 : 127);
+    writeLink (layerOf (side), source, channel, number, target, word);
+    recountNrpn();
+}
+
+int MidiMap::getTarget (Side side, Source source, int channel, int number) const noexcept
+{
+    if (channel < 1 || channel > kChannels || number < 0 || number > (source == NRPN ? 16383 : 127))
+        return -1;
+
+    const auto& layer = layerOf (side);
+    if (source == NRPN)
+    {
+        const int key = channel * 16384 + number + 1;
+        for (const auto& slot : layer.nrpn)
+            if (slot.key.load() == key)
+                return slot.target.load() - 1;
+        return -1;
+    }
+
+    const auto cell = (size_t) cellOf (channel, number);
+    return (source == NOTE ? layer.noteTarget[cell] : layer.ccTarget[cell]).load() - 1;
+}
+
+std::uint32_t MidiMap::getWord (Side side, Source source, int channel, int number) const noexcept
+{
+    if (source == NOTE || getTarget (side, source, channel, number) < 0)
+        return 0;
+
+    const auto& layer = layerOf (side);
+    if (source == NRPN)
+    {
+        const int key = channel * 16384 + number + 1;
+        for (const auto& slot : layer.nrpn)
+            if (slot.key.load() == key)
+                return slot.word.load();
+        return 0;
+    }
+    return layer.ccWord[(size_t) cellOf (channel, number)].load();
+}
+
+int MidiMap::countNrpn (Side side) const noexcept
+{
+    return layerOf (side).countNrpn();
 }
 
 void MidiMap::recountNrpn() noexcept

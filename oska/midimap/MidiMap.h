@@ -35,11 +35,13 @@ public:
     static constexpr int kActionBase = 100000;
     static constexpr int kNoteLearned = 65536;        // added to a learned note's cell + 1
     static constexpr std::uint32_t kLearnedWord = 0xfff00000u;   // 0 to 1, absolute
+    static constexpr std::uint32_t kEmptyRangeMark = 0x20u;      // 0 to 0, absolute
 
     // Link word: bits 0-2 mode (0 absolute, 1 relative two's complement, 2 relative
     // binary offset, 3 relative sign bit, 4 14-bit; 5..7 read as 4), bit 3 invert,
-    // bit 4 pickup, bits 8-19 round(min x 4095), bits 20-31 round(max x 4095). The
-    // word 0 reads as 0 to 1, absolute, no flags.
+    // bit 4 pickup, bit 5 set only in a word that would otherwise be 0, bits 8-19
+    // round(min x 4095), bits 20-31 round(max x 4095). The word 0 reads as 0 to 1,
+    // absolute, no flags, so a range of 0 to 0 keeps bit 5 to stay apart from it.
     struct Word
     {
         int mode = 0;
@@ -53,29 +55,8 @@ public:
     static Word decodeWord (std::uint32_t word) noexcept;
     static int cellOf (int channel, int number) noexcept { return (channel - 1) * 128 + number; }
 
-    struct NrpnSlot
-    {
-        std::atomic<int> key { 0 };           // channel x 16384 + number + 1; 0 = free
-        std::atomic<int> target { 0 };        // target + 1
-        std::atomic<std::uint32_t> word { 0 };
-    };
-
-    // One set of link tables; targets are stored as target + 1, 0 = no link.
-    struct Layer
-    {
-        Layer() noexcept { clear(); }
-
-        void clear() noexcept;
-        int countNrpn() const noexcept;
-        bool isEmpty() const noexcept;
-
-        std::array<std::atomic<int>, kCells> ccTarget;
-        std::array<std::atomic<int>, kCells> noteTarget;
-        std::array<std::atomic<std::uint32_t>, kCells> ccWord;
-        std::array<NrpnSlot, kNrpnSlots> nrpn;
-
-        JUCE_DECLARE_NON_COPYABLE (Layer)
-    };
+    // The two sides of the map: the user's own links and the loaded controller map's.
+    enum Side : int { USER = 0, MAP = 1 };
 
     // One link as menus and files see it.
     struct Link
@@ -151,8 +132,9 @@ public:
     // ignored and the map keeps its links), raises the generation, and saves the
     // map file when save is true.
     void fromTree (const juce::ValueTree& tree, bool save);
-    // Reads one LINK element into a layer; unknown parameters are dropped.
-    void readLink (const juce::ValueTree& tree, Layer& layer, Source source);
+    // Reads one LINK element into one side; unknown parameters are dropped. Numbers
+    // out of range are limited before they become integers, so none can wrap.
+    void readLink (const juce::ValueTree& tree, Side side, Source source);
     static int parseMode (const juce::String& text);
 
     // Music / "Ombrel Works" / product / "MIDI Map.xml".
@@ -182,6 +164,56 @@ public:
     void linkUser (Source source, int channel, int number, int target) noexcept;
 
     //==========================================================================
+    // The tables, read one link at a time (message thread).
+
+    // Writes one link into one side as a file or a controller map does: nothing else is
+    // removed, an NRPN beyond the side's 128 slots is dropped.
+    void addLink (Side side, Source source, int channel, int number, int target, std::uint32_t word) noexcept;
+    // The target of a control on one side, -1 for none; the link word of a CC or NRPN
+    // link (0 for none and for notes).
+    int getTarget (Side side, Source source, int channel, int number) const noexcept;
+    std::uint32_t getWord (Side side, Source source, int channel, int number) const noexcept;
+    int countNrpn (Side side) const noexcept;
+
+    // What the threads share, as counts: whole-map changes, blocks that carried MIDI,
+    // notes refused while learning a knob, NRPN slots used on both sides.
+    int getGeneration() const noexcept { return generation.load(); }
+    int getMidiSeen() const noexcept { return midiSeen.load(); }
+    int getNotesRefused() const noexcept { return notesRefused.load(); }
+    int getNrpnLinks() const noexcept { return nrpnLinks.load(); }
+
+    // One level of undo for map changes; invalid when there is nothing to undo.
+    const juce::ValueTree& getUndoSnapshot() const noexcept { return undoSnapshot; }
+
+private:
+    struct NrpnSlot
+    {
+        std::atomic<int> key { 0 };           // channel x 16384 + number + 1; 0 = free
+        std::atomic<int> target { 0 };        // target + 1
+        std::atomic<std::uint32_t> word { 0 };
+    };
+
+    // One set of link tables; targets are stored as target + 1, 0 = no link.
+    struct Layer
+    {
+        Layer() noexcept { clear(); }
+
+        void clear() noexcept;
+        int countNrpn() const noexcept;
+        bool isEmpty() const noexcept;
+
+        std::array<std::atomic<int>, kCells> ccTarget;
+        std::array<std::atomic<int>, kCells> noteTarget;
+        std::array<std::atomic<std::uint32_t>, kCells> ccWord;
+        std::array<NrpnSlot, kNrpnSlots> nrpn;
+
+        JUCE_DECLARE_NON_COPYABLE (Layer)
+    };
+
+    Layer& layerOf (Side side) noexcept { return side == MAP ? mapLayer : userLayer; }
+    const Layer& layerOf (Side side) const noexcept { return side == MAP ? mapLayer : userLayer; }
+    void readLinkInto (const juce::ValueTree& tree, Layer& layer, Source source);
+
     // The two layers (the message thread writes them; the audio thread reads them).
     Layer userLayer;
     Layer mapLayer;
@@ -200,16 +232,11 @@ public:
     juce::uint32 learnStartMs = 0;
     int midiSeenAtArm = 0;
     int notesRefusedAtArm = 0;
-    int hintDelayMs = 4000;
     bool waitHintGiven = false;
     bool keyHintGiven = false;
 
-    // One level of undo for map changes; invalid when there is nothing to undo.
     juce::ValueTree undoSnapshot;
-    // The controller-map files the MIDI links menu last listed.
-    std::vector<juce::File> foundMaps;
 
-private:
     static constexpr int kNrpnStates = 2 * kNrpnSlots;   // user slots, then map slots
 
     void writeLink (Layer& layer, Source source, int channel, int number, int target, std::uint32_t word) noexcept;

@@ -4,6 +4,9 @@
 #include "oska/midimap/MidiMap.h"
 
 #include "oska/folders/UserFolders.h"
+#include "oska/xml/SafeXml.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <limits>
@@ -30,6 +33,51 @@ const char* modeText (int mode)
         case 4: return "14bit";
         default: return "absolute";
     }
+}
+
+// A number of the file as a double first: the file's texts may hold any number, and
+// turning one beyond int's range straight into an int would wrap it into range.
+double numberOf (const juce::var& value, double fallback)
+{
+    const double v = value.isString() ? value.toString().trim().getDoubleValue() : (double) value;
+    return std::isfinite (v) ? v : fallback;
+}
+
+int limitedInt (const juce::var& value, int fallback, int lo, int hi)
+{
+    if (value.isVoid())
+        return std::clamp (fallback, lo, hi);
+    return (int) std::clamp (numberOf (value, (double) fallback), (double) lo, (double) hi);
+}
+
+// A flag as the framework reads one ("true", "yes" or a number other than 0), but with
+// the number read as a double: the framework's own reading overflows an int on long digits.
+bool flagOf (const juce::var& value)
+{
+    if (! value.isString())
+        return (bool) value;
+    const auto text = value.toString().trim();
+    return text.equalsIgnoreCase ("true") || text.equalsIgnoreCase ("yes") || numberOf (value, 0.0) != 0.0;
+}
+
+// What the reader said, as the rest of a sentence that starts with "THE MAP FILE".
+juce::String mapFileProblem (const juce::String& why)
+{
+    if (why.startsWith ("TOO MANY"))
+        return "HOLDS " + why;
+    if (why.startsWith ("HOLDS") || why.startsWith ("CAN'T"))
+        return why;
+    if (why == "TOO DEEP")
+        return "IS NESTED TOO DEEP";
+    return "IS " + why;
+}
+
+// Something at the map's place that is not a plain file (a FIFO, a device) is never
+// written to or copied: either would wait for ever.
+bool isOtherThanRegularFile (const juce::File& file)
+{
+    struct stat info {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && ! S_ISREG (info.st_mode);
 }
 }
 
@@ -108,7 +156,13 @@ juce::ValueTree MidiMap::toTree() const
     return root;
 }
 
-void MidiMap::readLink (const juce::ValueTree& tree, Layer& layer, Source source)
+void MidiMap::readLink (const juce::ValueTree& tree, Side side, Source source)
+{
+    readLinkInto (tree, layerOf (side), source);
+    recountNrpn();
+}
+
+void MidiMap::readLinkInto (const juce::ValueTree& tree, Layer& layer, Source source)
 {
     if (! tree.hasType (kLink))
         return;
@@ -122,8 +176,8 @@ void MidiMap::readLink (const juce::ValueTree& tree, Layer& layer, Source source
             source = NRPN;
     }
 
-    const int channel = std::clamp ((int) tree.getProperty ("channel", 1), 1, kChannels);
-    const int number = std::clamp ((int) tree.getProperty ("cc", 0), 0, source == NRPN ? 16383 : 127);
+    const int channel = limitedInt (tree.getProperty ("channel"), 1, 1, kChannels);
+    const int number = limitedInt (tree.getProperty ("cc"), 0, 0, source == NRPN ? 16383 : 127);
 
     int target = -1;
 
@@ -131,8 +185,8 @@ void MidiMap::readLink (const juce::ValueTree& tree, Layer& layer, Source source
     {
         // Any action number is kept, but one that would not make an action target (a
         // negative one would name a parameter, a huge one overflow) names nothing.
-        const auto action = (juce::int64) tree.getProperty ("action");
-        if (action < 0 || action > (juce::int64) std::numeric_limits<int>::max() - kActionBase)
+        const auto action = std::trunc (numberOf (tree.getProperty ("action"), -1.0));
+        if (action < 0.0 || action > (double) (std::numeric_limits<int>::max() - kActionBase))
             return;
         target = (int) action + kActionBase;
     }
@@ -152,10 +206,10 @@ void MidiMap::readLink (const juce::ValueTree& tree, Layer& layer, Source source
     }
 
     const int mode = parseMode (tree.getProperty ("mode", "absolute").toString());
-    const double min = (double) tree.getProperty ("min", 0.0);
-    const double max = (double) tree.getProperty ("max", 1.0);
-    const bool invert = (bool) tree.getProperty ("invert", false);
-    const bool pickup = (bool) tree.getProperty ("pickup", false);
+    const double min = tree.hasProperty ("min") ? numberOf (tree.getProperty ("min"), 0.0) : 0.0;
+    const double max = tree.hasProperty ("max") ? numberOf (tree.getProperty ("max"), 1.0) : 1.0;
+    const bool invert = flagOf (tree.getProperty ("invert", false));
+    const bool pickup = flagOf (tree.getProperty ("pickup", false));
 
     writeLink (layer, source, channel, number, target, packWord (mode, invert, pickup, min, max));
 }
@@ -173,24 +227,24 @@ void MidiMap::fromTree (const juce::ValueTree& tree, bool save)
     {
         if (child.hasType (kLink))
         {
-            readLink (child, userLayer, CC);
+            readLinkInto (child, userLayer, CC);
         }
         else if (child.hasType (kNotes))
         {
             for (const auto& link : child)
-                readLink (link, userLayer, NOTE);
+                readLinkInto (link, userLayer, NOTE);
         }
         else if (child.hasType (kNrpns))
         {
             for (const auto& link : child)
-                readLink (link, userLayer, NRPN);
+                readLinkInto (link, userLayer, NRPN);
         }
         else if (child.hasType (kControllerMap))
         {
             mapName = child.getProperty ("name").toString();
 
             for (const auto& link : child)
-                readLink (link, mapLayer, CC);
+                readLinkInto (link, mapLayer, CC);
         }
     }
 
@@ -216,7 +270,7 @@ bool MidiMap::saveDefault() const
         return false;
 
     const auto file = defaultFile();
-    if (! file.getParentDirectory().createDirectory())
+    if (! file.getParentDirectory().createDirectory() || isOtherThanRegularFile (file))
         return false;
 
     // The user's unreadable map is kept, not replaced: a typo in a hand-edited file
@@ -242,11 +296,12 @@ bool MidiMap::loadDefault (juce::String& whyNot)
     if (! file.existsAsFile())
         return true;
 
-    const auto xml = juce::parseXML (file);
+    juce::String why;
+    const auto xml = oska::xml::read (file, why);
 
     if (xml == nullptr)
     {
-        whyNot = "MIDI MAP  |  THE MAP FILE IS NOT READABLE XML  |  NO LINKS LOADED, THE FILE IS KEPT";
+        whyNot = "MIDI MAP  |  THE MAP FILE " + mapFileProblem (why) + "  |  NO LINKS LOADED, THE FILE IS KEPT";
         keepUnreadable = true;
         return false;
     }

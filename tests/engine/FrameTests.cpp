@@ -300,12 +300,4 @@ TEST (FrameAnalysis, AbsentMixKeepsTheSoundAndDriveFollowsTheHits)
     EXPECT_EQ (after.wave[255], before.wave[255]);
     EXPECT_NEAR (analysis->levelAverage(), 1.0f - std::exp (-1.0f), 0.01f);   // 2 s time constant
     EXPECT_GT (after.drive, before.drive + 0.4f);
-
-    // prepareToPlay clears the waveform but keeps tilt and drive.
-    analysis->clearWaveform();
-    Frame cleared;
-    analysis->writeInto (cleared);
-    EXPECT_EQ (cleared.wave[255], 0.0f);
-    EXPECT_EQ (cleared.tilt, before.tilt);
-    EXPECT_EQ (cleared.drive, after.drive);
 }

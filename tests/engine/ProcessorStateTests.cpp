@@ -210,16 +210,14 @@ TEST (ProcessorState, ThePoolChangePublishesTheFirst64VideoLengths)
     auto picture = std::make_shared<Media>();
 
     {
-        // 70 slots: a video of 12.5 s, a picture, one still being read, videos after.
-        const juce::ScopedLock lock (processor->getPool().lock);
-        auto& slots = processor->getPool().slots;
-        slots.assign (70, {});
+        // 70 slots (the pool keeps 64): a video of 12.5 s, a picture, one still being read, videos after.
+        std::vector<Pool::Slot> slots (70);
         slots[0].media = video (12.5);
         slots[1].media = picture;
         for (size_t i = 3; i < slots.size(); ++i)
             slots[i].media = video ((double) i);
+        processor->getPool().setSlots (slots);   // announced: the processor takes the lengths
     }
-    processor->poolChanged();
 
     const auto& engine = processor->getEngine();
     EXPECT_EQ (calls, 1);
@@ -231,18 +229,18 @@ TEST (ProcessorState, ThePoolChangePublishesTheFirst64VideoLengths)
 
     // Fewer slots: the lengths past the count go back to 0.
     {
-        const juce::ScopedLock lock (processor->getPool().lock);
-        processor->getPool().slots.resize (4);
+        std::vector<Pool::Slot> slots;
+        for (int i = 0; i < 4; ++i)
+            slots.push_back (processor->getPool().getSlot (i));
+        processor->getPool().setSlots (slots);   // announced: the processor takes the lengths
     }
-    processor->poolChanged();
     EXPECT_EQ (engine.clipCount.load(), 4);
     EXPECT_EQ (engine.clipSeconds[3].load(), 3.0f);
     EXPECT_EQ (engine.clipSeconds[4].load(), 0.0f);
     EXPECT_EQ (engine.clipSeconds[63].load(), 0.0f);
     EXPECT_EQ (calls, 2);
 
-    const juce::ScopedLock lock (processor->getPool().lock);
-    processor->getPool().slots.clear();
+    processor->getPool().setSlots ({});
 }
 
 TEST (ProcessorState, ThePoolsSlotsReachTheEngineAndThePicture)

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+
+#include <unistd.h>
 
 namespace oska::glimmora
 {
@@ -36,9 +39,8 @@ struct Changes
 
 bool settled (const Pool& pool)
 {
-    const juce::ScopedLock sl (pool.lock);
-    for (const auto& s : pool.slots)
-        if (s.why == "READING")
+    for (int i = 0; i < pool.size(); ++i)
+        if (pool.getSlot (i).why == "READING")
             return false;
     return true;
 }
@@ -329,7 +331,7 @@ TEST (Pool, PathThatVanishesBeforeItsRead)
     folder.deleteRecursively();
 }
 
-TEST (Pool, DestroyedDuringSlowReadsReturnsAndAnnouncesNothing)
+TEST (Pool, DestroyedDuringSlowReadsAnnouncesNothing)
 {
     const auto video = fixture ("long1080.mp4");
     Changes changes;
@@ -339,12 +341,31 @@ TEST (Pool, DestroyedDuringSlowReadsReturnsAndAnnouncesNothing)
     pumpMessages (300);   // the reads are under way
     const int before = changes.count->load();
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     pool.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 20000.0);
 
     pumpMessages (500);
     EXPECT_EQ (changes.count->load(), before);
+}
+
+// In a process of its own: the pool goes while both readers are in slow reads (a
+// 20000 x 20000 picture, a long video), and the process then ends normally. A watchdog
+// ends the child with SIGALRM should destruction or exit ever hang.
+TEST (PoolDeathTest, DestroyedDuringSlowReadsTheProcessExitsCleanly)
+{
+    const auto picture = fixture ("huge.png");
+    const auto video = fixture ("long1080.mp4");
+    ASSERT_TRUE (picture.existsAsFile() && video.existsAsFile());
+
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT ({
+        ::alarm (60);
+        {
+            Pool pool;
+            pool.setFiles ({ picture, video });
+            juce::Thread::sleep (300);
+        }
+        std::exit (0);
+    }, ::testing::ExitedWithCode (0), "");
 }
 
 TEST (Pool, PostedChangeIsDroppedOnceThePoolIsGone)
@@ -407,5 +428,41 @@ TEST (PoolExpand, StopsAt64)
     EXPECT_EQ (files[63].getFileName(), "063.jpg");
     root.deleteRecursively();
 }
+}
+}
+
+namespace oska::glimmora
+{
+// Names that are not valid UTF-8 (an old Latin-1 name, stray bytes) are kept by their
+// bytes: the folder lists them and the pool reads them like any other file.
+TEST (PoolExpand, NamesThatAreNotUtf8AreListedAndReadByTheirBytes)
+{
+    const auto root = testing::freshFolder ("bytes");
+    const juce::File photo = testing::fixture ("photo800.jpg");
+    const char* const names[] = { "caf\xe9.jpg", "bad\xff\xfe.jpg", "good.jpg" };
+    for (const char* name : names)
+    {
+        const std::string path = root.getFullPathName().toStdString() + "/" + name;
+        juce::MemoryBlock data;
+        ASSERT_TRUE (photo.loadFileAsData (data));
+        FILE* out = std::fopen (path.c_str(), "wb");
+        ASSERT_NE (out, nullptr);
+        std::fwrite (data.getData(), 1, data.getSize(), out);
+        std::fclose (out);
+    }
+
+    const auto files = Pool::expand ({ root.getFullPathName() });
+    ASSERT_EQ (files.size(), 3);
+
+    Pool pool;
+    pool.setFiles (files);
+    ASSERT_TRUE (testing::pumpUntil ([&] { return settled (pool); }, kWait));
+    for (int i = 0; i < pool.size(); ++i)
+    {
+        const auto slot = pool.getSlot (i);
+        EXPECT_TRUE (slot.why.isEmpty()) << slot.file.getFullPathName() << ": " << slot.why;
+        EXPECT_NE (slot.media, nullptr) << slot.file.getFullPathName();
+    }
+    root.deleteRecursively();
 }
 }

@@ -1,6 +1,7 @@
 // Real files through the platform's decoders: the sizes, frame counts, turns and
 // reasons a user sees.
 #include "glimmora/media/MediaReader.h"
+#include "common/PeakMemory.h"
 #include "media/MediaFixtures.h"
 
 #include <gtest/gtest.h>
@@ -198,21 +199,186 @@ TEST (ReaderBadInput, CutVideoKeepsWhatItHas)
     EXPECT_DOUBLE_EQ (r.record->seconds, (double) r.record->frames.size() / 24.0);
 }
 
+// Files the reader can't open: a FIFO (which would block an ordinary open for ever)
+// in every run, and a file without read permission where this user can't read it.
 TEST (ReaderBadInput, UnreadableFile)
 {
     const auto folder = testing::freshFolder ("locked");
+    struct Case { juce::File file; const char* why; };
+    std::vector<Case> cases;
+
+    for (const char* name : { "fifo.jpg", "fifo.mp4" })
+    {
+        const auto fifo = folder.getChildFile (name);
+        ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+        cases.push_back ({ fifo, fifo.hasFileExtension ("mp4") ? "CAN'T READ THIS VIDEO" : "CAN'T READ THIS PICTURE" });
+    }
+
     const auto picture = folder.getChildFile ("locked.jpg");
     ASSERT_TRUE (need ("photo800.jpg").copyFileTo (picture));
-    ASSERT_TRUE (picture.setReadOnly (true));
     ::chmod (picture.getFullPathName().toRawUTF8(), 0);
-    if (::access (picture.getFullPathName().toRawUTF8(), R_OK) == 0)
+    if (::access (picture.getFullPathName().toRawUTF8(), R_OK) != 0)
+        cases.push_back ({ picture, "CAN'T READ THIS PICTURE" });
+
+    for (const auto& c : cases)
     {
-        folder.deleteRecursively();
-        GTEST_SKIP() << "this user reads files without read permission";
+        const auto r = readFile (c.file);
+        EXPECT_FALSE (r.ok) << c.file.getFileName();
+        EXPECT_EQ (r.why, c.why) << c.file.getFileName();
     }
-    const auto r = readFile (picture);
-    EXPECT_EQ (r.why, "CAN'T READ THIS PICTURE");
     folder.deleteRecursively();
 }
+
+namespace
+{
+juce::MemoryBlock bytes (std::initializer_list<int> list)
+{
+    juce::MemoryBlock block;
+    for (const int b : list)
+        block.append (&b, 1);
+    return block;
+}
+
+void putBig32 (juce::MemoryOutputStream& out, uint32_t v)
+{
+    out.writeByte ((char) (v >> 24)); out.writeByte ((char) (v >> 16)); out.writeByte ((char) (v >> 8)); out.writeByte ((char) v);
+}
+
+uint32_t crc32Of (const uint8_t* p, size_t n)
+{
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < n; ++i)
+    {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+void pngChunk (juce::MemoryOutputStream& out, const char* type, const juce::MemoryBlock& data)
+{
+    putBig32 (out, (uint32_t) data.getSize());
+    juce::MemoryBlock typed (type, 4);
+    typed.append (data.getData(), data.getSize());
+    out.write (typed.getData(), typed.getSize());
+    putBig32 (out, crc32Of (static_cast<const uint8_t*> (typed.getData()), typed.getSize()));
+}
+
+// A PNG whose header claims the size given, with a few bytes of pixels.
+juce::MemoryBlock pngClaiming (uint32_t width, uint32_t height)
+{
+    juce::MemoryOutputStream header;
+    putBig32 (header, width);
+    putBig32 (header, height);
+    header.write ("\x08\x02\x00\x00\x00", 5);
+
+    juce::MemoryOutputStream out;
+    out.write ("\x89PNG\r\n\x1a\n", 8);
+    pngChunk (out, "IHDR", header.getMemoryBlock());
+    pngChunk (out, "IDAT", bytes ({ 0x78, 0x9c, 0x63, 0x60, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01 }));
+    pngChunk (out, "IEND", {});
+    return out.getMemoryBlock();
+}
+
+juce::File write (const juce::File& folder, const char* name, const juce::MemoryBlock& data)
+{
+    const auto file = folder.getChildFile (name);
+    file.replaceWithData (data.getData(), data.getSize());
+    return file;
+}
+}
+
+// Pictures that claim more pixels than can be used are refused from their headers,
+// before anything is decoded, in bounded memory.
+TEST (ReaderBadInput, HugeClaimsAreRefusedBeforeDecoding)
+{
+    const auto folder = testing::freshFolder ("claims");
+
+    // A 1 x 1 screen holding one 65535 x 65535 frame.
+    const auto gif = write (folder, "frame.gif", bytes ({
+        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0,
+        0x2c, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0,
+        2, 2, 0x4c, 0x01, 0, 0x3b }));
+    // A 1 x 1 frame placed at 65000, 65000 on a 1 x 1 screen.
+    const auto far = write (folder, "far.gif", bytes ({
+        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0,
+        0x2c, 0xe8, 0xfd, 0xe8, 0xfd, 1, 0, 1, 0, 0,
+        2, 2, 0x4c, 0x01, 0, 0x3b }));
+    const auto png = write (folder, "claim.png", pngClaiming (100000, 100000));
+    const auto wide = write (folder, "wide.png", pngClaiming (60000, 1));
+    // A bitmap whose header claims 40000 x 40000.
+    const auto bmp = write (folder, "claim.bmp", bytes ({
+        'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
+        40, 0, 0, 0, 0x40, 0x9c, 0, 0, 0x40, 0x9c, 0, 0, 1, 0, 24, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 255, 0, 0, 255, 0, 0 }));
+
+    // Found by fuzzing (a read of 14 s): a frame 11323 wide and 0 high placed 8224 down
+    // on a 1 x 1 screen, whose data runs past the end of the file. The decoder still
+    // grows its canvas to hold the frame.
+    const auto zeroHigh = write (folder, "zero-high.gif", bytes ({
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x3b, 0x2c, 0x00, 0x00,
+        0x20, 0x20, 0x3b, 0x2c, 0x00, 0x00, 0x15, 0x00, 0x63, 0x6e, 0x63, 0x6f, 0x75, 0x72, 0x00, 0x63,
+        0x75, 0x72, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00, 0x3b }));
+
+    ASSERT_TRUE (oska::test::PeakMemory::available());
+    for (const auto& file : { gif, far, png, wide, bmp, zeroHigh })
+    {
+        oska::test::PeakMemory meter;
+        const auto r = readFile (file);
+        EXPECT_LT (meter.peakGrowthBytes(), 64ll << 20) << file.getFileName();
+        EXPECT_FALSE (r.ok) << file.getFileName();
+        EXPECT_EQ (r.why, "CAN'T READ THIS PICTURE") << file.getFileName();
+    }
+
+    // The ordinary fixtures still read (the 20000 x 20000 one is within the limit).
+    for (const char* name : { "pic.gif", "huge.png" })
+        EXPECT_TRUE (readFile (need (name)).ok) << name;
+    folder.deleteRecursively();
+}
+
+// An OS/2 1.x bitmap (a 12-byte header with 16-bit sides): 2 x 2, 24 bits, bottom row
+// first: blue, green, then red, white.
+TEST (ReaderPicture, Os2BitmapsRead)
+{
+    const auto folder = testing::freshFolder ("os2");
+    const auto bmp = write (folder, "os2.bmp", bytes ({
+        'B', 'M', 42, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0,
+        12, 0, 0, 0, 2, 0, 2, 0, 1, 0, 24, 0,
+        255, 0, 0, 0, 255, 0, 0, 0,
+        0, 0, 255, 255, 255, 255, 0, 0 }));
+
+    const auto r = readFile (bmp);
+    ASSERT_TRUE (r.ok) << r.why;
+    ASSERT_EQ (r.record->width, 2);
+    ASSERT_EQ (r.record->height, 2);
+    const auto& p = r.record->picture;
+    EXPECT_EQ (p.getPixelAt (0, 0).getRed(), 255);
+    EXPECT_EQ (p.getPixelAt (1, 0).getBlue(), 255);
+    EXPECT_EQ (p.getPixelAt (1, 0).getGreen(), 255);
+    EXPECT_EQ (p.getPixelAt (0, 1).getBlue(), 255);
+    EXPECT_EQ (p.getPixelAt (0, 1).getRed(), 0);
+    EXPECT_EQ (p.getPixelAt (1, 1).getGreen(), 255);
+    EXPECT_EQ (p.getPixelAt (1, 1).getRed(), 0);
+    folder.deleteRecursively();
+}
+}
+}
+
+namespace oska::glimmora
+{
+// A picture read asks whether to stop while libvips decodes, and gives up when told:
+// here from the stop query's third call on, which only the decode's progress makes.
+TEST (ReaderPicture, StopEndsADecodeUnderWay)
+{
+    int calls = 0;
+    std::shared_ptr<const Media> record;
+    juce::String why;
+    const bool ok = media::readMedia (testing::fixture ("huge.png"), [&calls] { return ++calls >= 3; }, record, why);
+    EXPECT_FALSE (ok);
+    EXPECT_EQ (record, nullptr);
+    EXPECT_EQ (why, "STOPPED");
+    EXPECT_GE (calls, 3);
 }
 }

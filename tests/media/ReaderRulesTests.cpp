@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace oska::glimmora
@@ -20,6 +21,8 @@ public:
     bool starts = true;
     double duration = 10.0, rate = 30.0, rotation = 0.0;
     int width = 320, height = 240;
+    size_t sizeChangesAt = std::numeric_limits<size_t>::max();   // from this sample on:
+    int laterWidth = 0, laterHeight = 0;
     std::vector<double> times;          // presentation times of the samples
     Status endStatus = Status::completed;
 
@@ -57,8 +60,8 @@ public:
         return true;
     }
 
-    int getSampleWidth() const override { return width; }
-    int getSampleHeight() const override { return height; }
+    int getSampleWidth() const override { return current >= sizeChangesAt ? laterWidth : width; }
+    int getSampleHeight() const override { return current >= sizeChangesAt ? laterHeight : height; }
 
     bool scaleInto (juce::Image& destination) override
     {
@@ -179,6 +182,39 @@ TEST (ReaderRules, FrameSizesAfterTurning)
         const auto first = juce::ImageFileFormat::loadFrom (r.record->frames[0].getData(), r.record->frames[0].getSize());
         EXPECT_EQ (first.getWidth(), c.fw);
         EXPECT_EQ (first.getHeight(), c.fh);
+    }
+}
+
+// A stream whose frames change size mid-way keeps the first frame's size for every frame.
+TEST (ReaderRules, FramesThatChangeSizeTakeTheFirstFramesSize)
+{
+    struct Case { int w, h, laterW, laterH; double rotation; int fw, fh; };
+    const Case cases[] = {
+        { 640, 360, 1920, 1080, 0.0, 640, 360 },
+        { 1920, 1080, 320, 240, 0.0, 854, 480 },
+        { 1920, 1080, 640, 480, 90.0, 854, 1518 },
+    };
+    for (const auto& c : cases)
+    {
+        ScriptedVideo video;
+        video.width = c.w;
+        video.height = c.h;
+        video.laterWidth = c.laterW;
+        video.laterHeight = c.laterH;
+        video.rotation = c.rotation;
+        video.sizeChangesAt = 2;
+        video.times = evenTimes (24.0, 0.25);
+        const auto r = readWith (video);
+        ASSERT_TRUE (r.ok) << c.laterW;
+        ASSERT_EQ (r.record->frames.size(), 6u);
+        EXPECT_EQ (r.record->width, c.fw);
+        EXPECT_EQ (r.record->height, c.fh);
+        for (const auto& jpeg : r.record->frames)
+        {
+            const auto frame = juce::ImageFileFormat::loadFrom (jpeg.getData(), jpeg.getSize());
+            EXPECT_EQ (frame.getWidth(), c.fw) << c.laterW;
+            EXPECT_EQ (frame.getHeight(), c.fh) << c.laterW;
+        }
     }
 }
 

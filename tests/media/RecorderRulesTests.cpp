@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -125,6 +127,27 @@ TEST (RecorderStart, NamesTheStageThatFailedAndStaysIdle)
         { 2, folder.getChildFile ("c.mp4"), "THE SOUND'S FORMAT" },
         { 3, folder.getChildFile ("d.mp4"), "THE FILM WON'T START" },
     };
+    // Rates no device gives: refused before anything is made (0 and below mean 48000).
+    for (const double rate : { 7999.0, 768001.0, 1.0e7, 3.0e8, std::numeric_limits<double>::infinity() })
+    {
+        auto log = std::make_shared<Log>();
+        Recorder rec (fakeFactory (log));
+        juce::String error;
+        const auto film = folder.getChildFile ("rate.mp4");
+        EXPECT_FALSE (rec.start (film, rate, error)) << rate;
+        EXPECT_EQ (error, "THE SOUND'S RATE") << rate;
+        EXPECT_FALSE (rec.isRecording()) << rate;
+        EXPECT_FALSE (film.exists()) << rate;
+    }
+    for (const double rate : { 8000.0, 768000.0, std::numeric_limits<double>::quiet_NaN() })
+    {
+        auto log = std::make_shared<Log>();
+        Recorder rec (fakeFactory (log));
+        juce::String error;
+        EXPECT_TRUE (rec.start (folder.getChildFile ("fine.mp4"), rate, error)) << rate << error;
+        rec.stop ({});
+    }
+
     for (const auto& c : cases)
     {
         auto log = std::make_shared<Log>();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 // Against a real PulseAudio server: the test command starts a private one with
@@ -18,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 using oska::glimmora::testing::pumpUntil;
 
 const juce::File kPaplay ("/usr/bin/paplay");
+const juce::File kPwPlay ("/usr/bin/pw-play");
 const juce::File kPulseaudio ("/usr/bin/pulseaudio");
 
 juce::File toneFile (const juce::File& folder, double hz)
@@ -131,6 +133,80 @@ TEST (TapLive, HearsTheWholeSystemAndOneApplicationAlone)
     EXPECT_FALSE (tap.start ("oska.test.tone", error));
     EXPECT_EQ (error, "PLAY SOMETHING IN IT FIRST, THEN PICK IT");
     tap.stop();
+    folder.deleteRecursively();
+}
+
+// Sets an environment variable for one scope and puts back what was there.
+struct ScopedVariable
+{
+    ScopedVariable (const char* n, const char* value) : name (n)
+    {
+        const char* old = std::getenv (n);
+        had = old != nullptr;
+        if (had)
+            before = old;
+        ::setenv (n, value, 1);
+    }
+    ~ScopedVariable()
+    {
+        if (had)
+            ::setenv (name, before.c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
+    const char* name;
+    bool had = false;
+    std::string before;
+};
+
+// An application that plays through PipeWire itself, not through its PulseAudio
+// server: its stream has no process id of its own, only its client has one. The test
+// command starts a private PipeWire and names it in OSKA_TEST_PIPEWIRE_RUNTIME (for
+// pw-play) and OSKA_TEST_PIPEWIRE_SERVER (its PulseAudio server, for the tap).
+TEST (TapLive, AnApplicationPlayingThroughPipeWireDirectlyIsListedAndHeardAsOne)
+{
+    const char* runtime = std::getenv ("OSKA_TEST_PIPEWIRE_RUNTIME");
+    const char* server = std::getenv ("OSKA_TEST_PIPEWIRE_SERVER");
+    if (runtime == nullptr || server == nullptr || ! kPwPlay.existsAsFile())
+    {
+        const char* ci = std::getenv ("CI");
+        if (ci != nullptr && juce::String (ci) == "true")
+            FAIL() << "the test command starts a private PipeWire with pw-play";
+        GTEST_SKIP() << "no private PipeWire (the test command starts one)";
+    }
+
+    const ScopedVariable pulse ("PULSE_SERVER", server);
+    const auto folder = juce::File::createTempFile ("tap-pipewire");
+    folder.createDirectory();
+    const auto wav = toneFile (folder, 1000);
+
+    juce::ChildProcess player;
+    {
+        // pw-play finds PipeWire in its runtime folder; the tap keeps PULSE_SERVER.
+        const ScopedVariable pipewire ("XDG_RUNTIME_DIR", runtime);
+        ASSERT_TRUE (player.start (juce::StringArray { kPwPlay.getFullPathName(), wav.getFullPathName() }, 0));
+    }
+
+    SystemTap tap;
+    const juce::String id ("pw-cat");   // pw-play is pw-cat by another name
+    int entries = 0;
+    const bool listed = pumpUntil ([&]
+    {
+        entries = 0;
+        for (auto& a : tap.audibleApps())
+            if (a.id == id && a.playing)
+                ++entries;
+        return entries > 0;
+    }, 5000);
+    ASSERT_TRUE (listed) << "pw-play appears among the applications to hear";
+    EXPECT_EQ (entries, 1);
+
+    juce::String error;
+    ASSERT_TRUE (tap.start (id, error)) << error;
+    ASSERT_TRUE (hearSound (tap, 8192));
+    EXPECT_GT (powerAt (tap, 1000, 4096), 0.01);
+    tap.stop();
+    player.kill();
     folder.deleteRecursively();
 }
 

@@ -46,8 +46,6 @@ struct MapRig
     // A CC link of the user layer with its own word.
     void linkCc (int channel, int number, int target, std::uint32_t word)
     {
-        const auto cell = (size_t) oska::MidiMap::cellOf (channel, number);
-        map->userLayer.ccWord[cell].store (word);
-        map->userLayer.ccTarget[cell].store (target + 1);
+        map->addLink (oska::MidiMap::USER, oska::MidiMap::CC, channel, number, target, word);
     }
 };

@@ -214,7 +214,7 @@ TEST (MidiMapAudio, NrpnThroughDataEntry)
     controllerMap.setProperty ("name", "FADERS", nullptr).appendChild (actionLink, nullptr);
     tree.appendChild (controllerMap, nullptr);
     rig.map->fromTree (tree, false);
-    ASSERT_EQ (rig.map->nrpnLinks.load(), 3);
+    ASSERT_EQ (rig.map->getNrpnLinks(), 3);
 
     // A plain CC 6 link on channel 1, which holds no NRPN.
     rig.linkCc (1, 6, MapRig::kKnob2, MidiMap::kLearnedWord);
@@ -256,8 +256,8 @@ TEST (MidiMapAudio, LearnByControlChange)
     MapRig rig;
     // A controller-map link on the cell that will be learned, pointing elsewhere, and
     // one to the target that will be learned.
-    rig.map->mapLayer.ccTarget[(size_t) MidiMap::cellOf (3, 20)].store (MapRig::kKnob2 + 1);
-    rig.map->mapLayer.ccTarget[(size_t) MidiMap::cellOf (1, 90)].store (MapRig::kKnob + 1);
+    rig.map->addLink (MidiMap::MAP, MidiMap::CC, 3, 20, MapRig::kKnob2, 0);
+    rig.map->addLink (MidiMap::MAP, MidiMap::CC, 1, 90, MapRig::kKnob, 0);
 
     rig.map->armLearn (MapRig::kKnob);
     EXPECT_TRUE (rig.map->isLearning());
@@ -266,9 +266,9 @@ TEST (MidiMapAudio, LearnByControlChange)
     EXPECT_EQ (rig.map->takeLearned(), MidiMap::cellOf (3, 20) + 1);
     EXPECT_EQ (rig.map->takeLearned(), 0);
     EXPECT_EQ (rig.value (MapRig::kKnob), 0.0f) << "the learning message itself moves nothing";
-    EXPECT_EQ (rig.map->mapLayer.ccTarget[(size_t) MidiMap::cellOf (3, 20)].load(), 0);
-    EXPECT_EQ (rig.map->mapLayer.ccTarget[(size_t) MidiMap::cellOf (1, 90)].load(), 0);
-    EXPECT_EQ (rig.map->userLayer.ccWord[(size_t) MidiMap::cellOf (3, 20)].load(), MidiMap::kLearnedWord);
+    EXPECT_EQ (rig.map->getTarget (MidiMap::MAP, MidiMap::CC, 3, 20), -1);
+    EXPECT_EQ (rig.map->getTarget (MidiMap::MAP, MidiMap::CC, 1, 90), -1);
+    EXPECT_EQ (rig.map->getWord (MidiMap::USER, MidiMap::CC, 3, 20), MidiMap::kLearnedWord);
 
     rig.cc (3, 20, 127);
     EXPECT_EQ (rig.value (MapRig::kKnob), 1.0f);
@@ -309,7 +309,7 @@ TEST (MidiMapAudio, LearnByNote)
     rig.map->armLearn (MapRig::kKnob);
     rig.send ({ juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) });
     EXPECT_TRUE (rig.map->isLearning());
-    EXPECT_EQ (rig.map->notesRefused.load(), 1);
+    EXPECT_EQ (rig.map->getNotesRefused(), 1);
     EXPECT_EQ (rig.map->takeLearned(), 0);
 
     rig.map->armLearn (MapRig::kSwitch);
@@ -334,28 +334,28 @@ TEST (MidiMapAudio, LearnByNote)
     rig.send ({ juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100) });
     rig.send ({ juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100) });
     EXPECT_EQ (rig.map->takePendingAction(), 4);
-    EXPECT_EQ (rig.map->notesRefused.load(), 1);
+    EXPECT_EQ (rig.map->getNotesRefused(), 1);
 }
 
 TEST (MidiMapAudio, ProgramChangesCountersAndMissingTargets)
 {
     MapRig rig;
     rig.map->processMidi (juce::MidiBuffer());
-    EXPECT_EQ (rig.map->midiSeen.load(), 0) << "an empty block is not counted";
+    EXPECT_EQ (rig.map->getMidiSeen(), 0) << "an empty block is not counted";
 
     rig.send ({ juce::MidiMessage::programChange (4, 17), juce::MidiMessage::programChange (4, 18) });
-    EXPECT_EQ (rig.map->midiSeen.load(), 1);
+    EXPECT_EQ (rig.map->getMidiSeen(), 1);
     EXPECT_EQ (rig.map->takePendingProgram(), 18) << "the last one wins";
     EXPECT_EQ (rig.map->takePendingProgram(), -1);
 
     // Links to a null entry or to a target beyond the list are ignored.
     rig.linkCc (1, 1, MapRig::kMissing, MidiMap::kLearnedWord);
     rig.linkCc (1, 2, 400, MidiMap::kLearnedWord);
-    rig.map->userLayer.noteTarget[(size_t) MidiMap::cellOf (1, 1)].store (MapRig::kMissing + 1);
+    rig.map->addLink (MidiMap::USER, MidiMap::NOTE, 1, 1, MapRig::kMissing, 0);
     rig.send ({ juce::MidiMessage::controllerEvent (1, 1, 127), juce::MidiMessage::controllerEvent (1, 2, 127),
                 juce::MidiMessage::noteOn (1, 1, (juce::uint8) 127), juce::MidiMessage::midiClock(),
                 juce::MidiMessage::pitchWheel (1, 100) });
-    EXPECT_EQ (rig.map->midiSeen.load(), 2);
+    EXPECT_EQ (rig.map->getMidiSeen(), 2);
     EXPECT_EQ (rig.map->takePendingAction(), -1);
 }
 
@@ -425,15 +425,15 @@ TEST (MidiMapLinks, NrpnSlotsFillUpAndForgetClearsBothLayers)
 
     for (int n = 0; n < MidiMap::kNrpnSlots; ++n)
         map.readLink (juce::ValueTree ("LINK").setProperty ("channel", 1, nullptr).setProperty ("cc", n, nullptr)
-                          .setProperty ("param", "knob", nullptr), map.userLayer, MidiMap::NRPN);
-    EXPECT_EQ (map.userLayer.countNrpn(), MidiMap::kNrpnSlots);
+                          .setProperty ("param", "knob", nullptr), MidiMap::USER, MidiMap::NRPN);
+    EXPECT_EQ (map.countNrpn (MidiMap::USER), MidiMap::kNrpnSlots);
 
     // A new key finds no slot; a key already present takes the new target and word.
     map.readLink (juce::ValueTree ("LINK").setProperty ("channel", 1, nullptr).setProperty ("cc", 5000, nullptr)
-                      .setProperty ("param", "knob2", nullptr), map.userLayer, MidiMap::NRPN);
+                      .setProperty ("param", "knob2", nullptr), MidiMap::USER, MidiMap::NRPN);
     map.readLink (juce::ValueTree ("LINK").setProperty ("channel", 1, nullptr).setProperty ("cc", 7, nullptr)
                       .setProperty ("param", "knob2", nullptr).setProperty ("invert", true, nullptr),
-                  map.userLayer, MidiMap::NRPN);
+                  MidiMap::USER, MidiMap::NRPN);
 
     int toKnob2 = 0;
     for (const auto& link : map.getLinks())
@@ -444,12 +444,12 @@ TEST (MidiMapLinks, NrpnSlotsFillUpAndForgetClearsBothLayers)
             EXPECT_TRUE (link.invert);
         }
     EXPECT_EQ (toKnob2, 1);
-    EXPECT_EQ (map.userLayer.countNrpn(), MidiMap::kNrpnSlots);
+    EXPECT_EQ (map.countNrpn (MidiMap::USER), MidiMap::kNrpnSlots);
 
     // forget removes every link to its target in both layers, and keeps the others.
     rig.linkCc (1, 1, MapRig::kKnob, 0);
-    map.mapLayer.noteTarget[(size_t) MidiMap::cellOf (2, 2)].store (MapRig::kKnob + 1);
-    map.mapLayer.ccTarget[(size_t) MidiMap::cellOf (2, 3)].store (MapRig::kSwitch + 1);
+    map.addLink (MidiMap::MAP, MidiMap::NOTE, 2, 2, MapRig::kKnob, 0);
+    map.addLink (MidiMap::MAP, MidiMap::CC, 2, 3, MapRig::kSwitch, 0);
     map.setPersistent (false);
     map.forget (MapRig::kKnob);
 
@@ -458,6 +458,6 @@ TEST (MidiMapLinks, NrpnSlotsFillUpAndForgetClearsBothLayers)
     EXPECT_EQ (links[0].target, MapRig::kKnob2);
     EXPECT_EQ (links[1].target, MapRig::kSwitch);
     EXPECT_TRUE (links[1].fromMap);
-    EXPECT_EQ (map.nrpnLinks.load(), 1);
-    EXPECT_TRUE (map.undoSnapshot.isValid());
+    EXPECT_EQ (map.getNrpnLinks(), 1);
+    EXPECT_TRUE (map.getUndoSnapshot().isValid());
 }

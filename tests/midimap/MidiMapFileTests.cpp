@@ -1,8 +1,14 @@
 #include "MapRig.h"
 
+#include "common/PeakMemory.h"
 #include "oska/folders/UserFolders.h"
+#include "oska/xml/SafeXml.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
 
 using oska::MidiMap;
 
@@ -58,7 +64,7 @@ TEST (MidiMapFile, TreesRoundTripEveryField)
     FileRig rig;
     rig.linkCc (2, 7, MapRig::kKnob2, MidiMap::packWord (2, true, true, 0.25, 0.75));
     rig.map->linkUser (MidiMap::NRPN, 4, 9000, MapRig::kKnob);
-    rig.map->mapLayer.noteTarget[(size_t) MidiMap::cellOf (1, 60)].store (MapRig::kSwitch + 1);
+    rig.map->addLink (MidiMap::MAP, MidiMap::NOTE, 1, 60, MapRig::kSwitch, 0);
 
     juce::ValueTree withMap = rig.map->toTree();
     // A controller map needs a name to be written; give it one by reading it back.
@@ -72,7 +78,7 @@ TEST (MidiMapFile, TreesRoundTripEveryField)
     MapRig other;
     other.map->fromTree (withMap, false);
     EXPECT_EQ (other.map->getMapName(), "PADS 16");
-    EXPECT_EQ (other.map->nrpnLinks.load(), 1);
+    EXPECT_EQ (other.map->getNrpnLinks(), 1);
 
     const auto links = other.map->getLinks();
     ASSERT_EQ (links.size(), 3u);
@@ -80,7 +86,7 @@ TEST (MidiMapFile, TreesRoundTripEveryField)
     EXPECT_EQ (links[0].target, MapRig::kKnob2);
     EXPECT_EQ (links[0].mode, 2);
     EXPECT_TRUE (links[0].invert && links[0].pickup);
-    EXPECT_EQ (other.map->userLayer.ccWord[(size_t) MidiMap::cellOf (2, 7)].load(),
+    EXPECT_EQ (other.map->getWord (MidiMap::USER, MidiMap::CC, 2, 7),
                (3071u << 20) | (1024u << 8) | 16u | 8u | 2u);
     EXPECT_EQ (links[1].source, MidiMap::NRPN);
     EXPECT_EQ (links[1].channel, 4);
@@ -119,9 +125,9 @@ TEST (MidiMapFile, ReadingLimitsAndDrops)
     tree.appendChild (foreign, nullptr);
     tree.appendChild (juce::ValueTree ("SOMETHING"), nullptr);
 
-    const int generation = rig.map->generation.load();
+    const int generation = rig.map->getGeneration();
     rig.map->fromTree (tree, false);
-    EXPECT_EQ (rig.map->generation.load(), generation + 1);
+    EXPECT_EQ (rig.map->getGeneration(), generation + 1);
     EXPECT_TRUE (rig.map->getMapName().isEmpty()) << "a controller map whose links all failed has no name";
 
     const auto links = rig.map->getLinks();
@@ -138,7 +144,7 @@ TEST (MidiMapFile, ReadingLimitsAndDrops)
     // A tree of another type changes nothing.
     rig.map->fromTree (juce::ValueTree ("PAD"), false);
     EXPECT_EQ (rig.map->getLinks().size(), 3u);
-    EXPECT_EQ (rig.map->generation.load(), generation + 1);
+    EXPECT_EQ (rig.map->getGeneration(), generation + 1);
 }
 
 TEST (MidiMapFile, ParsesModeTexts)
@@ -162,7 +168,7 @@ TEST (MidiMapFile, SavesAndLoadsTheMapFile)
 
     rig.map->linkUser (MidiMap::CC, 1, 7, MapRig::kKnob);
     rig.map->forget (MapRig::kKnob2);   // forgetting nothing still snapshots and saves
-    EXPECT_TRUE (rig.map->undoSnapshot.isValid());
+    EXPECT_TRUE (rig.map->getUndoSnapshot().isValid());
     ASSERT_TRUE (file.existsAsFile());
 
     const auto text = file.loadFileAsString();
@@ -210,12 +216,12 @@ TEST (MidiMapFile, ABrokenOrForeignFileLeavesTheMapEmptyAndTheFileAsItWas)
         ASSERT_TRUE (file.replaceWithData (content, strlen (content)));
 
         MapRig fresh;
-        const int generation = fresh.map->generation.load();
+        const int generation = fresh.map->getGeneration();
         EXPECT_FALSE (fresh.map->loadDefault (why)) << what;
         EXPECT_TRUE (why.startsWith ("MIDI MAP  |  ")) << what;
         EXPECT_EQ (why, why.toUpperCase()) << what;
         EXPECT_TRUE (fresh.map->getLinks().empty()) << what;
-        EXPECT_EQ (fresh.map->generation.load(), generation) << what;
+        EXPECT_EQ (fresh.map->getGeneration(), generation) << what;
         juce::MemoryBlock kept;
         ASSERT_TRUE (file.loadFileAsData (kept));
         EXPECT_EQ (kept.toString(), juce::String (content)) << what << ": the file is kept";
@@ -260,4 +266,136 @@ TEST (MidiMapJobs, NamesAreTrimmedAndUpperCased)
     EXPECT_EQ (rig.map->findJob ("MAIN"), -1);
     EXPECT_EQ (rig.map->getProductName(), "OSKA TEST");
     EXPECT_TRUE (rig.map->isPersistent());
+}
+
+namespace
+{
+std::string repeated (const std::string& piece, int times)
+{
+    std::string s;
+    for (int i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+}
+
+// Hostile and damaged map files: each loads or is refused with its reason, costs a
+// bounded amount of memory, and is left as it was.
+TEST (MidiMapFile, HostileFilesLoadOrAreRefusedWithinBounds)
+{
+    FileRig rig;
+    const auto file = rig.map->defaultFile();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (oska::test::PeakMemory::available());
+
+    std::string attributes = "<MIDI_MAP><LINK";
+    for (int i = 0; i < 300000; ++i)
+        attributes += " a" + std::to_string (i) + "=\"1\"";
+    attributes += "/></MIDI_MAP>";
+
+    const juce::String kept = "  |  NO LINKS LOADED, THE FILE IS KEPT";
+    struct Case { const char* what; std::string content; juce::String why; };
+    const std::vector<Case> cases {
+        { "processing instruction then text", "<MIDI_MAP><?pi x?>x</MIDI_MAP>", "" },
+        { "15000 nested", "<MIDI_MAP>" + repeated ("<a>", 15000) + repeated ("</a>", 15000) + "</MIDI_MAP>",
+          "MIDI MAP  |  THE MAP FILE IS NESTED TOO DEEP" + kept },
+        { "40000 nested", repeated ("<MIDI_MAP>", 40000) + repeated ("</MIDI_MAP>", 40000),
+          "MIDI MAP  |  THE MAP FILE IS NESTED TOO DEEP" + kept },
+        { "300000 attributes", attributes, "MIDI MAP  |  THE MAP FILE HOLDS TOO MANY ATTRIBUTES" + kept },
+        { "entities", "<!DOCTYPE MIDI_MAP [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+                      "<MIDI_MAP><LINK param=\"&b;\"/></MIDI_MAP>",
+          "MIDI MAP  |  THE MAP FILE HOLDS A DOCUMENT TYPE" + kept },
+        { "beyond the size", "<MIDI_MAP>" + repeated (" ", 9 << 20) + "</MIDI_MAP>",
+          "MIDI MAP  |  THE MAP FILE IS TOO LARGE" + kept },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (file.replaceWithData (c.content.data(), c.content.size()));
+
+        MapRig fresh;
+        juce::String why;
+        oska::test::PeakMemory meter;
+        EXPECT_EQ (fresh.map->loadDefault (why), c.why.isEmpty()) << c.what;
+        EXPECT_LT (meter.peakGrowthBytes(), 128ll << 20) << c.what;
+        EXPECT_EQ (why, c.why) << c.what;
+        EXPECT_TRUE (fresh.map->getLinks().empty()) << c.what;
+        EXPECT_EQ ((size_t) file.getSize(), c.content.size()) << c.what << ": the file is kept";
+    }
+    file.deleteFile();
+
+    // A FIFO where the map belongs is neither read nor written: both would wait for ever.
+    ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+    MapRig fifo;
+    juce::String why;
+    EXPECT_FALSE (fifo.map->loadDefault (why));
+    EXPECT_EQ (why, "MIDI MAP  |  THE MAP FILE IS NOT A FILE" + kept);
+    fifo.map->linkUser (MidiMap::CC, 1, 7, MapRig::kKnob);
+    EXPECT_FALSE (fifo.map->saveDefault());
+    file.deleteFile();
+}
+
+// Numbers beyond int's range are limited, never wrapped into range; a range of 0 to 0
+// stays 0 to 0 through the file.
+TEST (MidiMapFile, NumbersAreLimitedBeforeTheyBecomeIntegers)
+{
+    struct Case { const char* channel; const char* cc; int wantChannel; int wantNumber; };
+    const Case cases[] = {
+        { "4294967297", "4294967303", 16, 127 },   // wrapped, these would read as 1 and 7
+        { "-4294967295", "-4294967289", 1, 0 },
+        { "1e300", "-1e300", 16, 0 },
+        { "nan", "inf", 1, 0 },                    // texts that are no number read as 0
+        { " 3 ", "20", 3, 20 },
+    };
+
+    for (const auto& c : cases)
+    {
+        MapRig rig;
+        juce::ValueTree tree ("MIDI_MAP");
+        tree.appendChild (juce::ValueTree ("LINK").setProperty ("channel", c.channel, nullptr)
+                                                  .setProperty ("cc", c.cc, nullptr)
+                                                  .setProperty ("param", "knob", nullptr), nullptr);
+        rig.map->fromTree (tree, false);
+        const auto links = rig.map->getLinks();
+        ASSERT_EQ (links.size(), 1u) << c.channel;
+        EXPECT_EQ (links[0].channel, c.wantChannel) << c.channel;
+        EXPECT_EQ (links[0].number, c.wantNumber) << c.cc;
+    }
+
+    for (const char* action : { "4294967296", "1e30", "-1", "nan" })
+    {
+        MapRig rig;
+        juce::ValueTree tree ("MIDI_MAP");
+        tree.appendChild (juce::ValueTree ("LINK").setProperty ("action", action, nullptr), nullptr);
+        rig.map->fromTree (tree, false);
+        EXPECT_TRUE (rig.map->getLinks().empty()) << action;
+    }
+
+    // Flags too: long digits are a number other than 0, not an int that wrapped to 0.
+    {
+        MapRig rig;
+        juce::ValueTree tree ("MIDI_MAP");
+        tree.appendChild (juce::ValueTree ("LINK").setProperty ("param", "knob", nullptr)
+                                                  .setProperty ("invert", "4294967296", nullptr)
+                                                  .setProperty ("pickup", "0", nullptr), nullptr);
+        rig.map->fromTree (tree, false);
+        const auto links = rig.map->getLinks();
+        ASSERT_EQ (links.size(), 1u);
+        EXPECT_TRUE (links[0].invert);
+        EXPECT_FALSE (links[0].pickup);
+    }
+
+    MapRig rig;
+    rig.linkCc (1, 7, MapRig::kKnob, MidiMap::packWord (0, false, false, 0.0, 0.0));
+    const auto xml = rig.map->toTree().createXml();
+    juce::String why;
+    const auto back = oska::xml::parse (xml->toString(), why);
+    ASSERT_NE (back, nullptr) << why;
+    MapRig other;
+    other.map->fromTree (juce::ValueTree::fromXml (*back), false);
+    const auto links = other.map->getLinks();
+    ASSERT_EQ (links.size(), 1u);
+    EXPECT_EQ (links[0].min, 0.0f);
+    EXPECT_EQ (links[0].max, 0.0f);
+    EXPECT_EQ (MidiMap::decodeWord (other.map->getWord (MidiMap::USER, MidiMap::CC, 1, 7)).max, 0.0f);
 }
