@@ -384,7 +384,8 @@ void OskaGlimmoraProcessor::setWords (const juce::String& text)
     if (! file.getParentDirectory().createDirectory())
         return;
     const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    const auto bytes = state::wordsFileText (remembered).toUTF8();
+    const auto fileText = state::wordsFileText (remembered);
+    const auto bytes = fileText.toUTF8();
     if (temporary.getFile().replaceWithData (bytes.getAddress(), bytes.sizeInBytes() - 1))
         (void) temporary.overwriteTargetFileWithTemporary();
 }
