@@ -214,10 +214,17 @@ TEST (ProcessorDocument, AnUnreadableBlockChangesNothing)
         blocks.push_back (blockOf ("not xml at all"));
     }
 
+    juce::String said;
+    processor->onSay = [&said] (const juce::String& text) { said = text; };
     for (size_t i = 0; i < blocks.size(); ++i)
     {
+        said.clear();
         restore (*processor, blocks[i]);
         EXPECT_EQ (stateOf (*processor).toString(), good) << "block " << i;
+        if (blocks[i].getSize() > 0)  // no bytes at all is no state, not a broken one
+        {
+            EXPECT_TRUE (said.startsWith ("SAVED STATE NOT READ: ") && said.length() > 22) << "block " << i << ": " << said;
+        }
     }
     processor->setStateInformation (nullptr, 100);
     EXPECT_EQ (stateOf (*processor).toString(), good);
