@@ -98,8 +98,8 @@ OskaGlimmoraProcessor::OskaGlimmoraProcessor()
     writeProductDescription();
     pool.onChange = [this] { poolChanged(); };
     startTimer (100);
-    wordStore.readRemembered (oska::folders::library().getChildFile ("OMBREL WORKS")
-                                  .getChildFile ("OSKA GLIMMORA words.txt"));
+    random.setSeedRandomly();
+    wordStore.readRemembered (getWordsFile());
 }
 
 OskaGlimmoraProcessor::~OskaGlimmoraProcessor()
@@ -143,6 +143,7 @@ void OskaGlimmoraProcessor::setCurrentProgram (int program)
 {
     if (program == held.factoryIndex)
         return;
+    loadFactoryPreset (program);
 }
 
 const juce::String OskaGlimmoraProcessor::getProgramName (int program)
@@ -188,11 +189,7 @@ void OskaGlimmoraProcessor::runMidi()
 
 void OskaGlimmoraProcessor::setSyncMode (int mode)
 {
-    sync.setMode (mode);
-    const int latency = SyncSettings::latencyFor (mode, getSampleRate() > 0.0 ? getSampleRate() : 48000.0,
-                                                  isStandalone());
-    sync.setReportedLatency (latency);
-    setLatencySamples (latency);
+    applySyncMode (mode);
 }
 
 //==============================================================================
@@ -236,6 +233,11 @@ juce::File OskaGlimmoraProcessor::getUserPresetFolder()
 {
     return oska::folders::music().getChildFile ("Ombrel Works").getChildFile ("OSKA GLIMMORA")
         .getChildFile ("Presets");
+}
+
+juce::File OskaGlimmoraProcessor::getWordsFile()
+{
+    return oska::folders::library().getChildFile ("OMBREL WORKS").getChildFile ("OSKA GLIMMORA words.txt");
 }
 
 void OskaGlimmoraProcessor::buildPadEngine()

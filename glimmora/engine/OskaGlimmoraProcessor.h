@@ -20,6 +20,7 @@
 #include "glimmora/media/SystemTap.h"
 #include "glimmora/state/Ferry.h"
 #include "glimmora/state/LockTable.h"
+#include "glimmora/state/RandomRoll.h"
 #include "oska/midimap/MidiMap.h"
 #include "oska/pad/PadEngine.h"
 
@@ -28,6 +29,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 // The instrument's audio processor: owns the reaction engine and everything the audio
 // thread runs, the parameter state and the undo history; the picture views and the
@@ -50,6 +52,19 @@ public:
         juce::String name { "INIT" };
         int factoryIndex = 0;
     };
+
+    // What INIT resets besides the parameters.
+    struct Beside
+    {
+        juce::String words;
+        int start = 0;        // SYNC start: 0 by hand, 1 MIDI clock, 2 the sound
+        bool paused = false;  // the by-hand transport stands still
+        int mode = 1;         // SYNC mode: 1 TIGHT, 0 LIVE
+        int nudge = 0;        // milliseconds
+    };
+
+    using ValueSet = oska::glimmora::ValueSet;
+    using ShoreSet = std::array<std::optional<oska::glimmora::Shores::Shore>, oska::glimmora::Shores::kCount>;
 
     OskaGlimmoraProcessor();
     ~OskaGlimmoraProcessor() override;
@@ -80,8 +95,8 @@ public:
     void setCurrentProgram (int program) override;
     const juce::String getProgramName (int program) override;
     void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    void getStateInformation (juce::MemoryBlock& dest) override;
+    void setStateInformation (const void* data, int size) override;
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
     // oska::glimmora::ScreenSource
@@ -154,6 +169,74 @@ public:
     // Music / "Ombrel Works" / "OSKA GLIMMORA" / "Presets"; the pad templates live
     // in its parent.
     static juce::File getUserPresetFolder();
+    // Library / "OMBREL WORKS" / "OSKA GLIMMORA words.txt".
+    static juce::File getWordsFile();
+
+    //==============================================================================
+    // The document. Every operation below runs on the message thread.
+
+    // The parameter tree with presetName, factory, version and LOCKS: the saved state's
+    // first part and the whole of a user preset file.
+    juce::ValueTree makeStateTree();
+    // The parameter values of a user preset file; none when the file is not one.
+    static std::optional<ValueSet> filePresetValues (const juce::File& file);
+
+    // Every row's current value in its own units.
+    ValueSet knobs() const;
+
+    // Loads a factory preset as one undo step; an index outside the table does nothing.
+    void loadFactoryPreset (int index);
+    // The rows a preset must not change, copied from the knobs into the set.
+    void keepPerformer (ValueSet& values, bool keepGenerator) const;
+    // Moves every row that differs by more than 1e-6, each inside its own gesture, and
+    // writes the values into the tree so that they join the open transaction.
+    void applyValues (const ValueSet& values);
+    // Files the change of the held preset from before to the current one in the open
+    // transaction; the caller has already set the new one.
+    void addHeldStep (const Held& before);
+    void setHeld (const Held& newHeld) { held = newHeld; }
+    // QUIETO on or off as its own undo step.
+    void toggleFreeze();
+    Beside getBeside() const;
+    void putBeside (const Beside& beside);
+
+    // Step locks.
+    int locksOn (int step) const;
+    void beginLockEdit (int step);
+    void endLockEdit();
+    void clearLocks (int step);
+    static oska::glimmora::LockTable locksFromTree (const juce::ValueTree& tree);
+    void swapLocks (const oska::glimmora::LockTable& table);
+
+    // Shores.
+    static bool vaivenNeverMoves (int row) noexcept;
+    // The rows a shore taken from knobs, a preset or a file leaves empty.
+    static bool takenShoreLeavesEmpty (int row) noexcept;
+    ShoreSet copyShores() const;
+    void putShores (const ShoreSet& set);
+    void changeShores (const ShoreSet& set, const juce::String& name, bool newTransaction);
+    void takeShoreFromKnobs (int place);
+    void takeShoreFromFactory (int place, int index);
+    void takeShoreFromFile (int place, const juce::File& file);
+    // BY HAND on shore place 1..7; returns the status line, empty for another place.
+    juce::String beginShoreEdit (int place);
+    void endShoreEdit();
+    int getShoreEditPlace() const noexcept { return shoreEditPlace.load(); }
+
+    // RANDOM and RESET.
+    void roll (const juce::StringArray& ids, float amount);
+    oska::glimmora::state::RandomMemory& getRandomMemory() noexcept { return randomMemory; }
+    void setRandomSeed (juce::int64 seed) { random.setSeed (seed); }
+    // Resets the ticked groups as one undo step; false when nothing was to reset.
+    bool applyReset (const juce::StringArray& ids);
+    // The RESET dock's callback: applyReset and the hint it shows.
+    juce::String resetFromDock (const juce::StringArray& ids);
+
+    // Pool and words.
+    void swapPool (const juce::Array<juce::File>& files);
+    void addMedia (const juce::Array<juce::File>& files);
+    void moveMedia (int from, int to);
+    void setWords (const juce::String& text);
 
     // The standalone application never sounds and keeps no latency.
     bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
@@ -199,6 +282,11 @@ private:
     void buildMidiMap();
     void writeProductDescription();
 
+    void setHeldRaw (const Held& h) { held = h; }
+    void setRow (int row, float value);
+    void flushParameters();
+    void applySyncMode (int mode);
+
     juce::UndoManager undoManager { 30000, 50 };
     juce::AudioProcessorValueTreeState parameters;
     std::array<juce::RangedAudioParameter*, kRows> rowParameters {};
@@ -243,6 +331,11 @@ private:
     oska::glimmora::Shores shores;
 
     Held held;
+    ValueSet lockSnapshot {};
+    std::atomic<int> shoreEditPlace { -1 };
+    ValueSet shoreSnapshot {};
+    oska::glimmora::state::RandomMemory randomMemory;
+    juce::Random random;
     EditorFactory editorFactory = nullptr;
 
     std::unique_ptr<oska::MidiMap> midiMap;

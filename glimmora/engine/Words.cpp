@@ -1,6 +1,7 @@
 #include "glimmora/engine/Words.h"
 
 #include "glimmora/engine/ProcessorJobs.h"
+#include "glimmora/state/DocumentEdits.h"
 
 namespace oska::glimmora
 {
@@ -14,6 +15,14 @@ void Words::setText (const juce::String& newText)
 {
     const juce::SpinLock::ScopedLockType hold (lock);
     wordsText = newText;
+}
+
+juce::StringArray Words::setAndRemember (const juce::String& newText)
+{
+    const juce::SpinLock::ScopedLockType hold (lock);
+    wordsText = newText;
+    state::rememberWords (rememberedWords, newText);
+    return rememberedWords;
 }
 
 juce::StringArray Words::remembered() const

@@ -14,6 +14,10 @@ public:
 
     juce::StringArray remembered() const;
 
+    // Sets the text and feeds its words to the remembered words; returns a copy of the
+    // list for the words file, which the caller writes outside the lock.
+    juce::StringArray setAndRemember (const juce::String& newText);
+
     // Reads the remembered words from a words file: one phrase per line. A missing
     // file leaves none. Message thread.
     void readRemembered (const juce::File& file);

@@ -1,6 +1,7 @@
 #include "glimmora/state/LockTable.h"
 
 #include "glimmora/catalogue/Rows.h"
+#include "glimmora/state/StateElements.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +46,7 @@ LockTable locksFromTree (const juce::ValueTree& tree)
 
     for (const auto& child : tree)
     {
-        const int step = child.hasProperty ("step") ? (int) child.getProperty ("step") : -1;
+        const int step = state::readWhole (child.getProperty ("step"), -1, -1, LockTable::kSteps);
         if (step < 0 || step >= LockTable::kSteps)
             continue;
 
@@ -53,8 +54,16 @@ LockTable locksFromTree (const juce::ValueTree& tree)
         if (row < 0 || ! isLockable (row))
             continue;
 
-        const float value = child.hasProperty ("value") ? (float) (double) child.getProperty ("value") : 0.0f;
-        table.steps[(size_t) step][(size_t) row] = value;
+        // A file may hold any number here; the step reads it as a row value, so it is
+        // kept within the row's range, and one that is not finite locks nothing.
+        const double value = state::readNumber (child.getProperty ("value"), child.hasProperty ("value")
+                                                                                  ? std::numeric_limits<double>::quiet_NaN()
+                                                                                  : 0.0);
+        if (std::isnan (value))
+            continue;
+
+        const auto& spec = getParamSpec (row);
+        table.steps[(size_t) step][(size_t) row] = (float) juce::jlimit ((double) spec.min, (double) spec.max, value);
     }
 
     return table;

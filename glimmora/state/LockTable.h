@@ -35,8 +35,9 @@ LockTable emptyLocks() noexcept;
 
 // The locks held in the children of a LOCKS tree ("step", "id", "value" on each
 // child, whatever its type): steps outside 0..31, unknown ids and rows that cannot
-// be locked are skipped; a missing value locks at 0; a later child for the same step
-// and row wins.
+// be locked are skipped; a missing value locks at 0, a value that is not a finite number
+// locks nothing and the others are kept within the row's range; a later child for the
+// same step and row wins.
 LockTable locksFromTree (const juce::ValueTree& tree);
 
 // The table shared between the message thread and the audio thread. The message

@@ -184,6 +184,8 @@ public:
     // What the threads share, as counts: whole-map changes, blocks that carried MIDI,
     // notes refused while learning a knob, NRPN slots used on both sides.
     int getGeneration() const noexcept { return generation.load(); }
+    // Controllers pick their parameters up afresh after a whole set of values moved.
+    void raiseGeneration() noexcept { ++generation; }
     int getMidiSeen() const noexcept { return midiSeen.load(); }
     int getNotesRefused() const noexcept { return notesRefused.load(); }
     int getNrpnLinks() const noexcept { return nrpnLinks.load(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -12,6 +13,9 @@ int main (int argc, char** argv)
     std::string home = "/tmp/oska-test-home-XXXXXX";
     if (mkdtemp (home.data()) != nullptr)
         setenv ("HOME", home.c_str(), 1);
+
+    // Letter case follows Unicode, as in the application (Ñ, Á and Ø upper-case too).
+    std::setlocale (LC_CTYPE, "C.UTF-8");
 
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <csignal>
 #include <spawn.h>
@@ -39,6 +40,97 @@ int waitFor (pid_t child, double seconds)
     return -1;
 }
 }
+
+#ifdef OSKA_STANDALONE_PATH
+namespace
+{
+// Starts the application, lets it run for a moment and quits it with SIGTERM; the
+// wait status, or -1 when it would not quit.
+int runOnce (const juce::File& home, const juce::File& feed)
+{
+    const auto oldHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    setenv ("GLIMMORA_FEED", feed.getFullPathName().toRawUTF8(), 1);
+    const std::string path = juce::File (OSKA_STANDALONE_PATH).getFullPathName().toStdString();
+    char* argv[] = { const_cast<char*> (path.c_str()), nullptr };
+    pid_t child = -1;
+    const int spawned = posix_spawn (&child, path.c_str(), nullptr, nullptr, argv, environ);
+    unsetenv ("GLIMMORA_FEED");
+    setenv ("HOME", oldHome.toRawUTF8(), 1);
+    if (spawned != 0)
+        return -1;
+
+    (void) waitFor (child, 2.5);
+    ::kill (child, SIGTERM);
+    int status = waitFor (child, 20.0);
+    if (status == -1)
+    {
+        ::kill (child, SIGKILL);
+        ::waitpid (child, &status, 0);
+        return -1;
+    }
+    return status;
+}
+
+juce::File settingsFile (const juce::File& home)
+{
+    return home.getChildFile (".config").getChildFile ("OSKA GLIMMORA.settings");
+}
+
+// The state block the shell keeps, as its XML tree.
+std::unique_ptr<juce::XmlElement> keptState (const juce::File& home)
+{
+    const auto settings = juce::parseXML (settingsFile (home));
+    if (settings == nullptr)
+        return nullptr;
+    for (auto* value : settings->getChildIterator())
+        if (value->getStringAttribute ("name") == "filterState")
+        {
+            juce::MemoryBlock block;
+            if (! block.fromBase64Encoding (value->getStringAttribute ("val")) || block.getSize() < 9)
+                return nullptr;
+            return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        }
+    return nullptr;
+}
+}
+
+TEST (Standalone, KeepsItsStateAcrossAQuit)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no display";
+
+    const auto home = juce::File::createTempFile ("glimmora-home");
+    ASSERT_TRUE (home.createDirectory());
+    const auto feed = makeFeed();
+
+    ASSERT_EQ (runOnce (home, feed), 0);
+    auto state = keptState (home);
+    ASSERT_NE (state, nullptr) << "no state in " << settingsFile (home).getFullPathName();
+    ASSERT_TRUE (state->hasTagName ("OSKA_GLIMMORA"));
+
+    // Change what the shell keeps, as a user's session would have, and start again:
+    // the second run restores it at start and writes it back at its quit.
+    state->getChildByName ("WORDS")->setAttribute ("text", "KEPT ACROSS THE QUIT");
+    state->setAttribute ("presetName", "Cometa");
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*state, block);
+    auto settings = juce::parseXML (settingsFile (home));
+    for (auto* value : settings->getChildIterator())
+        if (value->getStringAttribute ("name") == "filterState")
+            value->setAttribute ("val", block.toBase64Encoding());
+    ASSERT_TRUE (settings->writeTo (settingsFile (home)));
+
+    ASSERT_EQ (runOnce (home, feed), 0);
+    state = keptState (home);
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (state->getChildByName ("WORDS")->getStringAttribute ("text"), "KEPT ACROSS THE QUIT");
+    EXPECT_EQ (state->getStringAttribute ("presetName"), "Cometa");
+
+    home.deleteRecursively();
+    feed.deleteFile();
+}
+#endif
 
 TEST (Standalone, RunsWithAFeedAndQuitsCleanlyOnSigterm)
 {

@@ -1,0 +1,186 @@
+#include "glimmora/engine/OskaGlimmoraProcessor.h"
+
+#include "glimmora/catalogue/Rows.h"
+#include "glimmora/state/FactoryPresets.h"
+#include "glimmora/state/PresetValues.h"
+#include "glimmora/state/StateBlock.h"
+#include "glimmora/state/StateElements.h"
+#include "glimmora/state/StateRestore.h"
+#include "oska/xml/SafeXml.h"
+
+#include <cmath>
+
+using namespace oska::glimmora;
+
+namespace
+{
+const char* const kVersion = "0.28.2";
+
+// A saved state may be large (64 pool paths, every lock of every step), but never
+// the size of a film.
+oska::xml::Limits stateLimits()
+{
+    oska::xml::Limits limits;
+    limits.maxBytes = 16 * 1024 * 1024;
+    return limits;
+}
+
+juce::ValueTree locksTree (const LockTable& table)
+{
+    juce::ValueTree locks ("LOCKS");
+    for (int step = 0; step < LockTable::kSteps; ++step)
+        for (int row = 0; row < kParamCount; ++row)
+        {
+            const float value = table.steps[(size_t) step][(size_t) row];
+            if (std::isnan (value))
+                continue;
+            juce::ValueTree lock ("LOCK");
+            lock.setProperty ("step", step, nullptr);
+            lock.setProperty ("id", getParamSpec (row).id, nullptr);
+            lock.setProperty ("value", value, nullptr);
+            locks.appendChild (lock, nullptr);
+        }
+    return locks;
+}
+}
+
+juce::ValueTree OskaGlimmoraProcessor::makeStateTree()
+{
+    auto tree = parameters.copyState();
+    tree.setProperty ("presetName", held.name, nullptr);
+    tree.setProperty ("factory", held.factoryIndex, nullptr);
+    tree.setProperty ("version", kVersion, nullptr);
+
+    // The lock is held for one copy only; the elements are built from the copy.
+    const auto table = locks.copy();
+    tree.appendChild (locksTree (table), nullptr);
+    return tree;
+}
+
+void OskaGlimmoraProcessor::getStateInformation (juce::MemoryBlock& dest)
+{
+    auto tree = makeStateTree();
+    tree.appendChild (midiMap != nullptr ? midiMap->toTree() : juce::ValueTree ("MIDI_MAP"), nullptr);
+
+    state::MidiSettings midi;
+    midi.channel = midiSettings.receiveChannel();
+    midi.programChange = midiSettings.programChange();
+    midi.thru = midiSettings.thru();
+    midi.outChannel = midiSettings.outChannel();
+    tree.appendChild (state::writeMidiSettings (midi), nullptr);
+
+    state::StoredShores stored;
+    for (size_t place = 1; place < (size_t) Shores::kCount; ++place)
+        if (const auto& shore = shores[place]; shore.has_value())
+            stored[place] = state::StoredShore { shore->name, shore->values };
+    tree.appendChild (state::writeShores (stored), nullptr);
+
+    juce::StringArray paths;
+    for (const auto& file : pool.getFiles())
+        paths.add (file.getFullPathName());
+    tree.appendChild (state::writePool (paths), nullptr);
+    tree.appendChild (state::writeWords (wordStore.text()), nullptr);
+
+    state::SyncSettings syncValues;
+    syncValues.mode = sync.mode();
+    syncValues.nudge = sync.nudge();
+    syncValues.start = sync.start();
+    tree.appendChild (state::writeSync (syncValues), nullptr);
+
+    if (auto xml = tree.createXml())
+        state::writeBlock (*xml, dest);
+}
+
+void OskaGlimmoraProcessor::setStateInformation (const void* data, int size)
+{
+    if (data == nullptr || size <= 0)
+        return;
+
+    // An unreadable state changes nothing; the status line says why.
+    const auto refuse = [this] (const juce::String& why)
+    {
+        if (onSay)
+            onSay ("SAVED STATE NOT READ: " + why);
+    };
+
+    juce::String text, why;
+    if (! state::blockText (data, (size_t) size, text, why))
+        return refuse (why);
+
+    const auto xml = oska::xml::parse (text, why, stateLimits());
+    if (xml == nullptr)
+        return refuse (why);
+
+    const auto root = juce::ValueTree::fromXml (*xml);
+    if (! root.isValid())
+        return;
+
+    // Everything is read and checked first; from here on the plan is only applied.
+    const auto plan = state::planRestore (root, (int) getFactoryPresets().size());
+
+    midiSettings.setReceiveChannel (plan.midi.channel);
+    midiSettings.setProgramChange (plan.midi.programChange);
+    midiSettings.setThru (plan.midi.thru);
+    midiSettings.setOutChannel (plan.midi.outChannel);
+
+    if (plan.words.has_value())
+        wordStore.setText (*plan.words);
+
+    applySyncMode (plan.sync.mode);
+    sync.setNudge (plan.sync.nudge);
+    sync.setStart (plan.sync.start);
+
+    if (plan.pool.has_value())
+    {
+        juce::Array<juce::File> files;
+        for (const auto& path : *plan.pool)
+            if (juce::File::isAbsolutePath (path))
+                files.add (juce::File (path));
+        pool.setFiles (files);
+    }
+
+    if (plan.ownProduct)
+    {
+        held.name = plan.heldName;
+        held.factoryIndex = plan.heldFactory;
+
+        lockEditStep.store (-1);
+        locks.replace (plan.locks);
+
+        parameters.replaceState (plan.parameters.createCopy());
+        randomMemory.forget();
+    }
+
+    if (plan.midiMap.has_value() && midiMap != nullptr)
+        midiMap->fromTree (*plan.midiMap, true);
+
+    if (plan.shores.has_value())
+    {
+        ShoreSet set;
+        for (size_t place = 1; place < (size_t) Shores::kCount; ++place)
+            if (const auto& shore = (*plan.shores)[place]; shore.has_value())
+                set[place] = Shores::Shore { shore->name, shore->values };
+        putShores (set);
+    }
+}
+
+void OskaGlimmoraProcessor::applySyncMode (int mode)
+{
+    sync.setMode (mode);
+    const double rate = getSampleRate();
+    const int latency = (mode == 1 && ! isStandalone())
+                            ? (rate > 0.0 ? juce::roundToInt (0.025 * rate) : 1200)
+                            : 0;
+    sync.setReportedLatency (latency);
+    if (getLatencySamples() != latency)
+        setLatencySamples (latency);
+}
+
+std::optional<ValueSet> OskaGlimmoraProcessor::filePresetValues (const juce::File& file)
+{
+    juce::String why;
+    const auto xml = oska::xml::read (file, why);
+    if (xml == nullptr)
+        return std::nullopt;
+    return state::presetValues (*xml);
+}
