@@ -165,7 +165,7 @@ bool PictureDecoderVips::gifFramesAreUsable (const juce::MemoryBlock& head)
     skipTable (p[10]);
     while (at < size)
     {
-        // A trailer does not end the walk: a decoder may read on past it.
+        // A trailer does not end the walk: the decoder may read on past it.
         const uint8_t kind = p[at++];
         if (kind == 0x3b)
             continue;
@@ -187,10 +187,8 @@ bool PictureDecoderVips::gifFramesAreUsable (const juce::MemoryBlock& head)
             ++at;   // the LZW code size
             skipSubBlocks();
         }
-        else
-        {
-            return true;   // what follows is no block: the decoder decides
-        }
+        // Any other byte is no block; the decoder steps over such bytes to the next one,
+        // so the walk does too.
     }
     return true;
 }

@@ -35,8 +35,9 @@ struct Pool::Shared
     int readersRunning = 0;
     std::atomic<bool> stopping { false };
 
-    // The pool that announces changes; message thread only, null once it is gone.
-    Pool* owner = nullptr;
+    // The pool that announces changes, null once it is gone (atomic: the pool may go on
+    // another thread than the one its announcements run on).
+    std::atomic<Pool*> owner { nullptr };
 
     void publish (const juce::File& file, bool ok, const std::shared_ptr<const Media>& record, const juce::String& why)
     {
@@ -63,8 +64,9 @@ struct Pool::Shared
         juce::MessageManager::callAsync ([weak]
         {
             const auto self = weak.lock();
-            if (self != nullptr && self->owner != nullptr && self->owner->onChange)
-                self->owner->onChange();
+            auto* pool = self != nullptr ? self->owner.load() : nullptr;
+            if (pool != nullptr && pool->onChange)
+                pool->onChange();
         });
     }
 
@@ -106,7 +108,7 @@ struct Pool::Shared
 
 Pool::Pool() : shared (std::make_shared<Shared>())
 {
-    shared->owner = this;
+    shared->owner.store (this);
     shared->readersRunning = Shared::kReaders;
     for (int i = 0; i < Shared::kReaders; ++i)
         readers.emplace_back (Shared::readLoop, shared);
@@ -116,7 +118,7 @@ Pool::~Pool()
 {
     // Queued reads go; running ones are asked to stop (a video at its next frame, a
     // picture at libvips' next tile) and waited for a moment only.
-    shared->owner = nullptr;
+    shared->owner.store (nullptr);
     {
         const std::lock_guard<std::mutex> l (shared->queueLock);
         shared->stopping.store (true);

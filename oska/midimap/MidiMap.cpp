@@ -248,6 +248,7 @@ void MidiMap::linkUser (Source source, int channel, int number, int target) noex
     number = std::clamp (number, 0, source == NRPN ? 16383 : 127);
 
     removeTarget (target);
+    learnsMade.fetch_add (1);
 
     switch (source)
     {
@@ -268,10 +269,58 @@ void MidiMap::linkUser (Source source, int channel, int number, int target) noex
 
 void MidiMap::forget (int target)
 {
-    undoSnapshot = toTree();
+    takeUndoSnapshot();
     removeTarget (target);
     recountNrpn();
     saveDefault();
+}
+
+//==============================================================================
+// One level of undo, and what learning left behind.
+
+void MidiMap::takeUndoSnapshot()
+{
+    // Counted first: a link learned while the tree is being built leaves the snapshot
+    // stale rather than one that silently lacks it.
+    learnsAtSnapshot = learnsMade.load();
+    undoSnapshot = toTree();
+}
+
+juce::ValueTree MidiMap::getUndoSnapshot() const
+{
+    return learnsAtSnapshot == learnsMade.load() ? undoSnapshot : juce::ValueTree();
+}
+
+bool MidiMap::undoLastChange()
+{
+    const auto tree = getUndoSnapshot();
+    undoSnapshot = {};
+
+    if (! tree.isValid())
+        return false;
+
+    fromTree (tree, true);
+    return true;
+}
+
+std::optional<MidiMap::Link> MidiMap::takeLearnedLink()
+{
+    const int value = learned.exchange (0);
+    const int cell = (value & 0xffff) - 1;
+
+    if (value <= 0 || cell < 0 || cell >= kCells)
+        return std::nullopt;
+
+    Link link;
+    link.channel = cell / 128 + 1;
+    link.number = cell % 128;
+    link.source = value / kNoteLearned == 1 ? NOTE : CC;
+    link.target = (link.source == NOTE ? userLayer.noteTarget : userLayer.ccTarget)[(size_t) cell].load() - 1;
+
+    // Whatever the snapshot held predates this link.
+    undoSnapshot = {};
+    saveDefault();
+    return link;
 }
 
 std::vector<MidiMap::Link> MidiMap::getLinks() const

@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace oska
@@ -120,6 +122,10 @@ public:
 
     // What the audio thread left for the message thread; each is taken once.
     int takeLearned() noexcept { return learned.exchange (0); }          // cell + 1 (+ 65536 for a note), 0 none
+    // The link the audio thread learned last, taken once, as the status line names it
+    // (absolute, 0 to 1, no flags); the map file is saved when there was one. Links
+    // learned within one call's interval report only the last.
+    std::optional<Link> takeLearnedLink();
     int takePendingAction() noexcept { return pendingAction.exchange (-1); }
     int takePendingProgram() noexcept { return pendingProgram.exchange (-1); }
 
@@ -184,8 +190,86 @@ public:
     int getNotesRefused() const noexcept { return notesRefused.load(); }
     int getNrpnLinks() const noexcept { return nrpnLinks.load(); }
 
-    // One level of undo for map changes; invalid when there is nothing to undo.
-    const juce::ValueTree& getUndoSnapshot() const noexcept { return undoSnapshot; }
+    // One level of undo for map changes (forgetting, loading a controller map): the
+    // whole map as it was before. A link learned since, or a restore of the whole map,
+    // makes it invalid: going back would silently drop what came after.
+    juce::ValueTree getUndoSnapshot() const;
+    bool canUndo() const { return getUndoSnapshot().isValid(); }
+    // Puts the snapshot back (both layers and the controller map's name) and saves; the
+    // snapshot is used up. False, changing nothing, when there is nothing to undo.
+    bool undoLastChange();
+
+    //==========================================================================
+    // Controller-map files ("*.oskamap", JSON), message thread.
+
+    // One physical control of a controller map, kept while the file loads.
+    struct Control
+    {
+        Source kind = CC;
+        int channel = 1;
+        int number = 0;
+        int mode = 0;
+    };
+
+    // The answer of loadControllerMap; message is the status text after "CONTROLLER  |  ".
+    struct LoadResult
+    {
+        bool ok = false;
+        int loaded = 0;       // links now in the controller-map layer
+        int skipped = 0;      // assignments that did not fit
+        juce::String name;
+        juce::String message;
+    };
+
+    // How well a template's "product" names this product: 0 not at all, 1 every
+    // product, 2 this product by name.
+    int matchesProduct (const juce::var& product) const;
+    // A controller map (of any version) with at least one template for this product.
+    bool fitsProduct (const juce::var& json) const;
+    // Every "*.oskamap" file under controllersFolder() (subfolders and hidden files
+    // included) that fits this product, sorted by name in natural order ignoring case.
+    // The walk is bounded: folders met twice (symbolic links) are walked once, and it
+    // stops after kMaxFolderEntries entries, kMaxMapFiles map files or kMaxBytesRead
+    // bytes read.
+    std::vector<juce::File> findControllerMaps() const;
+    // Reads a controller-map file and parses it with the framework's JSON parser, after
+    // the size and depth check. False, with a reason for the status line that starts
+    // with "NOT A OSKA MAP: ", when the file can't be read or is no JSON.
+    static bool readControllerMap (const juce::File& file, juce::var& json, juce::String& whyNot);
+    // Loads a parsed controller map into the controller-map layer: generic templates
+    // first, then this product's, so its own assignments win. A refused map (not a
+    // controller map, a newer version, nothing for this product) changes nothing.
+    LoadResult loadControllerMap (const juce::var& json, const juce::String& fallbackName);
+
+    static constexpr int kMaxFolderEntries = 50000;
+    static constexpr int kMaxMapFiles = 2000;
+    static constexpr std::int64_t kMaxBytesRead = 64 * 1024 * 1024;
+    static constexpr int kMaxFolderDepth = 32;
+
+    //==========================================================================
+    // Texts for the status line (pure, any thread).
+
+    // "CC 21  ch 1", "NOTE C3  ch 10", "NRPN 300  ch 2" ("  ENDLESS" or "  14-BIT" after
+    // a CC of a relative or a 14-bit mode).
+    static juce::String describeControl (const Link& link);
+    // What the status line says for a freshly learned link, given its target's name.
+    static juce::String learnedLinkText (const juce::String& targetName, const Link& link);
+
+    // MIDI learn's hints while nothing useful arrives.
+    enum class LearnHint { NONE, KEY, BUSY, SILENT };
+    // Where the MIDI has to come from, for the silent hint's advice.
+    enum class Host { STANDALONE, LIVE, OTHER };
+    // The host family: the standalone application, or the plug-in host as the
+    // framework's host detection reports it.
+    static Host hostFamily (bool standalone);
+
+    // The hint due now while learning, each at most once per arming: a note refused
+    // for a knob gives KEY at once; after hintDelayMs, BUSY when MIDI arrived since
+    // arming, else SILENT. NONE while not learning or with nothing (new) to say.
+    // nowMs is the millisecond counter.
+    LearnHint nextLearnHint (juce::uint32 nowMs);
+    // The hint's text; listeningChannel 0 listens on every channel.
+    static juce::String learnHintText (LearnHint hint, const juce::String& product, int listeningChannel, Host host);
 
 private:
     struct NrpnSlot
@@ -232,12 +316,19 @@ private:
 
     // Learn hints (message thread only).
     juce::uint32 learnStartMs = 0;
+    juce::uint32 hintDelayMs = 4000;
     int midiSeenAtArm = 0;
     int notesRefusedAtArm = 0;
     bool waitHintGiven = false;
     bool keyHintGiven = false;
 
     juce::ValueTree undoSnapshot;
+    int learnsAtSnapshot = 0;                 // learnsMade when the snapshot was taken
+    std::atomic<int> learnsMade { 0 };        // links learned so far (audio thread)
+
+    void takeUndoSnapshot();
+    // The target an assignment of a controller map names, -1 for none.
+    int resolveTarget (const juce::var& assignment, const std::map<juce::String, int>& ids) const;
 
     static constexpr int kNrpnStates = 2 * kNrpnSlots;   // user slots, then map slots
 

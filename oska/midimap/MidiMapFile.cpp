@@ -219,6 +219,8 @@ void MidiMap::fromTree (const juce::ValueTree& tree, bool save)
     if (! tree.hasType (kMidiMap))
         return;
 
+    // The map before a restore is no step back from the restored one.
+    undoSnapshot = {};
     userLayer.clear();
     mapLayer.clear();
     mapName = {};
