@@ -154,7 +154,7 @@ bool PictureDecoderVips::gifFramesAreUsable (const juce::MemoryBlock& head)
     if (! isSizeUsable (word (6), word (8), maxGifCanvasPixels))
         return false;
 
-    const auto skipTable = [p, &at] (uint8_t flags) { if ((flags & 0x80) != 0) at += (size_t) 3 << ((flags & 7) + 1); };
+    const auto skipTable = [&at] (uint8_t flags) { if ((flags & 0x80) != 0) at += (size_t) 3 << ((flags & 7) + 1); };
     const auto skipSubBlocks = [p, size, &at]
     {
         while (at < size && p[at] != 0)
