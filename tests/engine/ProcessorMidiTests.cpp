@@ -133,19 +133,20 @@ TEST (ProcessorMidi, LearnHintsFromAScriptedSequence)
         int listening;                 // MIDI settings: 0 omni
         bool noteFirst;                // a key pressed while learning a knob
         bool otherMidi;                // MIDI that teaches nothing (clock) while learning
+        bool wrongChannel;             // a knob moved on channel 1, which the settings filter out
         juce::StringArray expected;    // said at the 1 s tick, then at the 4 s tick
     };
     const juce::String key = "MIDI LEARN  |  THAT WAS A KEY  |  MOVE A KNOB OR FADER  |  ESC LETS GO";
     const juce::String busy = "MIDI LEARN  |  MIDI ARRIVES, NO KNOB YET  |  MOVE A KNOB, FADER OR BUTTON  |  ESC LETS GO";
     const Case cases[] = {
-        { "silent standalone", true, 0, false, false,
+        { "silent standalone", true, 0, false, false, false,
           { "", "MIDI LEARN  |  NO MIDI REACHES GLIMMORA  |  TURN YOUR CONTROLLER ON IN AUDIO / MIDI SETTINGS" } },
-        { "silent host", false, 0, false, false,
+        { "silent host", false, 0, false, false, false,
           { "", "MIDI LEARN  |  NO MIDI REACHES GLIMMORA  |  CHECK YOUR CONTROLLER SENDS TO THIS TRACK" } },
-        { "silent on a channel", true, 5, false, false,
+        { "silent on a channel", true, 5, false, false, true,
           { "", "MIDI LEARN  |  NOTHING ON CHANNEL 5  |  MIDI SETTINGS > LISTENS ON > OMNI HEARS ALL" } },
-        { "busy", true, 0, false, true, { "", busy } },
-        { "a key, then busy", true, 0, true, false, { key, busy } },
+        { "busy", true, 0, false, true, false, { "", busy } },
+        { "a key, then busy", true, 0, true, false, false, { key, busy } },
     };
 
     for (const auto& c : cases)
@@ -159,6 +160,8 @@ TEST (ProcessorMidi, LearnHintsFromAScriptedSequence)
             rig.send ({ juce::MidiMessage::noteOn (c.listening > 0 ? c.listening : 1, 40, 1.0f) });
         if (c.otherMidi)
             rig.send ({ juce::MidiMessage::midiClock() });
+        if (c.wrongChannel)
+            rig.cc (7, 100, 1);
 
         EXPECT_EQ (rig.tick (armed + 1000).joinIntoString ("\n"), c.expected[0]) << c.name;
         EXPECT_EQ (rig.tick (armed + 4000).joinIntoString ("\n"), c.expected[1]) << c.name;
