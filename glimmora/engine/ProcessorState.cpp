@@ -96,13 +96,20 @@ void OskaGlimmoraProcessor::setStateInformation (const void* data, int size)
     if (data == nullptr || size <= 0)
         return;
 
+    // An unreadable state changes nothing; the status line says why.
+    const auto refuse = [this] (const juce::String& why)
+    {
+        if (onSay)
+            onSay ("SAVED STATE NOT READ: " + why);
+    };
+
     juce::String text, why;
     if (! state::blockText (data, (size_t) size, text, why))
-        return;
+        return refuse (why);
 
     const auto xml = oska::xml::parse (text, why, stateLimits());
     if (xml == nullptr)
-        return;
+        return refuse (why);
 
     const auto root = juce::ValueTree::fromXml (*xml);
     if (! root.isValid())

@@ -214,10 +214,17 @@ TEST (ProcessorDocument, AnUnreadableBlockChangesNothing)
         blocks.push_back (blockOf ("not xml at all"));
     }
 
+    juce::String said;
+    processor->onSay = [&said] (const juce::String& text) { said = text; };
     for (size_t i = 0; i < blocks.size(); ++i)
     {
+        said.clear();
         restore (*processor, blocks[i]);
         EXPECT_EQ (stateOf (*processor).toString(), good) << "block " << i;
+        if (blocks[i].getSize() > 0)  // no bytes at all is no state, not a broken one
+        {
+            EXPECT_TRUE (said.startsWith ("SAVED STATE NOT READ: ") && said.length() > 22) << "block " << i << ": " << said;
+        }
     }
     processor->setStateInformation (nullptr, 100);
     EXPECT_EQ (stateOf (*processor).toString(), good);
@@ -385,6 +392,7 @@ TEST (ProcessorDocument, InitBringsBackPadPoolShoresAndTheBesideValuesInOneStep)
     processor->setPaused (true);
     processor->setSyncMode (0);
     processor->getPadEngine()->setAxis (2, 0.8f);
+    (void) processor->getParameterState().copyState();
     processor->getUndoManager().clearUndoHistory();
 
     processor->loadFactoryPreset (0);
@@ -412,6 +420,36 @@ TEST (ProcessorDocument, InitBringsBackPadPoolShoresAndTheBesideValuesInOneStep)
     EXPECT_EQ (processor->getSync().start(), 2);
     EXPECT_EQ (processor->getHeld().name, "Cometa");
     EXPECT_NEAR (processor->getRawValue (42), 0.33f, 1e-6f);
+    EXPECT_NEAR (processor->getPadEngine()->getAxis (2)->getValue(), 0.8f, 1e-6f);
+}
+
+TEST (ProcessorDocument, ValuesWithinAMillionthMoveNoParameter)
+{
+    struct Gestures : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override { count += starting ? 1 : 0; }
+        int count = 0;
+    } gestures;
+
+    auto processor = makeProcessor (false);
+    for (int row = 0; row < OskaGlimmoraProcessor::kRows; ++row)
+        processor->getRowParameter (row)->addListener (&gestures);
+
+    auto values = processor->knobs();
+    for (auto& v : values)
+        v += 5e-7f * std::max (1.0f, std::abs (v)) > 1e-6f ? 0.0f : 5e-7f;
+    values[3] = std::numeric_limits<float>::quiet_NaN();
+    processor->applyValues (values);
+    EXPECT_EQ (gestures.count, 0);
+
+    values[42] += 0.1f;
+    processor->applyValues (values);
+    EXPECT_EQ (gestures.count, 1);
+    EXPECT_NEAR (processor->getRawValue (3), getParamSpec (3).def, 1e-6f);
+
+    for (int row = 0; row < OskaGlimmoraProcessor::kRows; ++row)
+        processor->getRowParameter (row)->removeListener (&gestures);
 }
 
 TEST (ProcessorDocument, KeepPerformerFollowsScreenLock)

@@ -280,6 +280,19 @@ TEST (ProcessorEdits, RandomKeepsItsRulesOverManyRolls)
     EXPECT_EQ (processor->knobs(), knobs);
     EXPECT_EQ (processor->getRandomMemory().rollValues, knobs);
 
+    // Two rolls keep the first one's pre-roll values; after ORIGINAL showed them, the next
+    // roll takes the knobs afresh.
+    const auto preRoll = processor->getRandomMemory().preRoll;
+    ASSERT_TRUE (preRoll.has_value());
+    processor->roll ({ "GEN" }, 1.0f);
+    EXPECT_EQ (processor->getRandomMemory().preRoll, preRoll);
+    processor->getRandomMemory().showingPreRoll = true;
+    const auto knobsNow = processor->knobs();
+    processor->roll ({ "GEN" }, 1.0f);
+    EXPECT_EQ (processor->getRandomMemory().preRoll, knobsNow);
+    EXPECT_FALSE (processor->getRandomMemory().showingPreRoll);
+    EXPECT_EQ (processor->getRandomMemory().rollValues, processor->knobs());
+
     // A preset load forgets the way back.
     ASSERT_TRUE (processor->getRandomMemory().preRoll.has_value());
     processor->loadFactoryPreset (3);
@@ -330,19 +343,25 @@ TEST (ProcessorEdits, ResetTellsWhatItDidAndTakesTheShoresInTheSameStep)
     processor->getUndoManager().redo();
     EXPECT_EQ (processor->resetFromDock ({ "SHORES", "BEAM" }), "RESET  BEAM  (UNDO takes it back)");
 
-    // The groups are the catalogue's modules.
-    for (int row = 0; row < OskaGlimmoraProcessor::kRows; ++row)
+    // The groups are the catalogue's modules: a group resets its own rows and no other.
+    auto p = makeProcessor (false);
+    for (const auto& group : { "CUT", "STEPS", "DISTORT", "BEAM", "AFTERGLOW", "PAPER", "COLOR", "EARS", "LISTEN",
+                               "SCREEN", "LFO", "GEN", "EFX" })
     {
-        const auto group = partOf (row);
-        if (group.isEmpty())
-            continue;
-        auto p = makeProcessor (false);
-        const auto& spec = getParamSpec (row);
-        turn (*p, row, spec.max != spec.def ? spec.max : spec.min);
-        p->applyReset ({ group });
-        ASSERT_FLOAT_EQ (p->getRawValue (row), spec.def) << row << " " << group;
-        if (row > 20)
-            break;
+        for (int row = 0; row < OskaGlimmoraProcessor::kRows; ++row)
+        {
+            const auto& spec = getParamSpec (row);
+            setRow (*p, row, spec.max != spec.def ? spec.max : spec.min);
+        }
+        (void) p->getParameterState().copyState();
+        const auto before = p->knobs();
+        ASSERT_TRUE (p->applyReset ({ group }));
+        const auto after = p->knobs();
+        for (int row = 0; row < OskaGlimmoraProcessor::kRows; ++row)
+        {
+            const bool ours = partOf (row) == group;
+            ASSERT_FLOAT_EQ (after[(size_t) row], ours ? getParamSpec (row).def : before[(size_t) row]) << group << " row " << row;
+        }
     }
 }
 
@@ -385,9 +404,9 @@ TEST (ProcessorEdits, PoolAddsAndMovesAreNamedStepsThatUndo)
 
 TEST (ProcessorEdits, WordsAreRememberedInTheirFile)
 {
-    auto processor = makeProcessor (false);
     const auto file = OskaGlimmoraProcessor::getWordsFile();
     file.deleteFile();
+    auto processor = makeProcessor (false);
 
     processor->setWords ("hola, Hola! a mar\tfin.");
     EXPECT_EQ (processor->getWords().text(), "hola, Hola! a mar\tfin.");
