@@ -18,9 +18,12 @@ inline OskaGlimmoraProcessor& fuzzProcessor()
         return true;
     }();
     (void) home;
-    static juce::ScopedJuceInitialiser_GUI juce;
-    static OskaGlimmoraProcessor processor;
-    return processor;
+    // Never destroyed: libFuzzer ends with exit(), and JUCE's shutdown must not run after
+    // the statics it relies on are gone.
+    static auto* juce = new juce::ScopedJuceInitialiser_GUI();
+    (void) juce;
+    static auto* processor = new OskaGlimmoraProcessor();
+    return *processor;
 }
 
 // Every knob finite and within its row; anything else would reach the audio thread.
