@@ -180,10 +180,6 @@ void OskaGlimmoraProcessor::timerCallback()
         runMidi();
 }
 
-void OskaGlimmoraProcessor::runMidi()
-{
-}
-
 //==============================================================================
 // SYNC.
 

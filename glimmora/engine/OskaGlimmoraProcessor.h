@@ -114,8 +114,24 @@ public:
     void timerCallback() override;
 
     // Carries out what the audio thread left for the message thread (learn, program
-    // change, MIDI actions). Message thread only.
+    // change, MIDI actions). Message thread only; nowMs stands for the millisecond
+    // counter, which times the learn hints.
     void runMidi();
+    void runMidi (juce::uint32 nowMs);
+
+    // The name of a MIDI target for the status line and the MIDI menus: an action, a
+    // pad axis or a catalogue row; empty for anything else.
+    juce::String describeMidiTarget (int target) const;
+    // MIDI action 0..7 by name; empty for another number.
+    static juce::String getMidiActionName (int action);
+    // The clip CUT NOW goes to among count clips from the current one (-1, no clip,
+    // counts as the first) by ORDER, randomInt deciding RANDOM's step; -1 for no clips.
+    static int cutNowClip (int order, int count, int current, int randomInt) noexcept;
+
+    // RANDOM asked for by MIDI: the editor's tick takes it and rolls through the RANDOM
+    // dock. Message thread.
+    bool isRollRequested() const noexcept { return rollRequest; }
+    bool takeRollRequest() noexcept;
 
     // Delays the output channels in place by the latency in use.
     void delayOutputs (juce::AudioBuffer<float>& buffer) noexcept;
@@ -331,6 +347,7 @@ private:
     oska::glimmora::Shores shores;
 
     Held held;
+    bool rollRequest = false;
     ValueSet lockSnapshot {};
     std::atomic<int> shoreEditPlace { -1 };
     ValueSet shoreSnapshot {};
