@@ -2,6 +2,7 @@
 
 #include "oska/xml/SafeXml.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace oska::pad
@@ -50,7 +51,9 @@ bool readTemplateFile (const juce::File& file, std::vector<Template>& templates,
         return false;
     }
 
-    if (data.toString().trim().isEmpty())
+    // Looked at as bytes: text that is not valid UTF-8 must never be read as a string.
+    const auto* bytes = static_cast<const unsigned char*> (data.getData());
+    if (std::all_of (bytes, bytes + data.getSize(), [] (unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }))
         return true;
 
     const auto root = oska::xml::parse (data, why);

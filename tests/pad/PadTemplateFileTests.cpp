@@ -221,3 +221,32 @@ TEST (PadTemplateFile, AFailedWriteSaysSoAndKeepsEverything)
         EXPECT_EQ (rig.savedNames(), (juce::StringArray { "A", "B" }));
     }
 }
+
+// Bytes that are not text never reach a string: a lone lead byte once made the blank-file
+// check read past the end of its buffer.
+TEST (PadTemplateFile, BytesThatAreNotTextAreRefusedWithTheirReason)
+{
+    const auto folder = juce::File::createTempFile ("pad-bytes");
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("Pad Templates.xml");
+
+    struct Case { std::vector<unsigned char> bytes; bool readable; size_t templates; };
+    const Case cases[] = {
+        { { 0xfa }, false, 0 },
+        { { ' ', '\r', '\n', '\t' }, true, 0 },
+        { { '<', 'a', '>', 0xc3, '<', '/', 'a', '>' }, false, 0 },
+        { { '<', 'a', '>', '<', 't', ' ', 'n', 'a', 'm', 'e', '=', '"', 0xff, '"', '/', '>', '<', '/', 'a', '>' }, false, 0 },
+        { { '<', 'a', '>', '<', 't', ' ', 'n', 'a', 'm', 'e', '=', '"', 'X', '"', '/', '>', '<', '/', 'a', '>' }, true, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+        std::vector<Template> templates;
+        juce::String why;
+        EXPECT_EQ (oska::pad::readTemplateFile (file, templates, why), c.readable) << why;
+        EXPECT_EQ (templates.size(), c.templates);
+        EXPECT_EQ (why.isEmpty(), c.readable);
+    }
+    folder.deleteRecursively();
+}
