@@ -1,31 +1,13 @@
 #include "PassRig.h"
 
-#include <cstdlib>
+#include "common/MessagePump.h"
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include <cstdlib>
 
 namespace oska::test::passes
 {
 using namespace juce::gl;
-
-namespace
-{
-bool pumpUntil (const std::function<bool()>& done, int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() >= end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-    return true;
-}
-} // namespace
+using ::oska::testing::pumpUntil;
 
 bool haveDisplay()
 {

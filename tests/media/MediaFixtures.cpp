@@ -4,12 +4,6 @@
 
 #include <mutex>
 
-namespace juce
-{
-// The message loop's one step on Linux (the modal loop helpers are compiled out).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace oska::glimmora::testing
 {
 namespace
@@ -189,18 +183,6 @@ void pumpMessages (int milliseconds)
     pumpUntil ([] { return false; }, milliseconds);
 }
 
-bool pumpUntil (const std::function<bool()>& done, int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() >= end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-    return true;
-}
 
 juce::File freshFolder (const juce::String& name)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/MessagePump.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -27,7 +29,7 @@ juce::File fixture (const juce::String& name);
 void pumpMessages (int milliseconds);
 
 // Runs the message loop until done() or the time is up; returns done().
-bool pumpUntil (const std::function<bool()>& done, int milliseconds);
+using ::oska::testing::pumpUntil;
 
 // A new empty folder for one test.
 juce::File freshFolder (const juce::String& name);

@@ -3,27 +3,9 @@
 #include "glimmora/catalogue/ParamSpec.h"
 #include "glimmora/media/Decoder.h"
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace screentest
 {
 using namespace oska::glimmora;
-
-bool pumpUntil (const std::function<bool()>& done, int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() >= end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-    return true;
-}
 
 void pump (int milliseconds)
 {

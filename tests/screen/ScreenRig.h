@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessagePump.h"
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/media/Media.h"
 
@@ -15,7 +16,7 @@
 namespace screentest
 {
 // Runs the message loop of this (the message) thread until done() or the time is up.
-bool pumpUntil (const std::function<bool()>& done, int milliseconds);
+using ::oska::testing::pumpUntil;
 void pump (int milliseconds);
 
 // True when tests can open windows with OpenGL (a display is there).
