@@ -7,6 +7,7 @@
 
 #include "glimmora/look/LookAndFeel.h"
 #include "oska/folders/UserFolders.h"
+#include "oska/xml/SafeXml.h"
 
 #include <clocale>
 #include <csignal>
@@ -26,6 +27,35 @@ extern "C" void onQuitSignal (int)
     [[maybe_unused]] const auto written = ::write (quitPipe[1], &byte, 1);
 }
 
+// The shell reads its settings file with the framework's own XML parser, which some damaged
+// files send into an endless loop. The file is read with the instrument's own reader first.
+// One that does not read is moved aside whole (nothing of it is lost) and the shell starts
+// with fresh settings; one that reads but is not in the framework's own written form is
+// written again in that form, so that the framework only ever parses what it writes itself.
+void makeSettingsSafeToRead (const juce::File& file)
+{
+    if (! file.exists())
+        return;
+
+    oska::xml::Limits limits;
+    limits.maxBytes = 64 * 1024 * 1024;
+    juce::String why;
+    const auto xml = oska::xml::read (file, why, limits);
+    if (xml == nullptr)
+    {
+        file.moveFileTo (file.getSiblingFile (file.getFileName() + ".unreadable").getNonexistentSibling (false));
+        return;
+    }
+
+    const auto normal = xml->toString();
+    if (file.loadFileAsString() != normal)
+    {
+        const juce::TemporaryFile temporary (file);
+        if (temporary.getFile().replaceWithText (normal))
+            temporary.overwriteTargetFileWithTemporary();
+    }
+}
+
 class GlimmoraApplication : public juce::JUCEApplication
 {
 public:
@@ -40,6 +70,7 @@ public:
         options.filenameSuffix = ".settings";
         options.osxLibrarySubFolder = "Application Support";
         options.folderName = oska::folders::applicationSupport().getFullPathName();
+        makeSettingsSafeToRead (options.getDefaultFile());
         settings.setStorageParameters (options);
     }
 

@@ -130,6 +130,44 @@ TEST (Standalone, KeepsItsStateAcrossAQuit)
     home.deleteRecursively();
     feed.deleteFile();
 }
+
+// Settings files that the framework's own parser would loop on for ever, or could not read,
+// never reach it: the application starts and quits cleanly every time, a file that does not
+// read is kept aside whole, and one that reads is written again in the framework's own form.
+TEST (Standalone, DamagedSettingsFilesNeverHoldUpTheStart)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no display";
+
+    const auto feed = makeFeed();
+    struct Case { const char* text; bool keptAside; };
+    const Case cases[] = {
+        { "<PROPERTIES><?x?>x</PROPERTIES>", false },
+        { "<PROPERTIES><VALUE name=\"a\" val=\"1\"/>", true },
+        { "\x01\x02 not xml at all", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto home = juce::File::createTempFile ("glimmora-home");
+        ASSERT_TRUE (home.createDirectory());
+        const auto settings = settingsFile (home);
+        ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+        ASSERT_TRUE (settings.replaceWithText (c.text));
+
+        EXPECT_EQ (runOnce (home, feed), 0) << c.text;
+        const auto aside = settings.getSiblingFile (settings.getFileName() + ".unreadable");
+        EXPECT_EQ (aside.existsAsFile(), c.keptAside) << c.text;
+        if (c.keptAside)
+        {
+            EXPECT_EQ (aside.loadFileAsString(), c.text);
+        }
+        EXPECT_NE (juce::parseXML (settings), nullptr) << "the shell wrote its settings at the quit";
+
+        home.deleteRecursively();
+    }
+    feed.deleteFile();
+}
 #endif
 
 TEST (Standalone, RunsWithAFeedAndQuitsCleanlyOnSigterm)
