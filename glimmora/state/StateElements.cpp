@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <limits>
 
 namespace oska::glimmora::state
@@ -20,7 +23,22 @@ bool isRoutingRow (int row) noexcept
 }
 }
 
-double readNumber (const juce::var& value, double def) noexcept
+double decimalOf (const juce::String& text)
+{
+    std::string t = text.trimStart().toStdString();
+    const size_t signs = (! t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+    const auto word = juce::String (t.substr (signs, 3)).toLowerCase();
+    if (word == "inf" || word == "nan")
+        return std::numeric_limits<double>::quiet_NaN();
+
+    size_t n = 0;
+    while (n < t.size() && std::strchr ("+-0123456789.eE", t[n]) != nullptr)
+        ++n;
+    t.resize (n);
+    return std::strtod (t.c_str(), nullptr);
+}
+
+double readNumber (const juce::var& value, double def)
 {
     if (value.isVoid() || value.isUndefined())
         return def;
@@ -31,7 +49,7 @@ double readNumber (const juce::var& value, double def) noexcept
         const auto text = value.toString().trim();
         if (text.isEmpty())
             return def;
-        number = text.getDoubleValue();
+        number = decimalOf (text);
     }
     else if (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
     {
@@ -45,7 +63,7 @@ double readNumber (const juce::var& value, double def) noexcept
     return std::isfinite (number) ? number : def;
 }
 
-int readWhole (const juce::var& value, int def, int lo, int hi) noexcept
+int readWhole (const juce::var& value, int def, int lo, int hi)
 {
     const double number = readNumber (value, std::numeric_limits<double>::quiet_NaN());
     if (std::isnan (number))
@@ -208,7 +226,7 @@ StoredShores readShores (const juce::ValueTree& element)
             const int row = rowOfCatalogueId (token.substring (0, equals));
             if (row < 0)
                 continue;
-            const double value = token.substring (equals + 1).getDoubleValue();
+            const double value = decimalOf (token.substring (equals + 1));
             if (! std::isfinite (value))
                 continue;
             const auto& spec = getParamSpec (row);

@@ -111,13 +111,16 @@ TEST (StateElements, NumbersFromFilesNeverLeaveTheirRange)
     const Case cases[] = {
         { juce::var(), 7 }, { "", 7 }, { "abc", 0 }, { "3.9", 3 }, { "-3.9", -3 }, { "-0", 0 },
         { "1e308", 100 }, { "-1e308", -100 }, { "inf", 7 }, { "nan", 7 }, { nan, 7 }, { 1e30, 100 },
-        { 42, 42 }, { true, 1 },
+        { 42, 42 }, { true, 1 }, { "1e4000000000", 7 }, { "-1e999", 7 }, { "0x10", 0 }, { " 12abc", 12 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (readWhole (c.value, 7, -100, 100), c.whole) << c.value.toString();
 
     EXPECT_EQ (readNumber ("0.25", 1.0), 0.25);
     EXPECT_EQ (readNumber ("inf", 1.0), 1.0);
+    EXPECT_EQ (readNumber ("1e4000000000", 1.0), 1.0); // an exponent too long for any number
+    EXPECT_TRUE (std::isnan (decimalOf ("-NaN")));
+    EXPECT_EQ (decimalOf ("2.5e-3"), 0.0025);
     EXPECT_EQ (readNumber (juce::var(), -2.0), -2.0);
 }
 
