@@ -1,6 +1,7 @@
 // Any bytes as a controller-map file: through the JSON size and depth check and the
 // framework's parser into loadControllerMap. A refused map must leave the map as it was;
 // a loaded one must say what it loaded and survive the map file's round trip.
+#include "MapParameters.h"
 #include "oska/midimap/MidiMap.h"
 #include "oska/xml/JsonLimits.h"
 #include "oska/xml/SafeXml.h"
@@ -10,18 +11,7 @@
 
 namespace
 {
-struct Params
-{
-    Params()
-    {
-        knob = std::make_unique<juce::AudioParameterFloat> ("knob", "Knob", 0.0f, 1.0f, 0.5f);
-        knob2 = std::make_unique<juce::AudioParameterFloat> ("knob2", "Knob 2", 0.0f, 1.0f, 0.5f);
-        sw = std::make_unique<juce::AudioParameterBool> ("sw", "Switch", false);
-        list = { knob.get(), knob2.get(), sw.get(), nullptr };
-    }
-    std::unique_ptr<juce::RangedAudioParameter> knob, knob2, sw;
-    std::vector<juce::RangedAudioParameter*> list;
-};
+using Params = MapParameters;
 
 std::unique_ptr<oska::MidiMap> makeMap (const Params& params)
 {

@@ -1,5 +1,6 @@
 // Any bytes as "MIDI Map.xml": read through the safe reader into a map; the map's own
 // tree must then read back into the same links.
+#include "MapParameters.h"
 #include "oska/midimap/MidiMap.h"
 #include "oska/xml/SafeXml.h"
 
@@ -8,18 +9,7 @@
 
 namespace
 {
-struct Params
-{
-    Params()
-    {
-        knob = std::make_unique<juce::AudioParameterFloat> ("knob", "Knob", 0.0f, 1.0f, 0.5f);
-        knob2 = std::make_unique<juce::AudioParameterFloat> ("knob2", "Knob 2", 0.0f, 1.0f, 0.5f);
-        sw = std::make_unique<juce::AudioParameterBool> ("sw", "Switch", false);
-        list = { knob.get(), knob2.get(), sw.get(), nullptr };
-    }
-    std::unique_ptr<juce::RangedAudioParameter> knob, knob2, sw;
-    std::vector<juce::RangedAudioParameter*> list;
-};
+using Params = MapParameters;
 
 bool sameLinks (const std::vector<oska::MidiMap::Link>& a, const std::vector<oska::MidiMap::Link>& b)
 {

@@ -12,6 +12,7 @@ namespace
 {
 using V4 = Geometry::V4;
 constexpr float kPi = 3.14159265358979f;
+using models::circle;
 
 float length4 (const V4& a, const V4& b) noexcept
 {
@@ -66,18 +67,6 @@ const std::array<std::array<float, 2>, 169>& getSpots()
     return kSpots;
 }
 
-void circle (const Lines& lines, float x, float y, float radius, int sides, float r, float g, float b)
-{
-    float px = x + radius, py = y;
-    for (int m = 1; m <= sides; ++m)
-    {
-        const float a = 2.0f * kPi * (float) m / (float) sides;
-        const float nx = x + radius * std::cos (a), ny = y + radius * std::sin (a);
-        lines.segment (px, py, nx, ny, r, g, b);
-        px = nx;
-        py = ny;
-    }
-}
 } // namespace
 
 std::vector<V4> polygon (int n, float r, float phase)

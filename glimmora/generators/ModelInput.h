@@ -6,7 +6,7 @@
 #include <cmath>
 
 // What the ESTALLIDO, HUSO, TRAZO and RAÍZ models share beyond the driver's helpers: an easing
-// curve, rounding, and the holding of the time step and the clock to spans on which none of
+// curve, rounding, a drawn circle, and the holding of the time step and the clock to spans on which none of
 // their arithmetic can overflow, loop long or make a NaN.
 namespace oska::glimmora::grow::models
 {
@@ -44,5 +44,21 @@ inline Clock heldClock (const Clock& c) noexcept
     h.dt = heldStep (c.dt);
     h.drive = saneDrive (c.drive);
     return h;
+}
+
+// A circle (or a polygon of the given sides) from (x + radius, y) through increasing
+// angles, y down, as line segments of one colour.
+inline void circle (const Lines& lines, float x, float y, float radius, int sides, float r, float g, float b)
+{
+    constexpr float kTwoPi = 6.28318530717958647692f;
+    float px = x + radius, py = y;
+    for (int m = 1; m <= sides; ++m)
+    {
+        const float a = kTwoPi * (float) m / (float) sides;
+        const float nx = x + radius * std::cos (a), ny = y + radius * std::sin (a);
+        lines.segment (px, py, nx, ny, r, g, b);
+        px = nx;
+        py = ny;
+    }
 }
 } // namespace oska::glimmora::grow::models

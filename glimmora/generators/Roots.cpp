@@ -10,6 +10,7 @@ namespace oska::glimmora::grow
 namespace
 {
 constexpr float kPi = 3.14159265358979f;
+using models::circle;
 constexpr int kCells = Roots::kGridColumns * Roots::kGridRows;
 
 // Room made once, so that a life's growth fills what is there instead of asking for more:
@@ -33,19 +34,6 @@ int cellRow (float y) noexcept
     return clampCell ((int) std::clamp (y / Roots::kCell, -1.0f, 1.0e4f), Roots::kGridRows - 1);
 }
 
-// A circle (or an octagon) from (x + radius, y) through increasing angles, y down.
-void circle (const Lines& lines, float x, float y, float radius, int sides, float r, float g, float b)
-{
-    float px = x + radius, py = y;
-    for (int m = 1; m <= sides; ++m)
-    {
-        const float a = 2.0f * kPi * (float) m / (float) sides;
-        const float nx = x + radius * std::cos (a), ny = y + radius * std::sin (a);
-        lines.segment (px, py, nx, ny, r, g, b);
-        px = nx;
-        py = ny;
-    }
-}
 } // namespace
 
 const Roots::Settings& Roots::settingsOf (bool fine) noexcept
