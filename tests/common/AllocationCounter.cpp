@@ -1,17 +1,27 @@
 #include "common/AllocationCounter.h"
 
 #include <cstddef>
+#include <execinfo.h>
 
 namespace
 {
 // Initial-exec thread-local storage: reading it never calls the allocator it counts.
 __attribute__ ((tls_model ("initial-exec"))) thread_local bool armed = false;
 __attribute__ ((tls_model ("initial-exec"))) thread_local int allocations = 0;
+__attribute__ ((tls_model ("initial-exec"))) thread_local oska::test::AllocationTrace* tracing = nullptr;
+// Set while a stack is taken: what the unwinder itself allocates is the trace's, not the caller's.
+__attribute__ ((tls_model ("initial-exec"))) thread_local bool unwinding = false;
 
 inline void count() noexcept
 {
     if (armed)
         ++allocations;
+    if (tracing != nullptr && ! unwinding)
+    {
+        unwinding = true;
+        tracing->record();
+        unwinding = false;
+    }
 }
 }
 
@@ -26,6 +36,41 @@ CountAllocations::CountAllocations() noexcept
 CountAllocations::~CountAllocations() noexcept { armed = false; }
 
 int CountAllocations::count() const noexcept { return allocations; }
+
+AllocationTrace::AllocationTrace() : stacks (new Stack[kKept])
+{
+    // The first stack taken loads the unwinder, which allocates: never inside a trace.
+    void* warm[4];
+    backtrace (warm, 4);
+}
+
+AllocationTrace::~AllocationTrace()
+{
+    stop();
+    delete[] stacks;
+}
+
+void AllocationTrace::start() noexcept
+{
+    allocations = 0;
+    tracing = this;
+}
+
+void AllocationTrace::stop() noexcept
+{
+    if (tracing == this)
+        tracing = nullptr;
+}
+
+__attribute__ ((noinline)) void AllocationTrace::record() noexcept
+{
+    if (allocations < kKept)
+    {
+        auto& s = stacks[allocations];
+        s.depth = backtrace (s.frames, kDepth);
+    }
+    ++allocations;
+}
 
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 bool CountAllocations::available() noexcept { return false; }
