@@ -5,6 +5,7 @@
 #include "glimmora/catalogue/Palettes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace oska::glimmora::screen
@@ -182,8 +183,12 @@ void turnPalette (PaletteState& s, int knob, int turns, int mood, const Frame& f
 
         if (period != s.period && s.period >= 0)
         {
-            const auto list = palettesInMood (mood);
-            const int n = (int) list.size();
+            // The mood's palettes in order, gathered without a heap list: this runs on the render thread.
+            std::array<int, 60> list {};
+            int n = 0;
+            for (int p = 0; p < (int) list.size(); ++p)
+                if (mood <= 0 || paletteMood (p) == mood)
+                    list[(size_t) n++] = p;
             if (n == 1)
             {
                 candidate = list[0];
@@ -191,8 +196,9 @@ void turnPalette (PaletteState& s, int knob, int turns, int mood, const Frame& f
             else if (n >= 2)
             {
                 const std::uint32_t h = ((std::uint32_t) period * 0x85EBCA77u + 0xC2B2AE3Du) >> 7;
-                const auto at = std::find (list.begin(), list.end(), candidate);
-                const int i = at == list.end() ? 0 : (int) (at - list.begin());
+                const auto end = list.begin() + n;
+                const auto at = std::find (list.begin(), end, candidate);
+                const int i = at == end ? 0 : (int) (at - list.begin());
                 candidate = list[(size_t) ((i + 1 + (int) (h % (std::uint32_t) (n - 1))) % n)];
             }
         }
