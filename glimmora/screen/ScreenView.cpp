@@ -32,7 +32,7 @@ void ScreenView::Live::empty() noexcept
 }
 
 ScreenView::ScreenView (ScreenSource& s, bool isPage)
-    : source (s), page (isPage)
+    : source (s), page (isPage), words (s)
 {
     snapshotFolder = juce::SystemStats::getEnvironmentVariable ("GLIMMORA_SNAPSHOTS", {});
     {
@@ -200,7 +200,8 @@ void ScreenView::openGLContextClosing()
     filmBuffer.release();
     composeBuffer.release();
     effects.release();
-    wordTexture.release();
+    for (auto& texture : wordTextures)
+        texture.release();
     for (auto& b : slitBuffers)
         b.release();
     for (auto& b : lookBuffers)

@@ -7,6 +7,7 @@
 #include "glimmora/screen/FullFramePass.h"
 #include "glimmora/screen/GeneratorLayer.h"
 #include "glimmora/screen/ScreenMaths.h"
+#include "glimmora/screen/WordPainter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
@@ -185,8 +186,9 @@ private:
     screen::Mutation mutation;
 
     screen::EffectChain effects;
-    Descifre words;
-    juce::OpenGLTexture wordTexture;
+    // The text generator's pictures, painted off the render thread, one texture a lane.
+    WordPainter words;
+    juce::OpenGLTexture wordTextures[WordPainter::kLanes];
 
     int slitIndex = 0, lookIndex = 0;
     screen::FullFramePass quad;

@@ -5,6 +5,7 @@
 
 namespace oska::glimmora
 {
+using namespace juce::gl;
 using screen::setUniform;
 
 namespace
@@ -14,22 +15,49 @@ constexpr int kDensity = 153, kMotion = 154, kDetail = 155, kMood = 178, kMemory
 
 void ScreenView::drawWords (const Frame& frame, float seed, juce::OpenGLFrameBuffer& target)
 {
-    Descifre::Inputs in;
-    in.drive = driveOf (frame);
-    in.density = heardRow (kDensity);
-    in.motion = heardRow (kMotion);
-    in.detail = heardRow (kDetail);
-    in.mood = heardRow (kMood);
-    in.memory = heardRow (kMemory);
-    in.lifeEnvelope = growClock.clock().lifeEnvelope;
-    in.clock = clocks.clock;
-    in.words = source.words();
-    in.remembered = source.rememberedWords();
-    words.draw (frame, seed, in);
+    WordPainter::Request request;
+    request.frame = frame;
+    request.seed = seed;
+    request.drive = driveOf (frame);
+    request.density = heardRow (kDensity);
+    request.motion = heardRow (kMotion);
+    request.detail = heardRow (kDetail);
+    request.mood = heardRow (kMood);
+    request.memory = heardRow (kMemory);
+    request.lifeEnvelope = growClock.clock().lifeEnvelope;
+    request.clock = clocks.clock;
 
-    // The whole picture again each call; the glow writes it opaque with its halo.
-    wordTexture.loadImage (words.image());
-    quad.run (context, &target, *glowProgram, { { "img", wordTexture.getTextureID() } },
+    // Each place the words are drawn into keeps its own phrase and picture.
+    const int lane = &target == &generatorBufferA ? 0 : &target == &generatorBufferB ? 1 : &target == &crossBuffer ? 3 : 2;
+    words.ask (lane, request);
+
+    // A new picture goes into the texture's storage, made with the first one.
+    auto& texture = wordTextures[lane];
+    if (const auto* pixels = words.take (lane))
+    {
+        if (texture.getTextureID() != 0 && texture.getWidth() == WordPainter::kWidth && texture.getHeight() == WordPainter::kHeight)
+        {
+            texture.bind();
+            glPixelStorei (GL_UNPACK_ALIGNMENT, 4);
+            glTexSubImage2D (GL_TEXTURE_2D, 0, 0, 0, WordPainter::kWidth, WordPainter::kHeight, juce::JUCE_RGBA_FORMAT,
+                             GL_UNSIGNED_BYTE, pixels);
+            texture.unbind();
+        }
+        else
+        {
+            texture.loadARGB (reinterpret_cast<const juce::PixelARGB*> (pixels), WordPainter::kWidth, WordPainter::kHeight);
+        }
+    }
+
+    // Until the painter's first picture arrives, the words' place is black.
+    if (texture.getTextureID() == 0)
+    {
+        blackInto (target);
+        return;
+    }
+
+    // The glow writes the picture opaque with its halo.
+    quad.run (context, &target, *glowProgram, { { "img", texture.getTextureID() } },
               [] (juce::OpenGLShaderProgram& p)
     {
         setUniform (p, "texel", 1.0f / (float) screen::kWidth, 1.0f / (float) screen::kHeight);
