@@ -1,0 +1,440 @@
+#include "ScreenRig.h"
+
+#include "common/AllocationCounter.h"
+
+#include "glimmora/catalogue/ParamSpec.h"
+#include "glimmora/media/Media.h"
+#include "glimmora/screen/ScreenView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <map>
+#include <mutex>
+#include <string>
+
+using namespace oska::glimmora;
+using namespace screentest;
+
+// The picture view's render thread in steady state: every allocation made inside
+// renderOpenGL is traced and put down either to our code (the framework's calls made by
+// our code included) or to the OpenGL driver, when the allocator was reached through one
+// of the driver's libraries. Ours must be none; the driver's are measured and printed.
+namespace
+{
+namespace row
+{
+constexpr int distort = 41, stretch = 42, slit = 43, melt = 44, tear = 45;
+constexpr int beam = 46, scan = 47, edges = 48, wave = 49, grid = 50;
+constexpr int afterglow = 51, glow = 52, burn = 53, flash = 54;
+constexpr int paperOn = 55, pattern = 56, paper = 57, flutter = 58;
+constexpr int color = 59, bloom = 62, grain = 124;
+constexpr int density = 153, motion = 154, detail = 155;
+constexpr int efxOn = 156, fxType = 157, fxAmount = 161, fxShape = 165, fxFollow = 169;
+constexpr int source = 174, generator = 175, cycle = 176, mutate = 177, mood = 178, memory = 179;
+constexpr int grow = 180, drift = 182, paletteTurn = 183;
+}
+
+// The libraries of the OpenGL driver: an allocation made below one of them is the driver's.
+bool isDriverLibrary (const char* path)
+{
+    if (path == nullptr)
+        return false;
+    const std::string p (path);
+    for (const char* name : { "libGL.", "libGLX", "libGLdispatch", "libglapi", "libgallium", "_dri.so", "libLLVM",
+                              "libEGL", "libdrm", "libxcb", "libX11", "libxshmfence", "libvulkan" })
+        if (p.find (name) != std::string::npos)
+            return true;
+    return false;
+}
+
+const void* programBase()
+{
+    static const void* base = []
+    {
+        Dl_info info {};
+        dladdr (reinterpret_cast<void*> (&isDriverLibrary), &info);
+        return info.dli_fbase;
+    }();
+    return base;
+}
+
+struct Owner
+{
+    bool driver = false;
+    // Our innermost frames (the site that called the allocator or the driver, and its
+    // callers), as offsets into this program.
+    std::array<std::uintptr_t, 3> site {};
+    std::string library;   // the driver's library
+};
+
+// Frames 0 and 1 are the trace's own and the allocator's; from there outwards, the first
+// frame of this program is our call site, and any driver frame before it makes it the driver's.
+Owner ownerOf (const oska::test::AllocationTrace::Stack& stack)
+{
+    Owner owner;
+    size_t found = 0;
+    for (int i = 2; i < stack.depth && found < owner.site.size(); ++i)
+    {
+        Dl_info info {};
+        if (dladdr (stack.frames[i], &info) == 0)
+            continue;
+        if (info.dli_fbase == programBase())
+            owner.site[found++] = reinterpret_cast<std::uintptr_t> (stack.frames[i]) - reinterpret_cast<std::uintptr_t> (info.dli_fbase);
+        else if (found == 0 && isDriverLibrary (info.dli_fname))
+        {
+            owner.driver = true;
+            owner.library = info.dli_fname;
+        }
+    }
+    return owner;
+}
+
+using Sites = std::map<std::array<std::uintptr_t, 3>, int>;
+
+// Function names of offsets into this program (the symbol table), for the failure message.
+std::string describe (const Sites& sites)
+{
+    juce::StringArray args { "addr2line", "-C", "-f", "-p", "-e", juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName() };
+    for (const auto& [site, n] : sites)
+        for (auto at : site)
+            args.add ("0x" + juce::String::toHexString ((juce::int64) (at > 0 ? at - 1 : 0)));
+    juce::ChildProcess tool;
+    juce::StringArray names;
+    if (tool.start (args))
+        names = juce::StringArray::fromLines (tool.readAllProcessOutput());
+    std::string out;
+    int i = 0;
+    for (const auto& [site, n] : sites)
+    {
+        out += "  " + std::to_string (n) + " x";
+        for (size_t k = 0; k < site.size(); ++k, ++i)
+            out += (k == 0 ? " " : "\n        <- ") + names[i].upToFirstOccurrenceOf (" at ", false, false).substring (0, 110).toStdString();
+        out += "\n";
+    }
+    return out;
+}
+
+// A view whose frames are traced while asked.
+class TracedView : public ScreenView
+{
+public:
+    using ScreenView::ScreenView;
+
+    void renderOpenGL() override
+    {
+        if (! tracing.load())
+        {
+            ScreenView::renderOpenGL();
+            return;
+        }
+        trace.start();
+        ScreenView::renderOpenGL();
+        trace.stop();
+
+        const std::lock_guard<std::mutex> hold (lock);
+        ++frames;
+        for (int i = 0; i < trace.kept(); ++i)
+        {
+            const auto owner = ownerOf (trace.stack (i));
+            if (owner.driver)
+            {
+                ++driver[owner.library];
+                ++driverSites[owner.site];
+            }
+            else
+                ++ours[owner.site];
+        }
+        untraced += trace.count() - trace.kept();
+    }
+
+    struct Tally
+    {
+        int frames = 0, untraced = 0;
+        Sites ours;
+        std::map<std::string, int> driver;
+        Sites driverSites;
+
+        int oursCount() const
+        {
+            int n = untraced;
+            for (const auto& [site, count] : ours)
+                n += count;
+            return n;
+        }
+        int driverCount() const
+        {
+            int n = 0;
+            for (const auto& [name, count] : driver)
+                n += count;
+            return n;
+        }
+    };
+
+    // Traces the next `count` frames and returns what they allocated.
+    Tally traceFrames (int count)
+    {
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            frames = untraced = 0;
+            ours.clear();
+            driver.clear();
+            driverSites.clear();
+        }
+        tracing.store (true);
+        pumpUntil ([&] { const std::lock_guard<std::mutex> hold (lock); return frames >= count; }, 120000);
+        tracing.store (false);
+        const std::lock_guard<std::mutex> hold (lock);
+        return { frames, untraced, ours, driver, driverSites };
+    }
+
+private:
+    oska::test::AllocationTrace trace;
+    std::atomic<bool> tracing { false };
+    std::mutex lock;
+    int frames = 0, untraced = 0;
+    Sites ours;
+    std::map<std::string, int> driver;
+    Sites driverSites;
+};
+
+// A source whose frame moves with the clock: a cut on every beat at 120 BPM, a crossfade
+// over each beat between clips 0 and 1 (when the pool has them), the ears listening.
+class MovingSource : public ScreenSource
+{
+public:
+    MovingSource()
+    {
+        for (int r = 0; r < 317; ++r)
+            rows[(size_t) r].store (getParamSpec (r).def);
+        begun = juce::Time::getMillisecondCounterHiRes();
+    }
+
+    void copyFrame (Frame& f) const noexcept override
+    {
+        const double now = juce::Time::getMillisecondCounterHiRes();
+        const double t = (now - begun) / 1000.0;
+        const int cut = (int) (t * 2.0);
+        const double inBeat = t * 2.0 - cut;
+        const bool clips = poolSize() >= 2;
+        f = Frame();
+        f.playing = true;
+        f.stamp = now;
+        f.bpm = 120.0;
+        f.barPos = t / 2.0;
+        f.bar = (int) f.barPos;
+        f.beatFraction = (float) inBeat;
+        f.step = (int) (t * 8.0) % 32;
+        f.cuts = cut;
+        f.cutHash = cut * 7919;
+        f.clip = clips ? cut % 2 : -1;
+        f.previousClip = clips ? 1 - f.clip : -1;
+        f.clipPos = t;
+        f.previousPos = t + 0.7;
+        f.rate = f.previousRate = 1.0f;
+        f.morph = (float) std::min (1.0, inBeat * 1.2);
+        f.morphRate = 2.4f;
+        f.morphWay = 1 + cut % 8;
+        for (int e = 0; e < 8; ++e)
+        {
+            f.earListening[e] = true;
+            f.earLevel[e] = 0.3f + 0.05f * (float) e;
+        }
+        f.earHitLevel[0] = (float) std::exp (-inBeat * 8.0);
+        f.flash = f.earHitLevel[0];
+        f.paper = f.stretch = f.tear = f.melt = 0.5f * f.earHitLevel[0];
+        f.tearSeed = cut * 31;
+        f.drive = 0.6f;
+        for (int i = 0; i < Frame::kWavePoints; ++i)
+            f.wave[i] = (float) std::sin (i * 0.2 + t * 9.0) * 0.6f;
+    }
+
+    float heard (int r) const noexcept override { return rows[(size_t) juce::jlimit (0, 316, r)].load(); }
+    std::shared_ptr<const Media> media (int slot) const noexcept override
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        return slot >= 0 && slot < (int) pool.size() ? pool[(size_t) slot] : nullptr;
+    }
+    int poolSize() const noexcept override
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        return (int) pool.size();
+    }
+    juce::String poolWhy() const override { return {}; }
+    juce::String words() const override
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        return phrase;
+    }
+    juce::StringArray rememberedWords() const override
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        return remembered;
+    }
+    bool generatorCrossing (int& first, int& second, float& mix) const override
+    {
+        first = crossing[0].load();
+        second = crossing[1].load();
+        mix = 0.5f;
+        return first >= 0;
+    }
+
+    void set (int r, float v) { rows[(size_t) r].store (v); }
+    void setPool (std::vector<std::shared_ptr<const Media>> media)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        pool = std::move (media);
+    }
+    void setWords (const juce::String& text, const juce::StringArray& kept)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        phrase = text;
+        remembered = kept;
+    }
+    void cross (int a, int b)
+    {
+        crossing[0].store (a);
+        crossing[1].store (b);
+    }
+
+private:
+    std::array<std::atomic<float>, 317> rows;
+    mutable std::mutex lock;
+    std::vector<std::shared_ptr<const Media>> pool;
+    juce::String phrase;
+    juce::StringArray remembered;
+    std::array<std::atomic<int>, 2> crossing { { { -1 }, { -1 } } };
+    double begun = 0.0;
+};
+
+// Frames of a small video whose pictures all differ, so that every frame shown is decoded.
+std::shared_ptr<const Media> changingVideo (juce::Colour colour)
+{
+    std::vector<juce::Image> frames;
+    for (int k = 0; k < 24; ++k)
+        frames.push_back (markedPicture (320, 180, colour.withRotatedHue ((float) k / 24.0f), juce::Colours::white));
+    return videoMedia (frames, 24.0);
+}
+
+class RenderAllocations : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! haveDisplay())
+            GTEST_SKIP() << "no display";
+        if (! oska::test::CountAllocations::available())
+            GTEST_SKIP() << "the allocation counter is not available";
+
+        // Every look on, MUTATE, DISTORT with the slit, DRIFT: the busiest chain.
+        const std::pair<int, float> busy[] = {
+            { row::distort, 1.0f }, { row::stretch, 0.4f }, { row::slit, 0.6f }, { row::melt, 0.3f }, { row::tear, 0.4f },
+            { row::beam, 1.0f }, { row::scan, 0.5f }, { row::edges, 0.5f }, { row::wave, 0.5f }, { row::grid, 0.5f },
+            { row::afterglow, 1.0f }, { row::glow, 0.6f }, { row::burn, 0.5f }, { row::flash, 0.6f },
+            { row::paperOn, 1.0f }, { row::pattern, 1.0f }, { row::paper, 0.5f }, { row::flutter, 0.5f },
+            { row::color, 0.8f }, { row::bloom, 0.5f }, { row::paletteTurn, 1.0f },
+            { row::grain, 0.2f }, { row::mutate, 1.0f }, { row::drift, 0.8f },
+            { row::density, 0.8f }, { row::motion, 0.8f }, { row::detail, 0.8f }, { row::grow, 4.0f },
+        };
+        for (const auto& [r, v] : busy)
+            source.set (r, v);
+
+        view = std::make_unique<TracedView> (source, true);
+        window = std::make_unique<Window> (*view, 640, 360);
+        ASSERT_TRUE (pumpUntil ([this] { return view->framesRendered() > 2; }, 30000)) << "the view does not render";
+        ASSERT_TRUE (view->isReady()) << view->getBuildLog();
+    }
+
+    void TearDown() override
+    {
+        window = nullptr;
+        view = nullptr;
+    }
+
+    // Lets the scene settle (its slots, textures and programs' first draws), then traces it.
+    void expectNoneOfOurs (const std::string& scene, int warmUp = 8, int traced = 8)
+    {
+        const int target = view->framesRendered() + warmUp;
+        ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() >= target; }, 120000)) << scene;
+        const auto tally = view->traceFrames (traced);
+        ASSERT_GE (tally.frames, traced) << scene;
+        EXPECT_EQ (tally.oursCount(), 0) << scene << ": our code allocated on the render thread in "
+                                         << tally.frames << " frames:\n" << describe (tally.ours)
+                                         << (tally.untraced > 0 ? "  and " + std::to_string (tally.untraced) + " untraced\n" : "");
+        // What the driver allocates inside its entry points is not ours to remove; it is
+        // measured, not asserted.
+        std::string driver;
+        for (const auto& [library, n] : tally.driver)
+            driver += " " + juce::File (library).getFileName().toStdString() + " " + std::to_string (n);
+        std::printf ("[ render thread ] %-34s driver %.1f a frame%s\n", scene.c_str(),
+                     (double) tally.driverCount() / (double) tally.frames, driver.c_str());
+        // OSKA_TRACE_DRIVER=1 also names our calls that the driver allocated in.
+        if (std::getenv ("OSKA_TRACE_DRIVER") != nullptr)
+            std::printf ("%s", describe (tally.driverSites).c_str());
+    }
+
+    MovingSource source;
+    std::unique_ptr<TracedView> view;
+    std::unique_ptr<Window> window;
+};
+}
+
+TEST_F (RenderAllocations, TheBusySceneOfTwoVideosAllocatesNothingOfOurs)
+{
+    source.setPool ({ changingVideo (juce::Colours::red), changingVideo (juce::Colours::blue) });
+    expectNoneOfOurs ("two videos, MUTATE, slit, every look");
+
+    // A picture beside a video.
+    source.setPool ({ pictureMedia (markedPicture (640, 360, juce::Colours::green, juce::Colours::black)),
+                      changingVideo (juce::Colours::yellow) });
+    expectNoneOfOurs ("a picture and a video");
+}
+
+TEST_F (RenderAllocations, EveryGeneratorAndACrossingAllocateNothingOfOurs)
+{
+    source.set (row::source, 0.0f);   // YOURS with an empty pool: the layer shows the generator
+    for (int g = 0; g < 22; ++g)
+    {
+        source.set (row::generator, (float) g);
+        expectNoneOfOurs ("generator " + std::to_string (g), 8, 5);
+    }
+
+    source.set (row::cycle, 0.0f);
+    source.cross (11, 12);
+    source.set (row::generator, 11.0f);
+    expectNoneOfOurs ("crossing SUN and GLITCH");
+    source.cross (9, 15);
+    expectNoneOfOurs ("crossing STRANDS and a grown one");
+    source.cross (-1, -1);
+}
+
+TEST_F (RenderAllocations, TheFourEffectsWithTheTrailAndTheTextGeneratorAllocateNothingOfOurs)
+{
+    source.setPool ({ changingVideo (juce::Colours::red), changingVideo (juce::Colours::blue) });
+    const float types[4] = { 19.0f, 20.0f, 2.0f, 21.0f };   // LLUVIA, NIEBLA, SORT, ESTELA
+    source.set (row::efxOn, 1.0f);
+    for (int i = 0; i < 4; ++i)
+    {
+        source.set (row::fxType + i, types[i]);
+        source.set (row::fxAmount + i, 1.0f);
+        source.set (row::fxShape + i, 0.3f);
+        source.set (row::fxFollow + i, (float) i);
+    }
+    expectNoneOfOurs ("four effects with ESTELA");
+
+    // DESCIFRE through both layers with a long phrase of the performer's and remembered words.
+    juce::String phrase;
+    for (int i = 0; i < 40; ++i)
+        phrase << "LA NOCHE QUE VUELVE SIN NOMBRE BAJO LAS LUCES " << i << " / ";
+    source.setWords (phrase + "\nOTRA LÍNEA MÁS CORTA\n", { "LUZ", "AGUA", "CIUDAD" });
+    source.set (row::source, 2.0f);   // BOTH
+    source.set (row::generator, 13.0f);
+    source.set (row::memory, 0.7f);
+    for (float mood : { 8.0f, 2.0f, 9.0f })   // YOURS, a bank, FOLLOW
+    {
+        source.set (row::mood, mood);
+        expectNoneOfOurs ("DESCIFRE, mood " + std::to_string ((int) mood) + ", with the effects");
+    }
+}
