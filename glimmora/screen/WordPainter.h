@@ -43,8 +43,9 @@ public:
     explicit WordPainter (ScreenSource& source);
     ~WordPainter() override;
 
-    // Render thread: asks lane for a picture of request. Allocates nothing and never waits:
-    // while the painter is taking the previous request, this one is left for the next frame's.
+    // Render thread: asks lane for a picture of request. Allocates nothing and never waits
+    // for a painting: while the painter is copying out the previous request, this one is
+    // left for the next frame's.
     void ask (int lane, const Request& request) noexcept;
 
     // Render thread: the lane's newest finished picture when it was not taken yet, else null.
