@@ -4,6 +4,7 @@
 
 #include "glimmora/catalogue/ParamSpec.h"
 #include "glimmora/media/Media.h"
+#include "glimmora/media/Recorder.h"
 #include "glimmora/screen/ScreenView.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,7 @@ public:
         return (int) pool.size();
     }
     juce::String poolWhy() const override { return {}; }
+    const FilmHandOff* filmRecorder() const override { return film; }
     juce::String words() const override
     {
         const std::lock_guard<std::mutex> hold (lock);
@@ -282,6 +284,8 @@ public:
     }
 
     void set (int r, float v) { rows[(size_t) r].store (v); }
+    // Set before the view is made, cleared after it is gone.
+    const FilmHandOff* film = nullptr;
     void setPool (std::vector<std::shared_ptr<const Media>> media)
     {
         const std::lock_guard<std::mutex> hold (lock);
@@ -341,6 +345,7 @@ protected:
         for (const auto& [r, v] : busy)
             source.set (r, v);
 
+        source.film = &handOff;
         view = std::make_unique<TracedView> (source, true);
         window = std::make_unique<Window> (*view, 640, 360);
         ASSERT_TRUE (pumpUntil ([this] { return view->framesRendered() > 2; }, 30000)) << "the view does not render";
@@ -351,6 +356,10 @@ protected:
     {
         window = nullptr;
         view = nullptr;
+        if (recorder.isRecording())
+            recorder.stop ([] (bool, juce::File) {});
+        recorder.waitForFilms (10000);
+        source.film = nullptr;
     }
 
     // Lets the scene settle (its slots, textures and programs' first draws), then traces it.
@@ -375,6 +384,8 @@ protected:
             std::printf ("%s", describe (tally.driverSites).c_str());
     }
 
+    Recorder recorder;
+    FilmHandOff handOff { recorder };
     MovingSource source;
     std::unique_ptr<TracedView> view;
     std::unique_ptr<Window> window;
@@ -390,6 +401,13 @@ TEST_F (RenderAllocations, TheBusySceneOfTwoVideosAllocatesNothingOfOurs)
     source.setPool ({ pictureMedia (markedPicture (640, 360, juce::Colours::green, juce::Colours::black)),
                       changingVideo (juce::Colours::yellow) });
     expectNoneOfOurs ("a picture and a video");
+
+    // While a film records, each picture is read back and offered to it.
+    juce::String error;
+    ASSERT_TRUE (recorder.start (freshFolder ("render-allocations").getChildFile ("film.mp4"), 48000.0, error)) << error;
+    expectNoneOfOurs ("a picture and a video, filmed");
+    EXPECT_TRUE (recorder.isRecording()) << "the frames traced were filmed";
+    recorder.stop ([] (bool, juce::File) {});
 }
 
 TEST_F (RenderAllocations, EveryGeneratorAndACrossingAllocateNothingOfOurs)
