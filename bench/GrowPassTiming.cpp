@@ -2,6 +2,8 @@
 // machine's OpenGL, over whole lives: the median, the 95th percentile and the worst frame.
 // Needs a display; for the software renderer run it as
 //   LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=8 xvfb-run -a grow_pass_timing [frames]
+// With --pictures folder it draws each pass at fixed ages instead: the first run keeps the
+// pictures there, every later run compares its own with them pixel by pixel.
 #include "glimmora/generators/CatedralShader.h"
 #include "glimmora/generators/CatedralUniforms.h"
 #include "glimmora/generators/MadrugadaShader.h"
@@ -120,15 +122,17 @@ struct Timing
         target.release();
     }
 
-    template <typename SetUniforms>
-    bool run (const char* name, const char* fragment, int frames, SetUniforms&& set)
+    static bool build (juce::OpenGLShaderProgram& program, const char* name, const char* fragment)
     {
-        juce::OpenGLShaderProgram program (context);
-        if (! program.addVertexShader (vertexShader()) || ! program.addFragmentShader (fragment) || ! program.link())
-        {
-            std::printf ("%s: the program does not build: %s\n", name, program.getLastError().toRawUTF8());
-            return false;
-        }
+        if (program.addVertexShader (vertexShader()) && program.addFragmentShader (fragment) && program.link())
+            return true;
+        std::printf ("%s: the program does not build: %s\n", name, program.getLastError().toRawUTF8());
+        return false;
+    }
+
+    template <typename SetUniforms>
+    void draw (juce::OpenGLShaderProgram& program, SetUniforms&& set, float age, float clock)
+    {
         const auto id = program.getProgramID();
         const auto uniform = [id] (const char* n, float v)
         {
@@ -136,6 +140,90 @@ struct Timing
             if (at >= 0)
                 glUniform1f (at, v);
         };
+        target.makeCurrentRenderingTarget();
+        glViewport (0, 0, kWidth, kHeight);
+        glDisable (GL_BLEND);
+        program.use();
+        set (uniform, age, clock);
+        glBindBuffer (GL_ARRAY_BUFFER, quad);
+        const auto position = (GLuint) glGetAttribLocation (id, "position");
+        glEnableVertexAttribArray (position);
+        glVertexAttribPointer (position, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glDrawArrays (GL_TRIANGLE_STRIP, 0, 4);
+        glDisableVertexAttribArray (position);
+        glBindBuffer (GL_ARRAY_BUFFER, 0);
+        target.releaseAsRenderingTarget();
+    }
+
+    juce::Image read()
+    {
+        std::vector<juce::uint8> rgba ((size_t) (kWidth * kHeight * 4));
+        target.makeCurrentRenderingTarget();
+        glPixelStorei (GL_PACK_ALIGNMENT, 1);
+        glReadPixels (0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        target.releaseAsRenderingTarget();
+        juce::Image image (juce::Image::RGB, kWidth, kHeight, false, juce::SoftwareImageType());
+        juce::Image::BitmapData data (image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < kHeight; ++y)
+        {
+            const auto* row = rgba.data() + (size_t) ((kHeight - 1 - y) * kWidth * 4);
+            for (int x = 0; x < kWidth; ++x)
+                data.setPixelColour (x, y, juce::Colour (row[x * 4], row[x * 4 + 1], row[x * 4 + 2]));
+        }
+        return image;
+    }
+
+    // Draws the program at the given ages and clocks and either keeps the pictures in folder
+    // (when they are not there yet) or compares them with the ones kept there: how many
+    // pixels differ and by how many 8-bit steps at most, so that a faster program can be
+    // shown to draw what the one before it drew.
+    template <typename SetUniforms>
+    bool pictures (const char* name, const char* fragment, const juce::File& folder, SetUniforms&& set)
+    {
+        juce::OpenGLShaderProgram program (context);
+        if (! build (program, name, fragment))
+            return false;
+        bool same = true;
+        for (float clock : { 7.3f, 61.9f })
+            for (float age : { 0.0f, 0.04f, 0.12f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 0.95f, 0.99f })
+            {
+                draw (program, set, age, clock);
+                const auto picture = read();
+                const auto file = folder.getChildFile (juce::String (name).replaceCharacter (' ', '-') + "-" + juce::String (clock, 1)
+                                                       + "-" + juce::String (age, 2) + ".png");
+                if (! file.existsAsFile())
+                {
+                    juce::FileOutputStream stream (file);
+                    juce::PNGImageFormat png;
+                    if (! stream.openedOk() || ! png.writeImageToStream (picture, stream))
+                        return false;
+                    continue;
+                }
+                const auto kept = juce::ImageFileFormat::loadFrom (file);
+                int differ = 0, most = 0, overOne = 0;
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x)
+                    {
+                        const auto a = picture.getPixelAt (x, y), b = kept.getPixelAt (x, y);
+                        const int step = std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                                     std::abs (a.getBlue() - b.getBlue()) });
+                        differ += step > 0;
+                        overOne += step > 1;
+                        most = std::max (most, step);
+                    }
+                same = same && overOne == 0;
+                std::printf ("%-28s clock %5.1f age %4.2f: %7d pixels differ, %6d by more than one step, at most %3d\n", name,
+                             (double) clock, (double) age, differ, overOne, most);
+            }
+        return same;
+    }
+
+    template <typename SetUniforms>
+    bool run (const char* name, const char* fragment, int frames, SetUniforms&& set)
+    {
+        juce::OpenGLShaderProgram program (context);
+        if (! build (program, name, fragment))
+            return false;
 
         std::vector<double> all, cpu, quarters[4];
         for (int i = -3; i < frames; ++i) // three frames to warm up
@@ -143,19 +231,7 @@ struct Timing
             const float age = (float) std::max (i, 0) / (float) std::max (frames - 1, 1);
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = processSeconds();
-            target.makeCurrentRenderingTarget();
-            glViewport (0, 0, kWidth, kHeight);
-            glDisable (GL_BLEND);
-            program.use();
-            set (uniform, age, (float) i / 60.0f);
-            glBindBuffer (GL_ARRAY_BUFFER, quad);
-            const auto position = (GLuint) glGetAttribLocation (id, "position");
-            glEnableVertexAttribArray (position);
-            glVertexAttribPointer (position, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-            glDrawArrays (GL_TRIANGLE_STRIP, 0, 4);
-            glDisableVertexAttribArray (position);
-            glBindBuffer (GL_ARRAY_BUFFER, 0);
-            target.releaseAsRenderingTarget();
+            draw (program, set, age, (float) i / 60.0f);
             glFinish();
             const double ms = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
             const double cpuMs = (processSeconds() - cpuStart) * 1000.0;
@@ -236,11 +312,30 @@ Drive groove (float clock)
 
 int main (int argc, char** argv)
 {
-    const int frames = argc > 1 ? std::max (8, std::atoi (argv[1])) : 240;
+    int frames = 240;
+    juce::File folder;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        if (arg == "--pictures" && i + 1 < argc)
+            folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[++i]);
+        else if (arg.containsOnly ("0123456789"))
+            frames = std::max (8, arg.getIntValue());
+        else
+        {
+            std::printf ("usage: grow_pass_timing [frames] [--pictures folder]\n");
+            return 2;
+        }
+    }
     juce::ScopedJuceInitialiser_GUI gui;
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
     {
         std::printf ("No display: run under X (xvfb-run -a).\n");
+        return 1;
+    }
+    if (folder != juce::File() && ! folder.createDirectory())
+    {
+        std::printf ("Cannot make the folder %s.\n", folder.getFullPathName().toRawUTF8());
         return 1;
     }
     Rig rig;
@@ -257,10 +352,15 @@ int main (int argc, char** argv)
         std::printf ("%s, %s; LP_NUM_THREADS=%s\n", (const char*) glGetString (GL_RENDERER), (const char*) glGetString (GL_VERSION),
                      juce::SystemStats::getEnvironmentVariable ("LP_NUM_THREADS", "(unset)").toRawUTF8());
         Timing timing (c);
+        const auto measure = [&] (const juce::String& name, const char* fragment, auto&& set)
+        {
+            return folder != juce::File() ? timing.pictures (name.toRawUTF8(), fragment, folder, set)
+                                          : timing.run (name.toRawUTF8(), fragment, frames, set);
+        };
         for (float detail : { 0.5f, 1.0f })
         {
             const auto name = juce::String ("CATEDRAL  DETAIL ") + juce::String (detail, 1);
-            ok = timing.run (name.toRawUTF8(), grow::catedralFragment(), frames, [detail] (auto&& set, float age, float clock)
+            ok = measure (name, grow::catedralFragment(), [detail] (auto&& set, float age, float clock)
             {
                 const auto u = grow::catedralUniforms (age, clock, groove (clock), knobs (0.5f, 0.5f, detail), 0.0f);
                 set ("folds", u.folds); set ("twist", u.twist); set ("push", u.push); set ("dist", u.dist);
@@ -270,7 +370,7 @@ int main (int argc, char** argv)
         for (float density : { 0.5f, 1.0f })
         {
             const auto name = juce::String ("MADRUGADA DENSITY ") + juce::String (density, 1);
-            ok = timing.run (name.toRawUTF8(), grow::madrugadaFragment(), frames, [density] (auto&& set, float age, float clock)
+            ok = measure (name, grow::madrugadaFragment(), [density] (auto&& set, float age, float clock)
             {
                 const auto d = groove (clock);
                 const float lastHit = std::floor (clock / 0.5f) * 0.5f;
