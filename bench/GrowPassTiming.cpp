@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace juce
@@ -177,17 +178,37 @@ struct Timing
     // (when they are not there yet) or compares them with the ones kept there: how many
     // pixels differ and by how many 8-bit steps at most, so that a faster program can be
     // shown to draw what the one before it drew.
-    template <typename SetUniforms>
-    bool pictures (const char* name, const char* fragment, const juce::File& folder, SetUniforms&& set)
+    // The programs of one pass, one per variant, and which variant draws a frame.
+    struct Pass
     {
-        juce::OpenGLShaderProgram program (context);
-        if (! build (program, name, fragment))
-            return false;
+        std::vector<std::unique_ptr<juce::OpenGLShaderProgram>> programs;
+        std::function<int (float age, float clock)> choose;
+
+        juce::OpenGLShaderProgram& at (float age, float clock)
+        {
+            return *programs[(size_t) std::clamp (choose (age, clock), 0, (int) programs.size() - 1)];
+        }
+    };
+
+    bool make (Pass& pass, const char* name, const std::vector<const char*>& fragments)
+    {
+        for (auto* fragment : fragments)
+        {
+            pass.programs.push_back (std::make_unique<juce::OpenGLShaderProgram> (context));
+            if (! build (*pass.programs.back(), name, fragment))
+                return false;
+        }
+        return true;
+    }
+
+    template <typename SetUniforms>
+    bool pictures (const char* name, Pass& pass, const juce::File& folder, SetUniforms&& set)
+    {
         bool same = true;
         for (float clock : { 7.3f, 61.9f })
             for (float age : { 0.0f, 0.04f, 0.12f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 0.95f, 0.99f })
             {
-                draw (program, set, age, clock);
+                draw (pass.at (age, clock), set, age, clock);
                 const auto picture = read();
                 const auto file = folder.getChildFile (juce::String (name).replaceCharacter (' ', '-') + "-" + juce::String (clock, 1)
                                                        + "-" + juce::String (age, 2) + ".png");
@@ -219,19 +240,16 @@ struct Timing
     }
 
     template <typename SetUniforms>
-    bool run (const char* name, const char* fragment, int frames, SetUniforms&& set)
+    bool run (const char* name, Pass& pass, int frames, SetUniforms&& set)
     {
-        juce::OpenGLShaderProgram program (context);
-        if (! build (program, name, fragment))
-            return false;
-
         std::vector<double> all, cpu, quarters[4];
         for (int i = -3; i < frames; ++i) // three frames to warm up
         {
             const float age = (float) std::max (i, 0) / (float) std::max (frames - 1, 1);
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = processSeconds();
-            draw (program, set, age, (float) i / 60.0f);
+            const float clock = (float) i / 60.0f;
+            draw (pass.at (age, clock), set, age, clock);
             glFinish();
             const double ms = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
             const double cpuMs = (processSeconds() - cpuStart) * 1000.0;
@@ -314,16 +332,19 @@ int main (int argc, char** argv)
 {
     int frames = 240;
     juce::File folder;
+    juce::String only;
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg (argv[i]);
         if (arg == "--pictures" && i + 1 < argc)
             folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[++i]);
+        else if (arg == "--only" && i + 1 < argc)
+            only = juce::String (argv[++i]).toUpperCase();
         else if (arg.containsOnly ("0123456789"))
             frames = std::max (8, arg.getIntValue());
         else
         {
-            std::printf ("usage: grow_pass_timing [frames] [--pictures folder]\n");
+            std::printf ("usage: grow_pass_timing [frames] [--pictures folder] [--only CATEDRAL|MADRUGADA]\n");
             return 2;
         }
     }
@@ -352,17 +373,32 @@ int main (int argc, char** argv)
         std::printf ("%s, %s; LP_NUM_THREADS=%s\n", (const char*) glGetString (GL_RENDERER), (const char*) glGetString (GL_VERSION),
                      juce::SystemStats::getEnvironmentVariable ("LP_NUM_THREADS", "(unset)").toRawUTF8());
         Timing timing (c);
-        const auto measure = [&] (const juce::String& name, const char* fragment, auto&& set)
+        const auto measure = [&] (const juce::String& name, const std::vector<const char*>& fragments, auto&& choose, auto&& set)
         {
-            return folder != juce::File() ? timing.pictures (name.toRawUTF8(), fragment, folder, set)
-                                          : timing.run (name.toRawUTF8(), fragment, frames, set);
+            if (only.isNotEmpty() && ! name.startsWith (only))
+                return true;
+            Timing::Pass pass;
+            pass.choose = choose;
+            if (! timing.make (pass, name.toRawUTF8(), fragments))
+                return false;
+            return folder != juce::File() ? timing.pictures (name.toRawUTF8(), pass, folder, set)
+                                          : timing.run (name.toRawUTF8(), pass, frames, set);
         };
+        std::vector<const char*> catedralPrograms;
+        for (int n = 0; n < grow::kCatedralVariants; ++n)
+            catedralPrograms.push_back (grow::catedralFragment (n));
         for (float detail : { 0.5f, 1.0f })
         {
             const auto name = juce::String ("CATEDRAL  DETAIL ") + juce::String (detail, 1);
-            ok = measure (name, grow::catedralFragment(), [detail] (auto&& set, float age, float clock)
+            const auto uniforms = [detail] (float age, float clock)
             {
-                const auto u = grow::catedralUniforms (age, clock, groove (clock), knobs (0.5f, 0.5f, detail), 0.0f);
+                return grow::catedralUniforms (age, clock, groove (clock), knobs (0.5f, 0.5f, detail), 0.0f);
+            };
+            ok = measure (name, catedralPrograms,
+                          [uniforms] (float age, float clock) { return grow::catedralFoldCount (uniforms (age, clock).folds); },
+                          [uniforms] (auto&& set, float age, float clock)
+            {
+                const auto u = uniforms (age, clock);
                 set ("folds", u.folds); set ("twist", u.twist); set ("push", u.push); set ("dist", u.dist);
                 set ("yaw", u.yaw); set ("pitch", u.pitch); set ("fade", u.fade); set ("hats", u.hats); set ("time", u.time);
             }) && ok;
@@ -370,7 +406,9 @@ int main (int argc, char** argv)
         for (float density : { 0.5f, 1.0f })
         {
             const auto name = juce::String ("MADRUGADA DENSITY ") + juce::String (density, 1);
-            ok = measure (name, grow::madrugadaFragment(), [density] (auto&& set, float age, float clock)
+            ok = measure (name, { grow::madrugadaFragment (false), grow::madrugadaFragment (true) },
+                          [] (float age, float) { return grow::madrugadaRains (age) ? 1 : 0; },
+                          [density] (auto&& set, float age, float clock)
             {
                 const auto d = groove (clock);
                 const float lastHit = std::floor (clock / 0.5f) * 0.5f;
