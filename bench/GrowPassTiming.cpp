@@ -2,6 +2,8 @@
 // machine's OpenGL, over whole lives: the median, the 95th percentile and the worst frame.
 // Needs a display; for the software renderer run it as
 //   LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=8 xvfb-run -a grow_pass_timing [frames]
+// With --pictures folder it draws each pass at fixed ages instead: the first run keeps the
+// pictures there, every later run compares its own with them pixel by pixel.
 #include "glimmora/generators/CatedralShader.h"
 #include "glimmora/generators/CatedralUniforms.h"
 #include "glimmora/generators/MadrugadaShader.h"
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace juce
@@ -120,15 +123,17 @@ struct Timing
         target.release();
     }
 
-    template <typename SetUniforms>
-    bool run (const char* name, const char* fragment, int frames, SetUniforms&& set)
+    static bool build (juce::OpenGLShaderProgram& program, const char* name, const char* fragment)
     {
-        juce::OpenGLShaderProgram program (context);
-        if (! program.addVertexShader (vertexShader()) || ! program.addFragmentShader (fragment) || ! program.link())
-        {
-            std::printf ("%s: the program does not build: %s\n", name, program.getLastError().toRawUTF8());
-            return false;
-        }
+        if (program.addVertexShader (vertexShader()) && program.addFragmentShader (fragment) && program.link())
+            return true;
+        std::printf ("%s: the program does not build: %s\n", name, program.getLastError().toRawUTF8());
+        return false;
+    }
+
+    template <typename SetUniforms>
+    void draw (juce::OpenGLShaderProgram& program, SetUniforms&& set, float age, float clock)
+    {
         const auto id = program.getProgramID();
         const auto uniform = [id] (const char* n, float v)
         {
@@ -136,26 +141,115 @@ struct Timing
             if (at >= 0)
                 glUniform1f (at, v);
         };
+        target.makeCurrentRenderingTarget();
+        glViewport (0, 0, kWidth, kHeight);
+        glDisable (GL_BLEND);
+        program.use();
+        set (uniform, age, clock);
+        glBindBuffer (GL_ARRAY_BUFFER, quad);
+        const auto position = (GLuint) glGetAttribLocation (id, "position");
+        glEnableVertexAttribArray (position);
+        glVertexAttribPointer (position, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glDrawArrays (GL_TRIANGLE_STRIP, 0, 4);
+        glDisableVertexAttribArray (position);
+        glBindBuffer (GL_ARRAY_BUFFER, 0);
+        target.releaseAsRenderingTarget();
+    }
 
+    juce::Image read()
+    {
+        std::vector<juce::uint8> rgba ((size_t) (kWidth * kHeight * 4));
+        target.makeCurrentRenderingTarget();
+        glPixelStorei (GL_PACK_ALIGNMENT, 1);
+        glReadPixels (0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        target.releaseAsRenderingTarget();
+        juce::Image image (juce::Image::RGB, kWidth, kHeight, false, juce::SoftwareImageType());
+        juce::Image::BitmapData data (image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < kHeight; ++y)
+        {
+            const auto* row = rgba.data() + (size_t) ((kHeight - 1 - y) * kWidth * 4);
+            for (int x = 0; x < kWidth; ++x)
+                data.setPixelColour (x, y, juce::Colour (row[x * 4], row[x * 4 + 1], row[x * 4 + 2]));
+        }
+        return image;
+    }
+
+    // Draws the program at the given ages and clocks and either keeps the pictures in folder
+    // (when they are not there yet) or compares them with the ones kept there: how many
+    // pixels differ and by how many 8-bit steps at most, so that a faster program can be
+    // shown to draw what the one before it drew.
+    // The programs of one pass, one per variant, and which variant draws a frame.
+    struct Pass
+    {
+        std::vector<std::unique_ptr<juce::OpenGLShaderProgram>> programs;
+        std::function<int (float age, float clock)> choose;
+
+        juce::OpenGLShaderProgram& at (float age, float clock)
+        {
+            return *programs[(size_t) std::clamp (choose (age, clock), 0, (int) programs.size() - 1)];
+        }
+    };
+
+    bool make (Pass& pass, const char* name, const std::vector<const char*>& fragments)
+    {
+        for (auto* fragment : fragments)
+        {
+            pass.programs.push_back (std::make_unique<juce::OpenGLShaderProgram> (context));
+            if (! build (*pass.programs.back(), name, fragment))
+                return false;
+        }
+        return true;
+    }
+
+    template <typename SetUniforms>
+    bool pictures (const char* name, Pass& pass, const juce::File& folder, SetUniforms&& set)
+    {
+        bool same = true;
+        for (float clock : { 7.3f, 61.9f })
+            for (float age : { 0.0f, 0.04f, 0.12f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 0.95f, 0.99f })
+            {
+                draw (pass.at (age, clock), set, age, clock);
+                const auto picture = read();
+                const auto file = folder.getChildFile (juce::String (name).replaceCharacter (' ', '-') + "-" + juce::String (clock, 1)
+                                                       + "-" + juce::String (age, 2) + ".png");
+                if (! file.existsAsFile())
+                {
+                    juce::FileOutputStream stream (file);
+                    juce::PNGImageFormat png;
+                    if (! stream.openedOk() || ! png.writeImageToStream (picture, stream))
+                        return false;
+                    continue;
+                }
+                const auto kept = juce::ImageFileFormat::loadFrom (file);
+                int differ = 0, most = 0, overOne = 0;
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x)
+                    {
+                        const auto a = picture.getPixelAt (x, y), b = kept.getPixelAt (x, y);
+                        const int step = std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                                     std::abs (a.getBlue() - b.getBlue()) });
+                        differ += step > 0;
+                        overOne += step > 1;
+                        most = std::max (most, step);
+                    }
+                same = same && overOne == 0;
+                std::printf ("%-28s clock %5.1f age %4.2f: %7d pixels differ, %6d by more than one step, at most %3d\n", name,
+                             (double) clock, (double) age, differ, overOne, most);
+            }
+        return same;
+    }
+
+    template <typename SetUniforms>
+    bool run (const char* name, Pass& pass, int frames, SetUniforms&& set)
+    {
         std::vector<double> all, cpu, quarters[4];
         for (int i = -3; i < frames; ++i) // three frames to warm up
         {
             const float age = (float) std::max (i, 0) / (float) std::max (frames - 1, 1);
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = processSeconds();
-            target.makeCurrentRenderingTarget();
-            glViewport (0, 0, kWidth, kHeight);
-            glDisable (GL_BLEND);
-            program.use();
-            set (uniform, age, (float) i / 60.0f);
-            glBindBuffer (GL_ARRAY_BUFFER, quad);
-            const auto position = (GLuint) glGetAttribLocation (id, "position");
-            glEnableVertexAttribArray (position);
-            glVertexAttribPointer (position, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-            glDrawArrays (GL_TRIANGLE_STRIP, 0, 4);
-            glDisableVertexAttribArray (position);
-            glBindBuffer (GL_ARRAY_BUFFER, 0);
-            target.releaseAsRenderingTarget();
+            const float clock = (float) i / 60.0f;
+            draw (pass.at (age, clock), set, age, clock);
             glFinish();
             const double ms = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
             const double cpuMs = (processSeconds() - cpuStart) * 1000.0;
@@ -236,11 +330,33 @@ Drive groove (float clock)
 
 int main (int argc, char** argv)
 {
-    const int frames = argc > 1 ? std::max (8, std::atoi (argv[1])) : 240;
+    int frames = 240;
+    juce::File folder;
+    juce::String only;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        if (arg == "--pictures" && i + 1 < argc)
+            folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[++i]);
+        else if (arg == "--only" && i + 1 < argc)
+            only = juce::String (argv[++i]).toUpperCase();
+        else if (arg.containsOnly ("0123456789"))
+            frames = std::max (8, arg.getIntValue());
+        else
+        {
+            std::printf ("usage: grow_pass_timing [frames] [--pictures folder] [--only CATEDRAL|MADRUGADA]\n");
+            return 2;
+        }
+    }
     juce::ScopedJuceInitialiser_GUI gui;
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
     {
         std::printf ("No display: run under X (xvfb-run -a).\n");
+        return 1;
+    }
+    if (folder != juce::File() && ! folder.createDirectory())
+    {
+        std::printf ("Cannot make the folder %s.\n", folder.getFullPathName().toRawUTF8());
         return 1;
     }
     Rig rig;
@@ -257,12 +373,32 @@ int main (int argc, char** argv)
         std::printf ("%s, %s; LP_NUM_THREADS=%s\n", (const char*) glGetString (GL_RENDERER), (const char*) glGetString (GL_VERSION),
                      juce::SystemStats::getEnvironmentVariable ("LP_NUM_THREADS", "(unset)").toRawUTF8());
         Timing timing (c);
+        const auto measure = [&] (const juce::String& name, const std::vector<const char*>& fragments, auto&& choose, auto&& set)
+        {
+            if (only.isNotEmpty() && ! name.startsWith (only))
+                return true;
+            Timing::Pass pass;
+            pass.choose = choose;
+            if (! timing.make (pass, name.toRawUTF8(), fragments))
+                return false;
+            return folder != juce::File() ? timing.pictures (name.toRawUTF8(), pass, folder, set)
+                                          : timing.run (name.toRawUTF8(), pass, frames, set);
+        };
+        std::vector<const char*> catedralPrograms;
+        for (int n = 0; n < grow::kCatedralVariants; ++n)
+            catedralPrograms.push_back (grow::catedralFragment (n));
         for (float detail : { 0.5f, 1.0f })
         {
             const auto name = juce::String ("CATEDRAL  DETAIL ") + juce::String (detail, 1);
-            ok = timing.run (name.toRawUTF8(), grow::catedralFragment(), frames, [detail] (auto&& set, float age, float clock)
+            const auto uniforms = [detail] (float age, float clock)
             {
-                const auto u = grow::catedralUniforms (age, clock, groove (clock), knobs (0.5f, 0.5f, detail), 0.0f);
+                return grow::catedralUniforms (age, clock, groove (clock), knobs (0.5f, 0.5f, detail), 0.0f);
+            };
+            ok = measure (name, catedralPrograms,
+                          [uniforms] (float age, float clock) { return grow::catedralFoldCount (uniforms (age, clock).folds); },
+                          [uniforms] (auto&& set, float age, float clock)
+            {
+                const auto u = uniforms (age, clock);
                 set ("folds", u.folds); set ("twist", u.twist); set ("push", u.push); set ("dist", u.dist);
                 set ("yaw", u.yaw); set ("pitch", u.pitch); set ("fade", u.fade); set ("hats", u.hats); set ("time", u.time);
             }) && ok;
@@ -270,7 +406,9 @@ int main (int argc, char** argv)
         for (float density : { 0.5f, 1.0f })
         {
             const auto name = juce::String ("MADRUGADA DENSITY ") + juce::String (density, 1);
-            ok = timing.run (name.toRawUTF8(), grow::madrugadaFragment(), frames, [density] (auto&& set, float age, float clock)
+            ok = measure (name, { grow::madrugadaFragment (false), grow::madrugadaFragment (true) },
+                          [] (float age, float) { return grow::madrugadaRains (age) ? 1 : 0; },
+                          [density] (auto&& set, float age, float clock)
             {
                 const auto d = groove (clock);
                 const float lastHit = std::floor (clock / 0.5f) * 0.5f;

@@ -1,10 +1,20 @@
 #include "glimmora/generators/CatedralShader.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 namespace oska::glimmora::grow
 {
-const char* catedralFragment() noexcept
+namespace
 {
-    return R"(#version 120
+// Everything after the line that names the fold count. The folds run in a loop of a fixed
+// length per program: the software renderer runs every branch of a fragment program for
+// every pixel, so a loop left early by a test on a uniform costs as much as all six folds,
+// while one program per count costs only the folds the frame has.
+const char* catedralBody() noexcept
+{
+    return R"(
 uniform float folds;
 uniform float twist;
 uniform float push;
@@ -32,27 +42,35 @@ float ss (float a, float b, float x)
     return c * c * (3.0 - 2.0 * c);
 }
 
+// One fold of the cube, before it is weighed in.
+vec3 fold (vec3 p, float grow)
+{
+    vec3 q = abs (p);
+    // Sorted so that x >= y >= z, in the order of the three swaps.
+    q.xy = vec2 (max (q.x, q.y), min (q.x, q.y));
+    q.xz = vec2 (max (q.x, q.z), min (q.x, q.z));
+    q.yz = vec2 (max (q.y, q.z), min (q.y, q.z));
+    q.xy = rot (q.xy, turnA);
+    q.yz = rot (q.yz, turnB);
+    q = vec3 (q.x * push - grow, q.y * push - grow, q.z * push);
+    if (q.z > 0.5 * grow)
+        q.z -= grow;
+    return q;
+}
+
 float de (vec3 p)
 {
     float s = 1.0;
     float grow = push - 1.0;
-    for (int i = 0; i < 6; ++i)
+#if FOLDS > 0
+    for (int i = 0; i < FOLDS; ++i)
     {
         float w = clamp (folds - float (i), 0.0, 1.0);
-        if (w <= 0.0)
-            break;
-        vec3 q = abs (p);
-        if (q.x < q.y) q.xy = q.yx;
-        if (q.x < q.z) q.xz = q.zx;
-        if (q.y < q.z) q.yz = q.zy;
-        q.xy = rot (q.xy, turnA);
-        q.yz = rot (q.yz, turnB);
-        q = vec3 (q.x * push - grow, q.y * push - grow, q.z * push);
-        if (q.z > 0.5 * grow)
-            q.z -= grow;
+        vec3 q = fold (p, grow);
         p = p + (q - p) * w;
         s = s * (1.0 + grow * w);
     }
+#endif
     vec3 d = abs (p) - 1.0;
     return (min (max (d.x, max (d.y, d.z)), 0.0) + length (max (d, 0.0))) / s;
 }
@@ -106,5 +124,18 @@ void main()
     gl_FragColor = vec4 (clamp (colour * fade, 0.0, 1.0), 1.0);
 }
 )";
+}
+} // namespace
+
+const char* catedralFragment (int foldCount) noexcept
+{
+    static const auto programs = []
+    {
+        std::array<std::string, kCatedralVariants> texts;
+        for (int n = 0; n < kCatedralVariants; ++n)
+            texts[(size_t) n] = "#version 120\n#define FOLDS " + std::to_string (n) + "\n" + catedralBody();
+        return texts;
+    }();
+    return programs[(size_t) std::clamp (foldCount, 0, kCatedralVariants - 1)].c_str();
 }
 } // namespace oska::glimmora::grow

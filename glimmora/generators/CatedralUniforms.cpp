@@ -29,4 +29,14 @@ CatedralUniforms catedralUniforms (float age, float clock, const Drive& drive, c
     u.time = clock;
     return u;
 }
+
+int catedralFoldCount (float folds) noexcept
+{
+    // The same test in the same single precision as the march's own: a fold counts while
+    // folds - i is above 0, and the folds stop at the first that is not.
+    int n = 0;
+    while (n < 6 && folds - (float) n > 0.0f)
+        ++n;
+    return n;
+}
 } // namespace oska::glimmora::grow

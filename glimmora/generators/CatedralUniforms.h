@@ -22,4 +22,8 @@ struct CatedralUniforms
 // From the life fraction, the view clock, the drive, the knobs and the picture slot's seed
 // (which only turns the camera). Pure.
 CatedralUniforms catedralUniforms (float age, float clock, const Drive& drive, const Knobs& knobs, float slotSeed) noexcept;
+
+// How many of the six folds have a weight above 0 for this folds value: the fold count of the
+// program that draws the frame. Pure.
+int catedralFoldCount (float folds) noexcept;
 } // namespace oska::glimmora::grow

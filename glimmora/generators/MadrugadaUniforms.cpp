@@ -30,4 +30,11 @@ MadrugadaUniforms madrugadaUniforms (float age, float clock, std::uint32_t growS
     u.ringHit = finiteOr (lastHitStrength, 0.0f);
     return u;
 }
+
+bool madrugadaRains (float age) noexcept
+{
+    // The rain rises from 0 after 0.55 and its last factor is 0 again at 1.
+    age = models::unit (age);
+    return age > 0.55f && age < 1.0f;
+}
 } // namespace oska::glimmora::grow

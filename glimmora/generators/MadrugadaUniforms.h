@@ -23,4 +23,8 @@ struct MadrugadaUniforms
 // Pure.
 MadrugadaUniforms madrugadaUniforms (float age, float clock, std::uint32_t growSeed, const Drive& drive,
                                      const Knobs& knobs, float lastHitClock, float lastHitStrength) noexcept;
+
+// False only where the program's rain amount is 0 whatever the hats: up to 0.55 of the life
+// and at its very end. Pure.
+bool madrugadaRains (float age) noexcept;
 } // namespace oska::glimmora::grow

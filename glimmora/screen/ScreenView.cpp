@@ -122,8 +122,10 @@ void ScreenView::newOpenGLContextCreated()
     make (genProgram, screen::shaders::generatorFragment(), "generators");
     make (glowProgram, screen::shaders::glowFragment(), "glow");
     make (crossProgram, screen::shaders::crossFragment(), "crossing");
-    make (catedralProgram, grow::catedralFragment(), "CATEDRAL");
-    make (madrugadaProgram, grow::madrugadaFragment(), "MADRUGADA");
+    for (int folds = 0; folds < grow::kCatedralVariants; ++folds)
+        make (catedralProgram[folds], grow::catedralFragment (folds), "CATEDRAL");
+    for (int rain = 0; rain < 2; ++rain)
+        make (madrugadaProgram[rain], grow::madrugadaFragment (rain == 1), "MADRUGADA");
     {
         linesProgram = std::make_unique<juce::OpenGLShaderProgram> (context);
         if (! (linesProgram->addVertexShader (screen::shaders::linesVertex())
@@ -174,11 +176,33 @@ void ScreenView::newOpenGLContextCreated()
     bool composed = true;
     for (auto& program : composeProgram)
         composed = composed && program != nullptr;
+    bool grown = true;
+    for (auto& program : catedralProgram)
+        grown = grown && program != nullptr;
+    for (auto& program : madrugadaProgram)
+        grown = grown && program != nullptr;
+    if (grown && made && quad.exists())
+    {
+        // A software renderer turns a program into machine code the first time it draws with
+        // it. Each variant of the grow programs draws one pixel now, so that no frame of a
+        // performance waits for that when a life first reaches a new fold count or the rain.
+        const auto warm = [this] (juce::OpenGLShaderProgram& program)
+        {
+            const auto saved = quad.begin (context, &generatorBufferA, program, {});
+            glViewport (0, 0, 1, 1);
+            quad.end (context, &generatorBufferA, program, saved);
+        };
+        for (auto& program : catedralProgram)
+            warm (*program);
+        for (auto& program : madrugadaProgram)
+            warm (*program);
+        generatorBufferA.clear (juce::Colour (0xFF000000));
+    }
     ready = made && copyProgram != nullptr && composed && slitProgram != nullptr
          && lookProgram != nullptr && finalProgram != nullptr && quad.exists()
          && genProgram != nullptr && glowProgram != nullptr && crossProgram != nullptr
          && linesProgram != nullptr && lineBuffer != 0
-         && catedralProgram != nullptr && madrugadaProgram != nullptr;
+         && grown;
     readyFlag.store (ready);
     clocks.lastMs = juce::Time::getMillisecondCounter();
 }
@@ -223,8 +247,10 @@ void ScreenView::openGLContextClosing()
     glowProgram.reset();
     crossProgram.reset();
     linesProgram.reset();
-    catedralProgram.reset();
-    madrugadaProgram.reset();
+    for (auto& program : catedralProgram)
+        program.reset();
+    for (auto& program : madrugadaProgram)
+        program.reset();
     if (lineBuffer != 0)
         context.extensions.glDeleteBuffers (1, &lineBuffer);
     lineBuffer = 0;

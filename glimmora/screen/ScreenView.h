@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glimmora/engine/Frame.h"
+#include "glimmora/generators/CatedralShader.h"
 #include "glimmora/generators/GrowClock.h"
 #include "glimmora/screen/Descifre.h"
 #include "glimmora/screen/EffectChain.h"
@@ -153,7 +154,8 @@ private:
     // The compose program, one per morph way (index 0: no picture B).
     std::unique_ptr<juce::OpenGLShaderProgram> composeProgram[9];
     std::unique_ptr<juce::OpenGLShaderProgram> genProgram, linesProgram, glowProgram, crossProgram;
-    std::unique_ptr<juce::OpenGLShaderProgram> catedralProgram, madrugadaProgram;
+    // CATEDRAL's programs by the number of folds a frame runs; MADRUGADA's dry and rainy one.
+    std::unique_ptr<juce::OpenGLShaderProgram> catedralProgram[grow::kCatedralVariants], madrugadaProgram[2];
 
     // The generator layer: three slots kept by generator, the crossing's buffers, and what
     // the compose pass takes of it this frame.

@@ -145,7 +145,7 @@ void ScreenView::drawGrowing (Live& slot, juce::OpenGLFrameBuffer& target, const
     if (g == 18)
     {
         const auto u = grow::catedralUniforms (c.age, c.clock, c.drive, knobs, slot.seed);
-        quad.run (context, &target, *catedralProgram, {}, [&] (juce::OpenGLShaderProgram& p)
+        quad.run (context, &target, *catedralProgram[grow::catedralFoldCount (u.folds)], {}, [&] (juce::OpenGLShaderProgram& p)
         {
             setUniform (p, "folds", u.folds);
             setUniform (p, "twist", u.twist);
@@ -162,7 +162,7 @@ void ScreenView::drawGrowing (Live& slot, juce::OpenGLFrameBuffer& target, const
     if (g == 20)
     {
         const auto u = grow::madrugadaUniforms (c.age, c.clock, seed, c.drive, knobs, c.lastHitClock, c.lastHitStrength);
-        quad.run (context, &target, *madrugadaProgram, {}, [&] (juce::OpenGLShaderProgram& p)
+        quad.run (context, &target, *madrugadaProgram[grow::madrugadaRains (u.age) ? 1 : 0], {}, [&] (juce::OpenGLShaderProgram& p)
         {
             setUniform (p, "age", u.age);
             setUniform (p, "time", u.time);

@@ -114,3 +114,29 @@ TEST (MadrugadaUniforms, SeedTimeAndTheRing)
     u = grow::madrugadaUniforms (0.4f, 10.0f, 7u, d, k, 0.0f, 0.5f); // a hit at clock 0 counts
     EXPECT_FLOAT_EQ (u.ringT, 10.0f);
 }
+
+TEST (GrowPassVariants, TheFoldCountAndTheRainPickTheProgramOfTheFrame)
+{
+    // Every fold whose weight is above 0 counts; a value just past a whole number brings in
+    // the next fold, and there are never more than six.
+    const struct { float folds; int count; } folds[] = {
+        { -1.0f, 0 }, { 0.0f, 0 }, { 1e-6f, 1 }, { 1.0f, 1 }, { 1.0001f, 2 }, { 2.6f, 3 },
+        { 3.0f, 3 }, { 5.0f, 5 }, { 5.5f, 6 }, { 9.0f, 6 }, { std::numeric_limits<float>::quiet_NaN(), 0 },
+    };
+    for (const auto& f : folds)
+        EXPECT_EQ (grow::catedralFoldCount (f.folds), f.count) << f.folds;
+
+    // The uniforms' own folds at birth, grown with DETAIL 0 and with DETAIL 1.
+    const Drive d;
+    EXPECT_EQ (grow::catedralFoldCount (grow::catedralUniforms (0.0f, 1.0f, d, knobs (0.5f, 0.5f, 0.0f), 0.0f).folds), 0);
+    EXPECT_EQ (grow::catedralFoldCount (grow::catedralUniforms (0.9f, 1.0f, d, knobs (0.5f, 0.5f, 0.0f), 0.0f).folds), 3);
+    EXPECT_EQ (grow::catedralFoldCount (grow::catedralUniforms (0.9f, 1.0f, d, knobs (0.5f, 0.5f, 1.0f), 0.0f).folds), 5);
+
+    // The rain is 0 up to 0.55 of the life and again at its end.
+    const struct { float age; bool rains; } ages[] = {
+        { 0.0f, false }, { 0.55f, false }, { 0.5501f, true }, { 0.8f, true }, { 0.9999f, true }, { 1.0f, false },
+        { -3.0f, false }, { 7.0f, false }, { std::numeric_limits<float>::quiet_NaN(), false },
+    };
+    for (const auto& a : ages)
+        EXPECT_EQ (grow::madrugadaRains (a.age), a.rains) << a.age;
+}

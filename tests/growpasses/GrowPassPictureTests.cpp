@@ -89,13 +89,14 @@ Pictures drawCatedral (GlRig& rig, std::initializer_list<float> ages, float cloc
     Pictures out;
     rig.run ([&] (juce::OpenGLContext& context)
     {
-        PassDraw pass (context, grow::catedralFragment());
-        out.why = pass.why;
-        if (! pass.ok())
-            return;
         for (float age : ages)
         {
-            setCatedral (pass, grow::catedralUniforms (age, clock, drive, knobs (0.5f, 0.5f, 0.6f), 0.0f));
+            const auto u = grow::catedralUniforms (age, clock, drive, knobs (0.5f, 0.5f, 0.6f), 0.0f);
+            PassDraw pass (context, grow::catedralFragment (grow::catedralFoldCount (u.folds)));
+            out.why = pass.why;
+            if (! pass.ok())
+                return;
+            setCatedral (pass, u);
             pass.draw();
             out.byAge[age] = pass.read();
         }
@@ -110,12 +111,12 @@ Pictures drawMadrugada (GlRig& rig, std::initializer_list<float> ages, float clo
     Pictures out;
     rig.run ([&] (juce::OpenGLContext& context)
     {
-        PassDraw pass (context, grow::madrugadaFragment());
-        out.why = pass.why;
-        if (! pass.ok())
-            return;
         for (float age : ages)
         {
+            PassDraw pass (context, grow::madrugadaFragment (grow::madrugadaRains (age)));
+            out.why = pass.why;
+            if (! pass.ok())
+                return;
             setMadrugada (pass, grow::madrugadaUniforms (age, clock, 123456u, drive, knobs (0.6f, 0.5f, 0.5f), lastHit, 0.9f));
             pass.draw();
             out.byAge[age] = pass.read();
@@ -144,11 +145,16 @@ protected:
 
 TEST_F (GrowPasses, EachProgramBuildsAndReadsEveryUniformItIsGiven)
 {
-    const struct { const char* what; const char* source; std::vector<const char*> names; } programs[] = {
-        { "CATEDRAL", grow::catedralFragment(), { "folds", "twist", "push", "dist", "yaw", "pitch", "fade", "hats", "time" } },
-        { "MADRUGADA", grow::madrugadaFragment(),
-          { "age", "time", "seed", "swell", "snare", "hats", "level", "density", "detail", "ringT", "ringHit" } },
-    };
+    struct Program { juce::String what; const char* source; std::vector<const char*> names; };
+    std::vector<Program> programs;
+    // The program without folds is a plain cube: it has no use for the folds' uniforms.
+    programs.push_back ({ "CATEDRAL 0", grow::catedralFragment (0), { "dist", "yaw", "pitch", "fade", "hats", "time" } });
+    for (int folds = 1; folds < grow::kCatedralVariants; ++folds)
+        programs.push_back ({ "CATEDRAL " + juce::String (folds), grow::catedralFragment (folds),
+                              { "folds", "twist", "push", "dist", "yaw", "pitch", "fade", "hats", "time" } });
+    for (bool rain : { false, true })
+        programs.push_back ({ rain ? "MADRUGADA wet" : "MADRUGADA dry", grow::madrugadaFragment (rain),
+                              { "age", "time", "seed", "swell", "snare", "hats", "level", "density", "detail", "ringT", "ringHit" } });
     for (const auto& p : programs)
     {
         juce::String why;
@@ -220,4 +226,67 @@ TEST_F (GrowPasses, MadrugadaRisesFromTheDarkAndEndsDark)
             amber += c.getRed() > c.getBlue() + 40;
         }
     EXPECT_GT (amber, 10);
+}
+
+// Each frame draws with the program of its own fold count or weather; those are cut from the
+// program that has everything, and must draw what it draws, to the bit, where they are used.
+TEST_F (GrowPasses, TheProgramOfAFrameDrawsWhatTheFullProgramDraws)
+{
+    const auto differing = [] (const juce::Image& a, const juce::Image& b)
+    {
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y);
+        return count;
+    };
+    const auto draw = [&] (const char* fragment, auto&& set)
+    {
+        juce::Image image;
+        juce::String why;
+        rig->run ([&] (juce::OpenGLContext& context)
+        {
+            PassDraw pass (context, fragment);
+            why = pass.why;
+            if (! pass.ok())
+                return;
+            set (pass);
+            pass.draw();
+            image = pass.read();
+        });
+        EXPECT_TRUE (why.isEmpty()) << why;
+        return image;
+    };
+
+    Drive drive;
+    drive.hit = 0.6f;
+    drive.snare = 0.3f;
+    drive.hats = 0.4f;
+    // Ages where the last fold is part way in, where it is whole, and one where a fold is
+    // just beginning.
+    for (float age : { 0.12f, 0.35f, 0.9f })
+    {
+        const auto u = grow::catedralUniforms (age, 11.0f, drive, knobs (0.5f, 0.5f, 0.6f), 0.7f);
+        const auto set = [&] (PassDraw& pass) { setCatedral (pass, u); };
+        const auto own = draw (grow::catedralFragment (grow::catedralFoldCount (u.folds)), set);
+        const auto full = draw (grow::catedralFragment (grow::kCatedralVariants - 1), set);
+        ASSERT_TRUE (own.isValid() && full.isValid());
+        EXPECT_EQ (differing (own, full), 0) << "CATEDRAL at age " << age;
+        // One fold fewer is another picture: the test sees the folds.
+        const auto fewer = draw (grow::catedralFragment (grow::catedralFoldCount (u.folds) - 1), set);
+        EXPECT_GT (differing (fewer, full), 1000) << "CATEDRAL at age " << age;
+    }
+
+    for (float age : { 0.3f, 0.55f, 1.0f, 0.7f })
+    {
+        const auto u = grow::madrugadaUniforms (age, 40.0f, 99u, drive, knobs (0.6f, 0.5f, 0.5f), 39.5f, 0.9f);
+        const auto set = [&] (PassDraw& pass) { setMadrugada (pass, u); };
+        const auto dry = draw (grow::madrugadaFragment (false), set);
+        const auto wet = draw (grow::madrugadaFragment (true), set);
+        ASSERT_TRUE (dry.isValid() && wet.isValid());
+        if (grow::madrugadaRains (age))
+            EXPECT_GT (differing (dry, wet), 1000) << "MADRUGADA at age " << age << ": the rain shows";
+        else
+            EXPECT_EQ (differing (dry, wet), 0) << "MADRUGADA at age " << age;
+    }
 }
