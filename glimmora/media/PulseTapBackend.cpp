@@ -29,7 +29,8 @@ juce::String property (const pa_proplist* props, const char* key)
 int pidOf (const pa_proplist* props)
 {
     const auto text = property (props, PA_PROP_APPLICATION_PROCESS_ID);
-    return text.containsOnly ("0123456789") && text.isNotEmpty() ? text.getIntValue() : -1;
+    // Any client writes this property: more digits than a process id has would overflow.
+    return text.containsOnly ("0123456789") && text.isNotEmpty() && text.length() <= 9 ? text.getIntValue() : -1;
 }
 
 // Folders that many programs share: a program found in one of them has no

@@ -1,6 +1,7 @@
 #include "glimmora/state/StateElements.h"
 
 #include "glimmora/catalogue/Rows.h"
+#include "oska/xml/Decimal.h"
 
 #include <cmath>
 #include <cstdio>
@@ -23,21 +24,6 @@ bool isRoutingRow (int row) noexcept
 }
 }
 
-double decimalOf (const juce::String& text)
-{
-    std::string t = text.trimStart().toStdString();
-    const size_t signs = (! t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
-    const auto word = juce::String (t.substr (signs, 3)).toLowerCase();
-    if (word == "inf" || word == "nan")
-        return std::numeric_limits<double>::quiet_NaN();
-
-    size_t n = 0;
-    while (n < t.size() && std::strchr ("+-0123456789.eE", t[n]) != nullptr)
-        ++n;
-    t.resize (n);
-    return std::strtod (t.c_str(), nullptr);
-}
-
 double readNumber (const juce::var& value, double def)
 {
     if (value.isVoid() || value.isUndefined())
@@ -49,7 +35,7 @@ double readNumber (const juce::var& value, double def)
         const auto text = value.toString().trim();
         if (text.isEmpty())
             return def;
-        number = decimalOf (text);
+        number = oska::xml::decimalOf (text);
     }
     else if (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
     {
@@ -226,7 +212,7 @@ StoredShores readShores (const juce::ValueTree& element)
             const int row = rowOfCatalogueId (token.substring (0, equals));
             if (row < 0)
                 continue;
-            const double value = decimalOf (token.substring (equals + 1));
+            const double value = oska::xml::decimalOf (token.substring (equals + 1));
             if (! std::isfinite (value))
                 continue;
             const auto& spec = getParamSpec (row);

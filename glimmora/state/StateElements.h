@@ -12,10 +12,6 @@ namespace oska::glimmora::state
 // Reading numbers that came from a file: attribute texts such as "", "abc", "nan",
 // "1e308" or "-0" never become an undefined conversion or an out-of-range value.
 
-// A decimal number at the start of a text, as the C library reads it: an exponent of any
-// length gives infinity rather than an overflow; "inf" and "nan" give NaN; no digits give 0.
-double decimalOf (const juce::String& text);
-
 // The value as a number; def when it is missing, not a number or not finite.
 double readNumber (const juce::var& value, double def);
 // The value truncated towards zero and clamped to lo..hi; def when missing or not finite.

@@ -4,6 +4,7 @@
 #include "oska/midimap/MidiMap.h"
 
 #include "oska/folders/UserFolders.h"
+#include "oska/xml/Decimal.h"
 #include "oska/xml/SafeXml.h"
 
 #include <sys/stat.h>
@@ -39,7 +40,7 @@ const char* modeText (int mode)
 // turning one beyond int's range straight into an int would wrap it into range.
 double numberOf (const juce::var& value, double fallback)
 {
-    const double v = value.isString() ? value.toString().trim().getDoubleValue() : (double) value;
+    const double v = value.isString() ? oska::xml::decimalOf (value.toString()) : (double) value;
     return std::isfinite (v) ? v : fallback;
 }
 

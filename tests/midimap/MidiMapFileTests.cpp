@@ -344,7 +344,8 @@ TEST (MidiMapFile, NumbersAreLimitedBeforeTheyBecomeIntegers)
         { "4294967297", "4294967303", 16, 127 },   // wrapped, these would read as 1 and 7
         { "-4294967295", "-4294967289", 1, 0 },
         { "1e300", "-1e300", 16, 0 },
-        { "nan", "inf", 1, 0 },                    // texts that are no number read as 0
+        { "nan", "inf", 1, 0 },                    // no finite number: the defaults
+        { "1e4000000000", "-1e4000000000", 1, 0 }, // an exponent no reader may overflow on
         { " 3 ", "20", 3, 20 },
     };
 

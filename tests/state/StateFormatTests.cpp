@@ -119,8 +119,8 @@ TEST (StateElements, NumbersFromFilesNeverLeaveTheirRange)
     EXPECT_EQ (readNumber ("0.25", 1.0), 0.25);
     EXPECT_EQ (readNumber ("inf", 1.0), 1.0);
     EXPECT_EQ (readNumber ("1e4000000000", 1.0), 1.0); // an exponent too long for any number
-    EXPECT_TRUE (std::isnan (decimalOf ("-NaN")));
-    EXPECT_EQ (decimalOf ("2.5e-3"), 0.0025);
+    EXPECT_EQ (readNumber ("-NaN", 1.0), 1.0);
+    EXPECT_EQ (readNumber ("2.5e-3", 1.0), 0.0025);
     EXPECT_EQ (readNumber (juce::var(), -2.0), -2.0);
 }
 
