@@ -3,8 +3,8 @@
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/generators/CatedralShader.h"
 #include "glimmora/generators/MadrugadaShader.h"
-#include "glimmora/media/FrameDecoder.h"
 #include "glimmora/media/Media.h"
+#include "glimmora/screen/FrameWorker.h"
 #include "glimmora/screen/LineFields.h"
 #include "glimmora/screen/ScreenViewGrown.h"
 #include "glimmora/screen/Shaders.h"
@@ -32,7 +32,7 @@ void ScreenView::Live::empty() noexcept
 }
 
 ScreenView::ScreenView (ScreenSource& s, bool isPage)
-    : source (s), page (isPage)
+    : source (s), page (isPage), frameWorker (std::make_unique<screen::FrameWorker>())
 {
     snapshotFolder = juce::SystemStats::getEnvironmentVariable ("GLIMMORA_SNAPSHOTS", {});
     {
@@ -168,8 +168,6 @@ void ScreenView::newOpenGLContextCreated()
     GLint maxSide = 0;
     glGetIntegerv (GL_MAX_TEXTURE_SIZE, &maxSide);
     maxTextureSide = maxSide > 0 ? (int) maxSide : 2048;
-    if (frameDecoder == nullptr)
-        frameDecoder = media::makeFrameDecoder();
 
     bool composed = true;
     for (auto& program : composeProgram)

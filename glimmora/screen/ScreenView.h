@@ -22,9 +22,9 @@ namespace oska::glimmora
 class Media;
 class ScreenSource;
 
-namespace media
+namespace screen
 {
-class FrameDecoder;
+class FrameWorker;
 }
 
 // Counts the frames that ended with another framebuffer bound than the window's.
@@ -114,6 +114,8 @@ public:
     void setPassTimer (std::function<void (const PassTimes&)> listener);
 
 private:
+    // Tells the frame worker which video frames the slots want now and next.
+    void askFrames (const Frame& frame, double ahead, double dt);
     bool upload (Live& slot, int n, double t);
     void copyInto (juce::OpenGLFrameBuffer& target, juce::uint32 texture);
     void emptySlot (Live& slot);
@@ -193,8 +195,7 @@ private:
     bool ready = false;
     std::atomic<bool> readyFlag { false };
 
-    std::unique_ptr<media::FrameDecoder> frameDecoder;
-    std::vector<std::uint8_t> decoded;
+    std::unique_ptr<screen::FrameWorker> frameWorker;
     int maxTextureSide = 4096;
 
     // Snapshots and the readout.

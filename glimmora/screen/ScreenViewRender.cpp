@@ -120,6 +120,7 @@ void ScreenView::renderOpenGL()
     // 5. Clip slots: the clip being left keeps its texture on slot B.
     if (frame.clip >= 0 && frame.clip != liveA.clip && frame.previousClip == liveA.clip && frame.previousClip != frame.clip)
         std::swap (liveA, liveB);
+    askFrames (frame, ahead, dt);
     bool hasA = false, hasB = false;
     if (frame.clip >= 0)
         hasA = upload (liveA, frame.clip, frame.clipPos + frame.rate * ahead);
