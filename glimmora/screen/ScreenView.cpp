@@ -85,10 +85,11 @@ juce::String ScreenView::getBuildLog() const
     return buildLog;
 }
 
-void ScreenView::setPassTimer (std::function<void (const PassTimes&)> listener)
+void ScreenView::setPassTimer (std::function<void (const PassTimes&)> listener, bool eachPass)
 {
     const juce::SpinLock::ScopedLockType hold (timerLock);
     passTimer = std::move (listener);
+    timeEachPass = eachPass;
 }
 
 void ScreenView::newOpenGLContextCreated()

@@ -110,8 +110,10 @@ public:
     juce::String getFollowedMood() const;
     std::int64_t getGrowLife() const noexcept { return publishedLife.load(); }
 
-    // Benchmarks: called on the render thread after each frame with its timings.
-    void setPassTimer (std::function<void (const PassTimes&)> listener);
+    // Benchmarks: called on the render thread after each frame with its timings. With
+    // eachPass false no pass is waited for and only total is set: the time since the
+    // previous frame ended, as the screen runs.
+    void setPassTimer (std::function<void (const PassTimes&)> listener, bool eachPass = true);
 
 private:
     // Tells the frame worker which video frames the slots want now and next.
@@ -216,6 +218,8 @@ private:
 
     juce::SpinLock timerLock;
     std::function<void (const PassTimes&)> passTimer;
+    bool timeEachPass = true;
+    double lastFrameEnd = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScreenView)
 };

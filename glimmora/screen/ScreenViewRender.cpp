@@ -95,13 +95,15 @@ void ScreenView::renderOpenGL()
         return;
 
     std::function<void (const PassTimes&)> timer;
+    bool eachPass = true;
     {
         const juce::SpinLock::ScopedLockType hold (timerLock);
         if (passTimer)
             timer = passTimer;
+        eachPass = timeEachPass;
     }
     Stopwatch watch;
-    watch.active = (bool) timer;
+    watch.active = timer && eachPass;
     PassTimes times;
     const double started = watch.active ? (glFinish(), nowMs()) : 0.0;
     watch.start();
@@ -231,10 +233,17 @@ void ScreenView::renderOpenGL()
     glViewport (0, 0, W, H);
     renderedFrames.fetch_add (1);
 
-    if (timer)
+    if (timer && eachPass)
     {
         glFinish();
         times.total = nowMs() - started;
+        timer (times);
+    }
+    else if (timer)
+    {
+        const double end = nowMs();
+        times.total = lastFrameEnd > 0.0 ? end - lastFrameEnd : 0.0;
+        lastFrameEnd = end;
         timer (times);
     }
 }
