@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 namespace oska::glimmora
 {
@@ -110,15 +111,20 @@ void ScreenView::newOpenGLContextCreated()
     // In the order the passes' programs depend on nothing but the vertex shader; the
     // generator, effect and crossing programs take their places before compose.
     make (copyProgram, screen::shaders::copyFragment(), "copy");
-    for (int way = 0; way < 9; ++way)
-        make (composeProgram[way], screen::shaders::composeFragment (way).toRawUTF8(), "compose");
+    static_assert (std::extent_v<decltype (composeProgram)> == (size_t) screen::shaders::composeVariant (0, true) * 2);
+    for (bool layer : { false, true })
+        for (int way = 0; way < screen::shaders::kComposeWays; ++way)
+            make (composeProgram[screen::shaders::composeVariant (way, layer)],
+                  screen::shaders::composeFragment (way, layer).toRawUTF8(), "compose");
     {
         juce::String why;
         if (! effects.create (context, why) && log.isEmpty())
             log = "effects: " + why;
     }
     make (slitProgram, screen::shaders::slitFragment(), "slit");
-    make (lookProgram, screen::shaders::lookFragment(), "look");
+    static_assert (std::extent_v<decltype (lookPrograms)> == (size_t) screen::shaders::kLookVariants);
+    for (int variant = 0; variant < screen::shaders::kLookVariants; ++variant)
+        make (lookPrograms[variant], screen::shaders::lookFragment (variant).toRawUTF8(), "look");
     make (finalProgram, screen::shaders::finalFragment(), "final");
     make (genProgram, screen::shaders::generatorFragment(), "generators");
     make (glowProgram, screen::shaders::glowFragment(), "glow");
@@ -173,8 +179,10 @@ void ScreenView::newOpenGLContextCreated()
     bool composed = true;
     for (auto& program : composeProgram)
         composed = composed && program != nullptr;
+    for (auto& program : lookPrograms)
+        composed = composed && program != nullptr;
     ready = made && copyProgram != nullptr && composed && slitProgram != nullptr
-         && lookProgram != nullptr && finalProgram != nullptr && quad.exists()
+         && finalProgram != nullptr && quad.exists()
          && genProgram != nullptr && glowProgram != nullptr && crossProgram != nullptr
          && linesProgram != nullptr && lineBuffer != 0
          && catedralProgram != nullptr && madrugadaProgram != nullptr;
@@ -208,7 +216,8 @@ void ScreenView::openGLContextClosing()
     for (auto& program : composeProgram)
         program.reset();
     slitProgram.reset();
-    lookProgram.reset();
+    for (auto& program : lookPrograms)
+        program.reset();
     finalProgram.reset();
     generatorBufferA.release();
     generatorBufferB.release();

@@ -152,9 +152,12 @@ private:
     juce::OpenGLTexture waveTexture;
     std::uint32_t waveTexels[Frame::kWavePoints] = {};
 
-    std::unique_ptr<juce::OpenGLShaderProgram> copyProgram, slitProgram, lookProgram, finalProgram;
-    // The compose program, one per morph way (index 0: no picture B).
-    std::unique_ptr<juce::OpenGLShaderProgram> composeProgram[9];
+    std::unique_ptr<juce::OpenGLShaderProgram> copyProgram, slitProgram, finalProgram;
+    // The look program, one per set of parts in use (screen::shaders::lookVariant).
+    std::unique_ptr<juce::OpenGLShaderProgram> lookPrograms[64];
+    // The compose program, one per morph way (0: no picture B), without and with the
+    // generator layer (screen::shaders::composeVariant).
+    std::unique_ptr<juce::OpenGLShaderProgram> composeProgram[18];
     std::unique_ptr<juce::OpenGLShaderProgram> genProgram, linesProgram, glowProgram, crossProgram;
     std::unique_ptr<juce::OpenGLShaderProgram> catedralProgram, madrugadaProgram;
 

@@ -262,7 +262,9 @@ void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double a
     const auto driftA = screen::driftCamera (drift, liveA.generator >= 0, cutSeed, cutAge);
     const auto driftB = screen::driftCamera (drift, liveB.generator >= 0, previousCutSeed, previousCutAge);
 
-    auto& program = *composeProgram[hasB ? screen::shaders::composeWay ((float) frame.morphWay) : 0];
+    const float layerMode = genTexture != 0 ? (float) genMode : 0.0f;
+    const int way = hasB ? screen::shaders::composeWay ((float) frame.morphWay) : 0;
+    auto& program = *composeProgram[screen::shaders::composeVariant (way, layerMode > 0.5f)];
     quad.run (context, &composeBuffer, program, { { "texA", texA }, { "texB", texB }, { "texG", texG } },
               [&] (juce::OpenGLShaderProgram& p)
     {
@@ -270,7 +272,7 @@ void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double a
         setUniform (p, "scaleB", scaleB[0], scaleB[1]);
         setUniform (p, "hasA", hasA ? 1.0f : 0.0f);
         setUniform (p, "hasB", hasB ? 1.0f : 0.0f);
-        setUniform (p, "genMode", genTexture != 0 ? (float) genMode : 0.0f);
+        setUniform (p, "genMode", layerMode);
         setUniform (p, "morph", (float) std::min (1.0, (double) frame.morph + (double) frame.morphRate * ahead));
         setUniform (p, "morphWay", (float) frame.morphWay);
         setUniform (p, "morphSeed", (float) ((std::uint32_t) frame.cutHash % 997u));
@@ -308,7 +310,13 @@ void ScreenView::lookPass (const Frame& frame, GLuint picture)
 
     // Without BURN the previous look is read where it stands, at its texel centres.
     const float burn = afterglow ? heardRow (row::burn) : 0.0f;
-    quad.run (context, &lookBuffers[1 - lookIndex], *lookProgram,
+    const float edges = beam ? heardRow (row::edges) : 0.0f;
+    const float wave = beam ? heardRow (row::wave) : 0.0f;
+    const float grid = beam ? heardRow (row::grid) : 0.0f;
+    const float glow = afterglow ? heardRow (row::glow) * 0.96f : 0.0f;
+    const float pattern = (float) truncated (heardRow (row::pattern));
+    auto& program = *lookPrograms[screen::shaders::lookVariant (edges, wave, grid, glow, paperOn ? 1.0f : 0.0f, pattern)];
+    quad.run (context, &lookBuffers[1 - lookIndex], program,
               { { "src", picture, true }, { "prev", lookBuffers[lookIndex].getTextureID(), burn == 0.0f },
                 { "waveTex", waveTexture.getTextureID() } },
               [&] (juce::OpenGLShaderProgram& p)
@@ -316,10 +324,10 @@ void ScreenView::lookPass (const Frame& frame, GLuint picture)
         setUniform (p, "texel", 1.0f / (float) screen::kWidth, 1.0f / (float) screen::kHeight);
         setUniform (p, "res", (float) screen::kWidth, (float) screen::kHeight);
         setUniform (p, "scanAmt", beam ? heardRow (row::scan) : 0.0f);
-        setUniform (p, "edgesAmt", beam ? heardRow (row::edges) : 0.0f);
-        setUniform (p, "waveAmt", beam ? heardRow (row::wave) : 0.0f);
-        setUniform (p, "gridAmt", beam ? heardRow (row::grid) : 0.0f);
-        setUniform (p, "glowAmt", afterglow ? heardRow (row::glow) * 0.96f : 0.0f);
+        setUniform (p, "edgesAmt", edges);
+        setUniform (p, "waveAmt", wave);
+        setUniform (p, "gridAmt", grid);
+        setUniform (p, "glowAmt", glow);
         setUniform (p, "burnAmt", burn);
         setUniform (p, "flashLevel", afterglow ? std::min (1.0f, heardRow (row::flash) * frame.flash * 1.2f) : 0.0f);
         setUniform (p, "black", frame.black);
@@ -331,7 +339,7 @@ void ScreenView::lookPass (const Frame& frame, GLuint picture)
         setUniform (p, "c3", palette.colours[3]);
         setUniform (p, "bloomLevel", heardRow (row::bloom) * (0.3f + 0.7f * frame.bloom));
         setUniform (p, "papelAmt", paperOn ? 1.0f : 0.0f);
-        setUniform (p, "pattern", (float) truncated (heardRow (row::pattern)));
+        setUniform (p, "pattern", pattern);
         setUniform (p, "paperAmt", heardRow (row::paper));
         setUniform (p, "flutterLevel", heardRow (row::flutter) * (0.25f + 0.75f * frame.paper));
         setUniform (p, "time", (float) std::fmod (clocks.clockPrecise, 10000.0));

@@ -132,6 +132,7 @@ bool ScreenView::upload (Live& slot, int n, double t)
 
 void ScreenView::copyInto (juce::OpenGLFrameBuffer& target, GLuint texture)
 {
-    quad.run (context, &target, *copyProgram, { { "img", texture } }, [] (juce::OpenGLShaderProgram&) {});
+    // Every copy is of a 1280 x 720 buffer into another, read at its texel centres.
+    quad.run (context, &target, *copyProgram, { { "img", texture, true } }, [] (juce::OpenGLShaderProgram&) {});
 }
 }
