@@ -203,6 +203,8 @@ void ScreenView::openGLContextClosing()
     readyFlag.store (false);
     emptySlot (liveA);
     emptySlot (liveB);
+    // Nothing is rendered until a new context: the worker lets go of the clips it holds.
+    frameWorker->ask (nullptr, 0, nullptr, 0);
     waveTexture.release();
     filmBuffer.release();
     composeBuffer.release();
