@@ -126,6 +126,7 @@ void ScreenView::newOpenGLContextCreated()
     for (int variant = 0; variant < screen::shaders::kLookVariants; ++variant)
         make (lookPrograms[variant], screen::shaders::lookFragment (variant).toRawUTF8(), "look");
     make (finalProgram, screen::shaders::finalFragment(), "final");
+    make (plainFinalProgram, screen::shaders::finalFragmentWithoutInk(), "final");
     make (genProgram, screen::shaders::generatorFragment(), "generators");
     make (glowProgram, screen::shaders::glowFragment(), "glow");
     make (crossProgram, screen::shaders::crossFragment(), "crossing");
@@ -182,7 +183,7 @@ void ScreenView::newOpenGLContextCreated()
     for (auto& program : lookPrograms)
         composed = composed && program != nullptr;
     ready = made && copyProgram != nullptr && composed && slitProgram != nullptr
-         && finalProgram != nullptr && quad.exists()
+         && finalProgram != nullptr && plainFinalProgram != nullptr && quad.exists()
          && genProgram != nullptr && glowProgram != nullptr && crossProgram != nullptr
          && linesProgram != nullptr && lineBuffer != 0
          && catedralProgram != nullptr && madrugadaProgram != nullptr;
@@ -221,6 +222,7 @@ void ScreenView::openGLContextClosing()
     for (auto& program : lookPrograms)
         program.reset();
     finalProgram.reset();
+    plainFinalProgram.reset();
     generatorBufferA.release();
     generatorBufferB.release();
     cutBuffer.release();

@@ -127,6 +127,7 @@ private:
     juce::uint32 effectPass (const Frame& frame, juce::uint32 picture, double dt);
     void slitPass (const Frame& frame, juce::uint32 picture);
     void lookPass (const Frame& frame, juce::uint32 picture);
+    juce::OpenGLShaderProgram& finalProgramFor (const Frame& frame) const noexcept;
     void finalPass (const Frame& frame, juce::uint32 picture, float resX, float resY);
     void snapshot (std::uint32_t now);
     void handFilm (const Frame& frame, juce::uint32 picture, const screen::Area& viewport);
@@ -153,6 +154,8 @@ private:
     std::uint32_t waveTexels[Frame::kWavePoints] = {};
 
     std::unique_ptr<juce::OpenGLShaderProgram> copyProgram, slitProgram, finalProgram;
+    // The final pass without the ink turn, for the frames that have none.
+    std::unique_ptr<juce::OpenGLShaderProgram> plainFinalProgram;
     // The look program, one per set of parts in use (screen::shaders::lookVariant).
     std::unique_ptr<juce::OpenGLShaderProgram> lookPrograms[64];
     // The compose program, one per morph way (0: no picture B), without and with the

@@ -38,6 +38,11 @@ bool on (float v) noexcept
     return v >= 0.5f;
 }
 
+float inkTurnOf (const Frame& frame) noexcept
+{
+    return 2.4f * frame.ink;
+}
+
 double nowMs() noexcept
 {
     return juce::Time::getMillisecondCounterHiRes();
@@ -204,10 +209,11 @@ void ScreenView::renderOpenGL()
         // Drawn at its own size and neither punched nor shaken, the picture is read at its texel centres.
         const bool still = frame.punch == 0.0f && frame.shake == 0.0f;
         const bool exact = still && viewport.w == screen::kWidth && viewport.h == screen::kHeight;
-        const auto saved = quad.begin (context, nullptr, *finalProgram, { { "img", picture, exact } });
+        auto& program = finalProgramFor (frame);
+        const auto saved = quad.begin (context, nullptr, program, { { "img", picture, exact } });
         glViewport (viewport.x, viewport.y, viewport.w, viewport.h);
         finalPass (frame, picture, (float) viewport.w, (float) viewport.h);
-        quad.end (context, nullptr, *finalProgram, saved, { { "img", picture, exact } });
+        quad.end (context, nullptr, program, saved, { { "img", picture, exact } });
     }
     watch.lap (times.finalPass);
 
@@ -347,9 +353,14 @@ void ScreenView::lookPass (const Frame& frame, GLuint picture)
     });
 }
 
+juce::OpenGLShaderProgram& ScreenView::finalProgramFor (const Frame& frame) const noexcept
+{
+    return screen::shaders::finalNeedsInk (inkTurnOf (frame)) ? *finalProgram : *plainFinalProgram;
+}
+
 void ScreenView::finalPass (const Frame& frame, GLuint, float resX, float resY)
 {
-    auto& p = *finalProgram;
+    auto& p = finalProgramFor (frame);
     const double th = (double) ((std::uint32_t) frame.shakeSeed % 6283u) / 1000.0;
     const double swing = 0.035 * frame.shake * std::sin (70.0 * clocks.clockPrecise);
     setUniform (p, "bright", heardRow (row::bright));
@@ -360,7 +371,7 @@ void ScreenView::finalPass (const Frame& frame, GLuint, float resX, float resY)
     setUniform (p, "punch", frame.punch);
     setUniform (p, "shake", (float) (std::cos (th) * swing), (float) (std::sin (th) * swing));
     setUniform (p, "invertAmt", std::min (1.0f, 1.4f * frame.invert));
-    setUniform (p, "inkTurn", 2.4f * frame.ink);
+    setUniform (p, "inkTurn", inkTurnOf (frame));
     setUniform (p, "strobe", std::min (1.0f, frame.strobe));
 }
 
@@ -383,9 +394,10 @@ void ScreenView::handFilm (const Frame& frame, GLuint picture, const screen::Are
     context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, filmBuffer.getFrameBufferID());
     {
         const bool exact = frame.punch == 0.0f && frame.shake == 0.0f;
-        quad.begin (context, nullptr, *finalProgram, { { "img", picture, exact } });
+        auto& program = finalProgramFor (frame);
+        quad.begin (context, nullptr, program, { { "img", picture, exact } });
         finalPass (frame, picture, (float) screen::kWidth, (float) screen::kHeight);
-        quad.end (context, nullptr, *finalProgram, 0, { { "img", picture, exact } });
+        quad.end (context, nullptr, program, 0, { { "img", picture, exact } });
     }
     // Rows as OpenGL gives them, the bottom row first: the recorder turns them over.
     while (glGetError() != GL_NO_ERROR) {}

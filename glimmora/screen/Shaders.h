@@ -28,6 +28,9 @@ constexpr int kLookVariants = 64;
 int lookVariant (float edgesAmt, float waveAmt, float gridAmt, float glowAmt, float papelAmt, float pattern) noexcept;
 juce::String lookFragment (int variant);
 const char* finalFragment();
+// The same without the ink turn's code, drawn while the turn (uniform inkTurn) is off.
+const char* finalFragmentWithoutInk();
+bool finalNeedsInk (float inkTurn) noexcept;
 // The formula generators: one grey level a pixel for the generator in uniform gen.
 const char* generatorFragment();
 // Line vertices placed as given in clip space, each with its own additive colour.

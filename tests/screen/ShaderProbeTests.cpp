@@ -529,3 +529,48 @@ TEST_F (ShaderProbes, ComposeWithoutTheLayerDrawsTheBytesOfTheProgramWithIt)
     for (const auto& [way, differing] : wrong)
         ADD_FAILURE() << "way " << way << ": " << differing << " pixels differ";
 }
+
+// While the ink turn is off the view draws the final pass without its code: the same bytes.
+TEST_F (ShaderProbes, FinalWithoutTheInkTurnDrawsTheBytesOfTheProgramWithIt)
+{
+    const float turns[] = { 0.0f, 0.0005f, 0.001f, 0.0011f, 0.8f };
+    std::vector<std::string> wrong;
+    ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+    {
+        auto whole = ScreenView::build (c, shaders::finalFragment());
+        auto plain = ScreenView::build (c, shaders::finalFragmentWithoutInk());
+        ASSERT_NE (whole, nullptr);
+        ASSERT_NE (plain, nullptr);
+        PassRun run (c);
+        const auto picture = run.picture (noisePicture (kWidth, kHeight, 9));
+        for (float turn : turns)
+        {
+            std::vector<juce::PixelARGB> expected;
+            for (auto* p : { whole.get(), plain.get() })
+            {
+                run.quad.run (c, &run.target, *p, { { "img", picture, true } }, [&] (juce::OpenGLShaderProgram& q)
+                {
+                    setUniform (q, "bright", 1.1f);
+                    setUniform (q, "contrast", 1.2f);
+                    setUniform (q, "grain", 0.3f);
+                    setUniform (q, "time", 1.37f);
+                    setUniform (q, "res", (float) kWidth, (float) kHeight);
+                    setUniform (q, "punch", 0.0f);
+                    setUniform (q, "shake", 0.0f, 0.0f);
+                    setUniform (q, "invertAmt", 0.2f);
+                    setUniform (q, "inkTurn", turn);
+                    setUniform (q, "strobe", 0.3f);
+                });
+                run.read();
+                if (p == whole.get())
+                    expected = run.pixels;
+            }
+            int differing = 0;
+            const bool same = samePixels (expected, run.pixels, differing);
+            if (same == shaders::finalNeedsInk (turn))
+                wrong.push_back ("ink turn " + std::to_string (turn) + ": " + std::to_string (differing) + " pixels differ");
+        }
+    }));
+    for (const auto& w : wrong)
+        ADD_FAILURE() << w;
+}
