@@ -1,7 +1,8 @@
 // Milliseconds per picture of the picture view under a busy scene: two videos
 // crossfading with MUTATE on, the slit on and every look on, rendered at 1280 x 720.
 // Prints the median and the 95th percentile of the whole chain and of each pass
-// (each pass timed between glFinish calls).
+// (each pass timed between glFinish calls), then of the whole picture as the screen
+// runs it: no pass waited for, the time from one picture's end to the next's.
 //
 //   bench_render [frames=600] [--hold seconds] [--effects] [--projector]
 //   bench_render --generators [frames=120]
@@ -217,7 +218,7 @@ struct Measured
 };
 
 // Renders frames after a warm-up and keeps each one's timings.
-Measured measure (ScreenSource& scene, int frames, double hold, bool projector = false)
+Measured measure (ScreenSource& scene, int frames, double hold, bool projector = false, bool eachPass = true)
 {
     Measured m;
     auto view = std::make_unique<ScreenView> (scene, true);
@@ -250,7 +251,7 @@ Measured measure (ScreenSource& scene, int frames, double hold, bool projector =
             if ((int) m.times.size() == frames)
                 cpuEnd = processCpuMs();
         }
-    });
+    }, eachPass);
 
     const bool done = pumpUntil ([&]
     {
@@ -375,6 +376,15 @@ int main (int argc, char** argv)
     // time is what one frame costs, whatever else runs.
     const int threads = threadCount();
     std::printf ("processor time per frame: %.2f ms on all threads, %.2f ms spread over %d\n", m.cpuPerFrame, m.cpuPerFrame / threads, threads);
+    std::fflush (stdout);
+
+    const auto running = measure (scene, frames, 0.0, projector, false);
+    if (! running.ok)
+        return 1;
+    const auto whole = column (running, &ScreenView::PassTimes::total);
+    std::printf ("as the screen runs (no glFinish between passes): %.2f ms median, %.2f ms p95 per picture, "
+                 "processor time %.2f ms per picture on all threads\n",
+                 percentile (whole, 0.5), percentile (whole, 0.95), running.cpuPerFrame);
     std::fflush (stdout);
     return 0;
 }

@@ -3,14 +3,15 @@
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/generators/CatedralShader.h"
 #include "glimmora/generators/MadrugadaShader.h"
-#include "glimmora/media/FrameDecoder.h"
 #include "glimmora/media/Media.h"
+#include "glimmora/screen/FrameWorker.h"
 #include "glimmora/screen/LineFields.h"
 #include "glimmora/screen/ScreenViewGrown.h"
 #include "glimmora/screen/Shaders.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 namespace oska::glimmora
 {
@@ -32,7 +33,7 @@ void ScreenView::Live::empty() noexcept
 }
 
 ScreenView::ScreenView (ScreenSource& s, bool isPage)
-    : source (s), page (isPage), words (s)
+    : source (s), page (isPage), words (s), frameWorker (std::make_unique<screen::FrameWorker>())
 {
     snapshotFolder = juce::SystemStats::getEnvironmentVariable ("GLIMMORA_SNAPSHOTS", {});
     {
@@ -85,10 +86,11 @@ juce::String ScreenView::getBuildLog() const
     return buildLog;
 }
 
-void ScreenView::setPassTimer (std::function<void (const PassTimes&)> listener)
+void ScreenView::setPassTimer (std::function<void (const PassTimes&)> listener, bool eachPass)
 {
     const juce::SpinLock::ScopedLockType hold (timerLock);
     passTimer = std::move (listener);
+    timeEachPass = eachPass;
 }
 
 void ScreenView::newOpenGLContextCreated()
@@ -109,16 +111,22 @@ void ScreenView::newOpenGLContextCreated()
     // In the order the passes' programs depend on nothing but the vertex shader; the
     // generator, effect and crossing programs take their places before compose.
     make (copyProgram, screen::shaders::copyFragment(), "copy");
-    for (int way = 0; way < 9; ++way)
-        make (composeProgram[way], screen::shaders::composeFragment (way).toRawUTF8(), "compose");
+    static_assert (std::extent_v<decltype (composeProgram)> == (size_t) screen::shaders::composeVariant (0, true) * 2);
+    for (bool layer : { false, true })
+        for (int way = 0; way < screen::shaders::kComposeWays; ++way)
+            make (composeProgram[screen::shaders::composeVariant (way, layer)],
+                  screen::shaders::composeFragment (way, layer).toRawUTF8(), "compose");
     {
         juce::String why;
         if (! effects.create (context, why) && log.isEmpty())
             log = "effects: " + why;
     }
     make (slitProgram, screen::shaders::slitFragment(), "slit");
-    make (lookProgram, screen::shaders::lookFragment(), "look");
+    static_assert (std::extent_v<decltype (lookPrograms)> == (size_t) screen::shaders::kLookVariants);
+    for (int variant = 0; variant < screen::shaders::kLookVariants; ++variant)
+        make (lookPrograms[variant], screen::shaders::lookFragment (variant).toRawUTF8(), "look");
     make (finalProgram, screen::shaders::finalFragment(), "final");
+    make (plainFinalProgram, screen::shaders::finalFragmentWithoutInk(), "final");
     make (genProgram, screen::shaders::generatorFragment(), "generators");
     make (glowProgram, screen::shaders::glowFragment(), "glow");
     make (crossProgram, screen::shaders::crossFragment(), "crossing");
@@ -170,11 +178,11 @@ void ScreenView::newOpenGLContextCreated()
     GLint maxSide = 0;
     glGetIntegerv (GL_MAX_TEXTURE_SIZE, &maxSide);
     maxTextureSide = maxSide > 0 ? (int) maxSide : 2048;
-    if (frameDecoder == nullptr)
-        frameDecoder = media::makeFrameDecoder();
 
     bool composed = true;
     for (auto& program : composeProgram)
+        composed = composed && program != nullptr;
+    for (auto& program : lookPrograms)
         composed = composed && program != nullptr;
     bool grown = true;
     for (auto& program : catedralProgram)
@@ -199,7 +207,7 @@ void ScreenView::newOpenGLContextCreated()
         generatorBufferA.clear (juce::Colour (0xFF000000));
     }
     ready = made && copyProgram != nullptr && composed && slitProgram != nullptr
-         && lookProgram != nullptr && finalProgram != nullptr && quad.exists()
+         && finalProgram != nullptr && plainFinalProgram != nullptr && quad.exists()
          && genProgram != nullptr && glowProgram != nullptr && crossProgram != nullptr
          && linesProgram != nullptr && lineBuffer != 0
          && grown;
@@ -220,6 +228,8 @@ void ScreenView::openGLContextClosing()
     readyFlag.store (false);
     emptySlot (liveA);
     emptySlot (liveB);
+    // Nothing is rendered until a new context: the worker lets go of the clips it holds.
+    frameWorker->ask (nullptr, 0, nullptr, 0);
     waveTexture.release();
     filmBuffer.release();
     composeBuffer.release();
@@ -234,8 +244,10 @@ void ScreenView::openGLContextClosing()
     for (auto& program : composeProgram)
         program.reset();
     slitProgram.reset();
-    lookProgram.reset();
+    for (auto& program : lookPrograms)
+        program.reset();
     finalProgram.reset();
+    plainFinalProgram.reset();
     generatorBufferA.release();
     generatorBufferB.release();
     cutBuffer.release();

@@ -24,9 +24,9 @@ namespace oska::glimmora
 class Media;
 class ScreenSource;
 
-namespace media
+namespace screen
 {
-class FrameDecoder;
+class FrameWorker;
 }
 
 // Counts the frames that ended with another framebuffer bound than the window's.
@@ -112,10 +112,14 @@ public:
     juce::String getFollowedMood() const;
     std::int64_t getGrowLife() const noexcept { return publishedLife.load(); }
 
-    // Benchmarks: called on the render thread after each frame with its timings.
-    void setPassTimer (std::function<void (const PassTimes&)> listener);
+    // Benchmarks: called on the render thread after each frame with its timings. With
+    // eachPass false no pass is waited for and only total is set: the time since the
+    // previous frame ended, as the screen runs.
+    void setPassTimer (std::function<void (const PassTimes&)> listener, bool eachPass = true);
 
 private:
+    // Tells the frame worker which video frames the slots want now and next.
+    void askFrames (const Frame& frame, double ahead, double dt);
     bool upload (Live& slot, int n, double t);
     void copyInto (juce::OpenGLFrameBuffer& target, juce::uint32 texture);
     void emptySlot (Live& slot);
@@ -125,6 +129,7 @@ private:
     juce::uint32 effectPass (const Frame& frame, juce::uint32 picture, double dt);
     void slitPass (const Frame& frame, juce::uint32 picture);
     void lookPass (const Frame& frame, juce::uint32 picture);
+    juce::OpenGLShaderProgram& finalProgramFor (const Frame& frame) const noexcept;
     void finalPass (const Frame& frame, juce::uint32 picture, float resX, float resY);
     void snapshot (std::uint32_t now);
     void handFilm (const Frame& frame, juce::uint32 picture, const screen::Area& viewport);
@@ -150,9 +155,14 @@ private:
     juce::OpenGLTexture waveTexture;
     std::uint32_t waveTexels[Frame::kWavePoints] = {};
 
-    std::unique_ptr<juce::OpenGLShaderProgram> copyProgram, slitProgram, lookProgram, finalProgram;
-    // The compose program, one per morph way (index 0: no picture B).
-    std::unique_ptr<juce::OpenGLShaderProgram> composeProgram[9];
+    std::unique_ptr<juce::OpenGLShaderProgram> copyProgram, slitProgram, finalProgram;
+    // The final pass without the ink turn, for the frames that have none.
+    std::unique_ptr<juce::OpenGLShaderProgram> plainFinalProgram;
+    // The look program, one per set of parts in use (screen::shaders::lookVariant).
+    std::unique_ptr<juce::OpenGLShaderProgram> lookPrograms[64];
+    // The compose program, one per morph way (0: no picture B), without and with the
+    // generator layer (screen::shaders::composeVariant).
+    std::unique_ptr<juce::OpenGLShaderProgram> composeProgram[18];
     std::unique_ptr<juce::OpenGLShaderProgram> genProgram, linesProgram, glowProgram, crossProgram;
     // CATEDRAL's programs by the number of folds a frame runs; MADRUGADA's dry and rainy one.
     std::unique_ptr<juce::OpenGLShaderProgram> catedralProgram[grow::kCatedralVariants], madrugadaProgram[2];
@@ -197,8 +207,7 @@ private:
     bool ready = false;
     std::atomic<bool> readyFlag { false };
 
-    std::unique_ptr<media::FrameDecoder> frameDecoder;
-    std::vector<std::uint8_t> decoded;
+    std::unique_ptr<screen::FrameWorker> frameWorker;
     int maxTextureSide = 4096;
 
     // Snapshots and the readout.
@@ -219,6 +228,8 @@ private:
 
     juce::SpinLock timerLock;
     std::function<void (const PassTimes&)> passTimer;
+    bool timeEachPass = true;
+    double lastFrameEnd = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScreenView)
 };

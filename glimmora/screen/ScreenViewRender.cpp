@@ -38,6 +38,11 @@ bool on (float v) noexcept
     return v >= 0.5f;
 }
 
+float inkTurnOf (const Frame& frame) noexcept
+{
+    return 2.4f * frame.ink;
+}
+
 double nowMs() noexcept
 {
     return juce::Time::getMillisecondCounterHiRes();
@@ -95,13 +100,15 @@ void ScreenView::renderOpenGL()
         return;
 
     std::function<void (const PassTimes&)> timer;
+    bool eachPass = true;
     {
         const juce::SpinLock::ScopedLockType hold (timerLock);
         if (passTimer)
             timer = passTimer;
+        eachPass = timeEachPass;
     }
     Stopwatch watch;
-    watch.active = (bool) timer;
+    watch.active = timer && eachPass;
     PassTimes times;
     const double started = watch.active ? (glFinish(), nowMs()) : 0.0;
     watch.start();
@@ -120,6 +127,7 @@ void ScreenView::renderOpenGL()
     // 5. Clip slots: the clip being left keeps its texture on slot B.
     if (frame.clip >= 0 && frame.clip != liveA.clip && frame.previousClip == liveA.clip && frame.previousClip != frame.clip)
         std::swap (liveA, liveB);
+    askFrames (frame, ahead, dt);
     bool hasA = false, hasB = false;
     if (frame.clip >= 0)
         hasA = upload (liveA, frame.clip, frame.clipPos + frame.rate * ahead);
@@ -201,10 +209,11 @@ void ScreenView::renderOpenGL()
         // Drawn at its own size and neither punched nor shaken, the picture is read at its texel centres.
         const bool still = frame.punch == 0.0f && frame.shake == 0.0f;
         const bool exact = still && viewport.w == screen::kWidth && viewport.h == screen::kHeight;
-        const auto saved = quad.begin (context, nullptr, *finalProgram, { { "img", picture, exact } });
+        auto& program = finalProgramFor (frame);
+        const auto saved = quad.begin (context, nullptr, program, { { "img", picture, exact } });
         glViewport (viewport.x, viewport.y, viewport.w, viewport.h);
         finalPass (frame, picture, (float) viewport.w, (float) viewport.h);
-        quad.end (context, nullptr, *finalProgram, saved, { { "img", picture, exact } });
+        quad.end (context, nullptr, program, saved, { { "img", picture, exact } });
     }
     watch.lap (times.finalPass);
 
@@ -230,10 +239,17 @@ void ScreenView::renderOpenGL()
     glViewport (0, 0, W, H);
     renderedFrames.fetch_add (1);
 
-    if (timer)
+    if (timer && eachPass)
     {
         glFinish();
         times.total = nowMs() - started;
+        timer (times);
+    }
+    else if (timer)
+    {
+        const double end = nowMs();
+        times.total = lastFrameEnd > 0.0 ? end - lastFrameEnd : 0.0;
+        lastFrameEnd = end;
         timer (times);
     }
 }
@@ -252,7 +268,9 @@ void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double a
     const auto driftA = screen::driftCamera (drift, liveA.generator >= 0, cutSeed, cutAge);
     const auto driftB = screen::driftCamera (drift, liveB.generator >= 0, previousCutSeed, previousCutAge);
 
-    auto& program = *composeProgram[hasB ? screen::shaders::composeWay ((float) frame.morphWay) : 0];
+    const float layerMode = genTexture != 0 ? (float) genMode : 0.0f;
+    const int way = hasB ? screen::shaders::composeWay ((float) frame.morphWay) : 0;
+    auto& program = *composeProgram[screen::shaders::composeVariant (way, layerMode > 0.5f)];
     quad.run (context, &composeBuffer, program, { { "texA", texA }, { "texB", texB }, { "texG", texG } },
               [&] (juce::OpenGLShaderProgram& p)
     {
@@ -260,7 +278,7 @@ void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double a
         setUniform (p, "scaleB", scaleB[0], scaleB[1]);
         setUniform (p, "hasA", hasA ? 1.0f : 0.0f);
         setUniform (p, "hasB", hasB ? 1.0f : 0.0f);
-        setUniform (p, "genMode", genTexture != 0 ? (float) genMode : 0.0f);
+        setUniform (p, "genMode", layerMode);
         setUniform (p, "morph", (float) std::min (1.0, (double) frame.morph + (double) frame.morphRate * ahead));
         setUniform (p, "morphWay", (float) frame.morphWay);
         setUniform (p, "morphSeed", (float) ((std::uint32_t) frame.cutHash % 997u));
@@ -298,7 +316,13 @@ void ScreenView::lookPass (const Frame& frame, GLuint picture)
 
     // Without BURN the previous look is read where it stands, at its texel centres.
     const float burn = afterglow ? heardRow (row::burn) : 0.0f;
-    quad.run (context, &lookBuffers[1 - lookIndex], *lookProgram,
+    const float edges = beam ? heardRow (row::edges) : 0.0f;
+    const float wave = beam ? heardRow (row::wave) : 0.0f;
+    const float grid = beam ? heardRow (row::grid) : 0.0f;
+    const float glow = afterglow ? heardRow (row::glow) * 0.96f : 0.0f;
+    const float pattern = (float) truncated (heardRow (row::pattern));
+    auto& program = *lookPrograms[screen::shaders::lookVariant (edges, wave, grid, glow, paperOn ? 1.0f : 0.0f, pattern)];
+    quad.run (context, &lookBuffers[1 - lookIndex], program,
               { { "src", picture, true }, { "prev", lookBuffers[lookIndex].getTextureID(), burn == 0.0f },
                 { "waveTex", waveTexture.getTextureID() } },
               [&] (juce::OpenGLShaderProgram& p)
@@ -306,10 +330,10 @@ void ScreenView::lookPass (const Frame& frame, GLuint picture)
         setUniform (p, "texel", 1.0f / (float) screen::kWidth, 1.0f / (float) screen::kHeight);
         setUniform (p, "res", (float) screen::kWidth, (float) screen::kHeight);
         setUniform (p, "scanAmt", beam ? heardRow (row::scan) : 0.0f);
-        setUniform (p, "edgesAmt", beam ? heardRow (row::edges) : 0.0f);
-        setUniform (p, "waveAmt", beam ? heardRow (row::wave) : 0.0f);
-        setUniform (p, "gridAmt", beam ? heardRow (row::grid) : 0.0f);
-        setUniform (p, "glowAmt", afterglow ? heardRow (row::glow) * 0.96f : 0.0f);
+        setUniform (p, "edgesAmt", edges);
+        setUniform (p, "waveAmt", wave);
+        setUniform (p, "gridAmt", grid);
+        setUniform (p, "glowAmt", glow);
         setUniform (p, "burnAmt", burn);
         setUniform (p, "flashLevel", afterglow ? std::min (1.0f, heardRow (row::flash) * frame.flash * 1.2f) : 0.0f);
         setUniform (p, "black", frame.black);
@@ -321,7 +345,7 @@ void ScreenView::lookPass (const Frame& frame, GLuint picture)
         setUniform (p, "c3", palette.colours[3]);
         setUniform (p, "bloomLevel", heardRow (row::bloom) * (0.3f + 0.7f * frame.bloom));
         setUniform (p, "papelAmt", paperOn ? 1.0f : 0.0f);
-        setUniform (p, "pattern", (float) truncated (heardRow (row::pattern)));
+        setUniform (p, "pattern", pattern);
         setUniform (p, "paperAmt", heardRow (row::paper));
         setUniform (p, "flutterLevel", heardRow (row::flutter) * (0.25f + 0.75f * frame.paper));
         setUniform (p, "time", (float) std::fmod (clocks.clockPrecise, 10000.0));
@@ -329,9 +353,14 @@ void ScreenView::lookPass (const Frame& frame, GLuint picture)
     });
 }
 
+juce::OpenGLShaderProgram& ScreenView::finalProgramFor (const Frame& frame) const noexcept
+{
+    return screen::shaders::finalNeedsInk (inkTurnOf (frame)) ? *finalProgram : *plainFinalProgram;
+}
+
 void ScreenView::finalPass (const Frame& frame, GLuint, float resX, float resY)
 {
-    auto& p = *finalProgram;
+    auto& p = finalProgramFor (frame);
     const double th = (double) ((std::uint32_t) frame.shakeSeed % 6283u) / 1000.0;
     const double swing = 0.035 * frame.shake * std::sin (70.0 * clocks.clockPrecise);
     setUniform (p, "bright", heardRow (row::bright));
@@ -342,7 +371,7 @@ void ScreenView::finalPass (const Frame& frame, GLuint, float resX, float resY)
     setUniform (p, "punch", frame.punch);
     setUniform (p, "shake", (float) (std::cos (th) * swing), (float) (std::sin (th) * swing));
     setUniform (p, "invertAmt", std::min (1.0f, 1.4f * frame.invert));
-    setUniform (p, "inkTurn", 2.4f * frame.ink);
+    setUniform (p, "inkTurn", inkTurnOf (frame));
     setUniform (p, "strobe", std::min (1.0f, frame.strobe));
 }
 
@@ -365,9 +394,10 @@ void ScreenView::handFilm (const Frame& frame, GLuint picture, const screen::Are
     context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, filmBuffer.getFrameBufferID());
     {
         const bool exact = frame.punch == 0.0f && frame.shake == 0.0f;
-        quad.begin (context, nullptr, *finalProgram, { { "img", picture, exact } });
+        auto& program = finalProgramFor (frame);
+        quad.begin (context, nullptr, program, { { "img", picture, exact } });
         finalPass (frame, picture, (float) screen::kWidth, (float) screen::kHeight);
-        quad.end (context, nullptr, *finalProgram, 0, { { "img", picture, exact } });
+        quad.end (context, nullptr, program, 0, { { "img", picture, exact } });
     }
     // Rows as OpenGL gives them, the bottom row first: the recorder turns them over.
     while (glGetError() != GL_NO_ERROR) {}

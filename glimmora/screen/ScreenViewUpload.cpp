@@ -1,8 +1,10 @@
 #include "glimmora/screen/ScreenView.h"
 
 #include "glimmora/engine/ScreenSource.h"
-#include "glimmora/media/FrameDecoder.h"
 #include "glimmora/media/Media.h"
+#include "glimmora/screen/FrameWorker.h"
+
+#include <cmath>
 
 namespace oska::glimmora
 {
@@ -23,6 +25,37 @@ void loadPixels (juce::OpenGLTexture& texture, const std::uint8_t* pixels, int w
     }
     texture.loadARGB (reinterpret_cast<const juce::PixelARGB*> (pixels), width, height);
 }
+}
+
+void ScreenView::askFrames (const Frame& frame, double ahead, double dt)
+{
+    screen::FrameWorker::Key wanted[2], next[2];
+    int wantedCount = 0, nextCount = 0;
+    const auto consider = [&] (const Live& slot, int n, double t, double rate)
+    {
+        auto m = source.media (n);
+        if (m == nullptr || m->kind != Media::kindVideo)
+            return;
+        const int count = (int) m->frames.size();
+        const int i = screen::videoFrameIndex (t, m->seconds, m->fps, count);
+        if (i < 0)
+            return;
+        if (! (m.get() == slot.shown && i == slot.frame && n == slot.clip))
+            wanted[wantedCount++] = { m, i };
+        // The frame the next picture will want: where its time falls, else the one after
+        // this in the playing direction.
+        const double speed = std::isfinite (rate) ? rate : 0.0;
+        int j = screen::videoFrameIndex (t + speed * dt, m->seconds, m->fps, count);
+        if (j == i && speed != 0.0 && std::isfinite (m->fps) && m->fps > 0.0)
+            j = screen::videoFrameIndex (t + (speed > 0.0 ? 1.0 : -1.0) / m->fps, m->seconds, m->fps, count);
+        if (j != i && j >= 0)
+            next[nextCount++] = { std::move (m), j };
+    };
+    if (frame.clip >= 0)
+        consider (liveA, frame.clip, frame.clipPos + frame.rate * ahead, frame.rate);
+    if (frame.previousClip >= 0 && frame.previousClip != frame.clip && frame.morph < 1.0f)
+        consider (liveB, frame.previousClip, frame.previousPos + frame.previousRate * ahead, frame.previousRate);
+    frameWorker->ask (wanted, wantedCount, next, nextCount);
 }
 
 bool ScreenView::upload (Live& slot, int n, double t)
@@ -61,15 +94,13 @@ bool ScreenView::upload (Live& slot, int n, double t)
     int width = 0, height = 0;
     if (isVideo)
     {
-        if (i >= 0 && i < frameCount && m->frames[(size_t) i].getSize() > 4 && frameDecoder != nullptr)
+        screen::FrameWorker::Picture picture;
+        if (i >= 0 && i < frameCount && frameWorker->fetch (m, i, maxTextureSide, picture))
         {
-            const auto& block = m->frames[(size_t) i];
-            // Decoded bottom row first: texture row 0 is the picture's bottom, as in the frame buffers.
-            if (frameDecoder->decode (block.getData(), block.getSize(), true, maxTextureSide, decoded, width, height))
-            {
-                loadPixels (*slot.texture, decoded.data(), width, height);
-                loaded = true;
-            }
+            width = picture.width;
+            height = picture.height;
+            loadPixels (*slot.texture, picture.pixels, width, height);
+            loaded = true;
         }
     }
     else if (m->picture.isValid())
@@ -101,6 +132,7 @@ bool ScreenView::upload (Live& slot, int n, double t)
 
 void ScreenView::copyInto (juce::OpenGLFrameBuffer& target, GLuint texture)
 {
-    quad.run (context, &target, *copyProgram, { { "img", texture } }, [] (juce::OpenGLShaderProgram&) {});
+    // Every copy is of a 1280 x 720 buffer into another, read at its texel centres.
+    quad.run (context, &target, *copyProgram, { { "img", texture, true } }, [] (juce::OpenGLShaderProgram&) {});
 }
 }

@@ -243,8 +243,9 @@ vec3 burnWay (vec2 p, float k)
     return mix (B (p), A (p), smoothstep (v - 0.012, v + 0.012, thr)) + vec3 (1.0, 0.62, 0.3) * ember * 0.9;
 }
 
-// One program per morph way (MORPH_WAY 1..8, 0 for a frame without B): a software
-// rasteriser runs every branch of a shader, so each way is compiled on its own.
+// One program per morph way (MORPH_WAY 1..8, 0 for a frame without B), each with and
+// without the generator layer: a software rasteriser runs every branch of a shader, so
+// each case is compiled on its own.
 vec3 morphed (vec2 p, float k)
 {
 #if MORPH_WAY <= 1
@@ -275,16 +276,16 @@ void main()
 #if MORPH_WAY == 0
     col = A (p);
 #else
-    if (hasB > 0.5)
-        col = clamp (morphed (p, clamp (morph, 0.0, 1.0)), 0.0, 1.0);
-    else
-        col = A (p);
+    // A way's program is drawn only while there is a picture B.
+    col = clamp (morphed (p, clamp (morph, 0.0, 1.0)), 0.0, 1.0);
 #endif
+#if GEN_LAYER
     if (genMode > 0.5)
     {
         vec3 g = texture2D (texG, clamp (warp (uv, genMutate), 0.0, 1.0)).rgb;
         col = genMode < 1.5 ? g : clamp (col * (0.16 + 1.9 * g) + 0.28 * g, 0.0, 1.0);
     }
+#endif
     col = mix (col, 1.0 - col, mutNegative);
     gl_FragColor = vec4 (col, 1.0);
 }
@@ -300,8 +301,9 @@ int composeWay (float morphWay) noexcept
     return w >= 8.0f ? 8 : (int) w;
 }
 
-juce::String composeFragment (int way)
+juce::String composeFragment (int way, bool layer)
 {
-    return "#version 120\n#define MORPH_WAY " + juce::String (juce::jlimit (0, 8, way)) + "\n" + composeBody();
+    return "#version 120\n#define MORPH_WAY " + juce::String (juce::jlimit (0, 8, way)) + "\n#define GEN_LAYER "
+         + juce::String (layer ? 1 : 0) + "\n" + composeBody();
 }
 }

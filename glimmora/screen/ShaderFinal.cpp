@@ -2,10 +2,12 @@
 
 namespace oska::glimmora::screen::shaders
 {
-// The screen controls and the hit reactions, drawn into the window (and the film).
-const char* finalFragment()
+namespace
 {
-    return R"(#version 120
+// The screen controls and the hit reactions, drawn into the window (and the film).
+const char* finalBody()
+{
+    return R"(
 uniform sampler2D img;
 uniform float bright;
 uniform float contrast;
@@ -29,6 +31,7 @@ void main()
     vec2 q = (uv - 0.5) / (1.0 + 0.35 * punch) + 0.5 + shake;
     vec3 c = texture2D (img, clamp (q, 0.0, 1.0)).rgb;
 
+#if FINAL_INK
     if (inkTurn > 0.001)
     {
         float y = dot (c, vec3 (0.299, 0.587, 0.114));
@@ -38,6 +41,7 @@ void main()
         float q2 = i * sin (inkTurn) + qq * cos (inkTurn);
         c = vec3 (y + 0.956 * i2 + 0.621 * q2, y - 0.272 * i2 - 0.647 * q2, y - 1.106 * i2 + 1.703 * q2);
     }
+#endif
 
     c = mix (c, 1.0 - c, invertAmt);
     c = (c - 0.5) * contrast + 0.5;
@@ -50,5 +54,23 @@ void main()
     gl_FragColor = vec4 (clamp (c, 0.0, 1.0), 1.0);
 }
 )";
+}
+}
+
+const char* finalFragment()
+{
+    static const juce::String withInk = juce::String ("#version 120\n#define FINAL_INK 1\n") + finalBody();
+    return withInk.toRawUTF8();
+}
+
+const char* finalFragmentWithoutInk()
+{
+    static const juce::String plain = juce::String ("#version 120\n#define FINAL_INK 0\n") + finalBody();
+    return plain.toRawUTF8();
+}
+
+bool finalNeedsInk (float inkTurn) noexcept
+{
+    return inkTurn > 0.001f;
 }
 }

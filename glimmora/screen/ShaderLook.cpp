@@ -2,10 +2,15 @@
 
 namespace oska::glimmora::screen::shaders
 {
-// BEAM (scan lines, edges, waveform, grid), AFTERGLOW, PAPER, COLOR and BLACK.
-const char* lookFragment()
+namespace
 {
-    return R"(#version 120
+// BEAM (scan lines, edges, waveform, grid), AFTERGLOW, PAPER, COLOR and BLACK. A
+// software rasteriser runs every branch of a shader, so the parts an amount of zero
+// turns off are compiled out of the view's variants; with a zero amount each part adds
+// exactly nothing, so a variant draws the same bytes as the program with every part.
+const char* lookBody()
+{
+    return R"(
 uniform sampler2D src;
 uniform sampler2D prev;
 uniform sampler2D waveTex;
@@ -56,12 +61,20 @@ float hole (vec2 p)
     float size = mix (0.62, 0.2, paperAmt);
     size = mix (size, 0.75, 0.8 * flashLevel);
     float d;
+#if LOOK_PAPER == 1
+    d = max (abs (c.x), abs (c.y)) - 0.78 * size;
+#elif LOOK_PAPER == 2
+    d = length (c) - size * (0.62 + 0.28 * cos (5.0 * atan (c.y, c.x)));
+#elif LOOK_PAPER == 3
+    d = abs (c.x) + abs (c.y) - size;
+#else
     if (pattern < 0.5)
         d = max (abs (c.x), abs (c.y)) - 0.78 * size;
     else if (pattern < 1.5)
         d = length (c) - size * (0.62 + 0.28 * cos (5.0 * atan (c.y, c.x)));
     else
         d = abs (c.x) + abs (c.y) - size;
+#endif
     return 1.0 - smoothstep (-0.01, 0.01, d);
 }
 
@@ -77,6 +90,13 @@ void main()
     vec3 col = texture2D (src, uv).rgb;
     float l = luma (col);
 
+    float lc = clamp ((l - 0.5) * 1.15 + 0.5, 0.0, 1.0);
+    vec3 night = vec3 (lc);
+    vec3 colored = gradient (lc) + c2 * bloomLevel * smoothstep (0.35, 1.0, lc) * 0.7;
+    vec3 base = mix (night, colored, colorAmt);
+    vec3 ink = mix (accent, mix (c3, c2, 0.4), colorAmt);
+
+#if LOOK_EDGES
     vec2 o = texel;
     float tl = L (uv + vec2 (-o.x, o.y));
     float t = L (uv + vec2 (0.0, o.y));
@@ -89,38 +109,44 @@ void main()
     float gx = (tr + 2.0 * mr + br) - (tl + 2.0 * ml + bl);
     float gy = (tl + 2.0 * t + tr) - (bl + 2.0 * b + br);
     float edge = smoothstep (0.10, 0.45, length (vec2 (gx, gy)));
-
-    float lc = clamp ((l - 0.5) * 1.15 + 0.5, 0.0, 1.0);
-    vec3 night = vec3 (lc);
-    vec3 colored = gradient (lc) + c2 * bloomLevel * smoothstep (0.35, 1.0, lc) * 0.7;
-    vec3 base = mix (night, colored, colorAmt);
-    vec3 ink = mix (accent, mix (c3, c2, 0.4), colorAmt);
-
     base *= 1.0 - 0.92 * edgesAmt;
     base += ink * edge * edgesAmt * 1.25;
+#endif
 
     float row = 0.5 + 0.5 * sin (uv.y * res.y * 3.14159);
     base *= 1.0 - scanAmt * 0.55 * (1.0 - row);
 
+#if LOOK_WAVE
     float w = (texture2D (waveTex, vec2 (uv.x, 0.5)).r - 0.5) * 2.0;
     float dist = abs (uv.y - (0.5 + 0.32 * w));
     base += ink * waveAmt * (1.2 * ramp (0.004, 0.0, dist) + 0.25 * ramp (0.04, 0.0, dist));
+#endif
 
+#if LOOK_GRID
     vec2 g = abs (fract (uv * vec2 (16.0, 9.0)) - 0.5);
     float gridLine = smoothstep (0.485, 0.5, max (g.x, g.y));
     float tick = ramp (0.0015, 0.0, abs (uv.x - beat));
     base += ink * gridAmt * (0.35 * gridLine + 0.6 * tick);
+#endif
 
+#if LOOK_PAPER == 4
     if (papelAmt > 0.0)
+#endif
+#if LOOK_PAPER
     {
         float h = hole (uv);
         vec3 sheet = mix (vec3 (0.02), 0.9 * c2, colorAmt) + 0.12 * base;
         base = mix (base, mix (sheet, base, h), papelAmt);
     }
+#endif
 
+#if LOOK_GLOW
     vec2 burnUv = (uv - 0.5) * (1.0 - 0.025 * burnAmt) + 0.5;
     vec3 last = texture2D (prev, burnUv).rgb;
     base = max (base, last * glowAmt);
+#else
+    base = max (base, vec3 (0.0));
+#endif
 
     base = mix (base, mix (vec3 (1.0), ink, 0.25), clamp (flashLevel, 0.0, 1.0));
 
@@ -128,5 +154,32 @@ void main()
     gl_FragColor = vec4 (base, 1.0);
 }
 )";
+}
+
+juce::String lookSource (int edges, int wave, int grid, int glow, int paper)
+{
+    return "#version 120\n#define LOOK_EDGES " + juce::String (edges) + "\n#define LOOK_WAVE " + juce::String (wave)
+         + "\n#define LOOK_GRID " + juce::String (grid) + "\n#define LOOK_GLOW " + juce::String (glow)
+         + "\n#define LOOK_PAPER " + juce::String (paper) + "\n" + lookBody();
+}
+}
+
+const char* lookFragment()
+{
+    static const juce::String everything = lookSource (1, 1, 1, 1, 4);
+    return everything.toRawUTF8();
+}
+
+int lookVariant (float edgesAmt, float waveAmt, float gridAmt, float glowAmt, float papelAmt, float pattern) noexcept
+{
+    const int paper = ! (papelAmt > 0.0f) ? 0 : pattern < 0.5f ? 1 : pattern < 1.5f ? 2 : 3;
+    return (edgesAmt != 0.0f ? 1 : 0) | (waveAmt != 0.0f ? 2 : 0) | (gridAmt != 0.0f ? 4 : 0)
+         | (glowAmt != 0.0f ? 8 : 0) | (paper << 4);
+}
+
+juce::String lookFragment (int variant)
+{
+    variant = juce::jlimit (0, kLookVariants - 1, variant);
+    return lookSource (variant & 1, (variant >> 1) & 1, (variant >> 2) & 1, (variant >> 3) & 1, variant >> 4);
 }
 }

@@ -10,14 +10,27 @@ namespace oska::glimmora::screen::shaders
 const char* fullFrameVertex();
 
 const char* copyFragment();
-// The compose pass for one morph way 1..8, or 0 for a frame with no picture B.
-juce::String composeFragment (int way);
+// The compose pass for one morph way 1..8 (drawn only with a picture B), or 0 for a
+// frame with no picture B; without layer the generator layer's code is left out.
+juce::String composeFragment (int way, bool layer = true);
+// The view's compose programs: index way, plus kComposeWays with the generator layer.
+constexpr int kComposeWays = 9;
+constexpr int composeVariant (int way, bool layer) noexcept { return way + (layer ? kComposeWays : 0); }
 // The morph way's program for the frame's morphWay (1 FLOW .. 8 BURN; outside values
 // count as the nearest way).
 int composeWay (float morphWay) noexcept;
 const char* slitFragment();
+// The look pass with every part, each turned off by its zero amount.
 const char* lookFragment();
+// The look program of the view for the amounts a frame sets: the parts whose amount is
+// zero (edges, waveform, grid, afterglow, paper) left out, paper's pattern compiled in.
+constexpr int kLookVariants = 64;
+int lookVariant (float edgesAmt, float waveAmt, float gridAmt, float glowAmt, float papelAmt, float pattern) noexcept;
+juce::String lookFragment (int variant);
 const char* finalFragment();
+// The same without the ink turn's code, drawn while the turn (uniform inkTurn) is off.
+const char* finalFragmentWithoutInk();
+bool finalNeedsInk (float inkTurn) noexcept;
 // The formula generators: one grey level a pixel for the generator in uniform gen.
 const char* generatorFragment();
 // Line vertices placed as given in clip space, each with its own additive colour.

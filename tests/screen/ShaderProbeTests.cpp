@@ -342,3 +342,235 @@ TEST_F (ShaderProbes, EveryMorphWayRunsFromBAtZeroToAAtOne)
         EXPECT_GE (shares[way][1], 0.95f) << names[way] << " at k = 1 shows A";
     }
 }
+
+namespace
+{
+// A picture of one random colour a pixel: any shift or blend of neighbours shows.
+juce::Image noisePicture (int width, int height, int seed)
+{
+    juce::Random random (seed);
+    juce::Image image (juce::Image::ARGB, width, height, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xFF000000u));
+    return image;
+}
+
+// Counts the pixels that differ and the largest difference of a channel, in 8-bit steps.
+bool samePixels (const std::vector<juce::PixelARGB>& a, const std::vector<juce::PixelARGB>& b, int& differing, int* largest = nullptr)
+{
+    differing = 0;
+    int most = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i].getNativeARGB() != b[i].getNativeARGB())
+        {
+            ++differing;
+            most = std::max ({ most, std::abs ((int) a[i].getRed() - (int) b[i].getRed()),
+                               std::abs ((int) a[i].getGreen() - (int) b[i].getGreen()),
+                               std::abs ((int) a[i].getBlue() - (int) b[i].getBlue()) });
+        }
+    if (largest != nullptr)
+        *largest = most;
+    return a.size() == b.size() && differing == 0;
+}
+}
+
+TEST_F (ShaderProbes, ReadAtTexelCentresNearestGivesTheBytesOfLinear)
+{
+    int differing = -1;
+    ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+    {
+        auto copy = ScreenView::build (c, shaders::copyFragment());
+        ASSERT_NE (copy, nullptr);
+        PassRun run (c);
+        const auto noise = run.picture (noisePicture (kWidth, kHeight, 7));
+        std::vector<juce::PixelARGB> linear;
+        for (bool nearest : { false, true })
+        {
+            run.quad.run (c, &run.target, *copy, { { "img", noise, nearest } }, [] (juce::OpenGLShaderProgram&) {});
+            run.read();
+            if (! nearest)
+                linear = run.pixels;
+        }
+        samePixels (linear, run.pixels, differing);
+    }));
+    EXPECT_EQ (differing, 0) << "pixels that differ between the two filters";
+}
+
+// Each look variant against the program with every part, for the amounts that choose it:
+// the parts it leaves out have their zero amounts there, and must add exactly nothing.
+TEST_F (ShaderProbes, EachLookVariantDrawsTheBytesOfTheWholeProgram)
+{
+    std::vector<std::pair<int, int>> wrong;   // variant, pixels that differ
+    int chosen = 0;
+    ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+    {
+        auto whole = ScreenView::build (c, shaders::lookFragment());
+        ASSERT_NE (whole, nullptr);
+        PassRun run (c);
+        const auto src = run.picture (noisePicture (kWidth, kHeight, 3));
+        const auto prev = run.picture (noisePicture (kWidth, kHeight, 4));
+        juce::Image waveform (juce::Image::ARGB, 256, 1, false);
+        for (int x = 0; x < 256; ++x)
+            waveform.setPixelAt (x, 0, juce::Colour::greyLevel (0.5f + 0.4f * std::sin ((float) x * 0.1f)));
+        const auto wave = run.picture (waveform);
+
+        bool seen[shaders::kLookVariants] = {};
+        for (int combination = 0; combination < 64; ++combination)
+        {
+            const bool edges = combination & 1, waveOn = combination & 2, grid = combination & 4, glow = combination & 8;
+            const int paper = combination >> 4;   // 0 off, else pattern paper - 1
+            const float amounts[] = { edges ? 0.6f : 0.0f, waveOn ? 0.7f : 0.0f, grid ? 0.5f : 0.0f, glow ? 0.55f : 0.0f,
+                                      paper > 0 ? 1.0f : 0.0f, (float) std::max (0, paper - 1) };
+            const int variant = shaders::lookVariant (amounts[0], amounts[1], amounts[2], amounts[3], amounts[4], amounts[5]);
+            ASSERT_TRUE (variant >= 0 && variant < shaders::kLookVariants);
+            seen[variant] = true;
+            auto program = ScreenView::build (c, shaders::lookFragment (variant).toRawUTF8());
+            ASSERT_NE (program, nullptr);
+
+            std::vector<juce::PixelARGB> expected;
+            for (auto* p : { whole.get(), program.get() })
+            {
+                run.quad.run (c, &run.target, *p, { { "src", src, true }, { "prev", prev }, { "waveTex", wave } },
+                              [&] (juce::OpenGLShaderProgram& q)
+                {
+                    lookDefaults (q);
+                    setUniform (q, "edgesAmt", amounts[0]);
+                    setUniform (q, "waveAmt", amounts[1]);
+                    setUniform (q, "gridAmt", amounts[2]);
+                    setUniform (q, "glowAmt", amounts[3]);
+                    setUniform (q, "papelAmt", amounts[4]);
+                    setUniform (q, "pattern", amounts[5]);
+                    setUniform (q, "burnAmt", 0.5f);
+                    setUniform (q, "scanAmt", 0.5f);
+                    setUniform (q, "flashLevel", 0.3f);
+                    setUniform (q, "colorAmt", 0.8f);
+                    setUniform (q, "bloomLevel", 0.5f);
+                    setUniform (q, "paperAmt", 0.5f);
+                    setUniform (q, "flutterLevel", 0.5f);
+                    setUniform (q, "time", 3.7f);
+                    setUniform (q, "beat", 0.4f);
+                    setUniform (q, "c0", 0.1f, 0.0f, 0.2f);
+                    setUniform (q, "c1", 0.6f, 0.1f, 0.3f);
+                    setUniform (q, "c2", 0.9f, 0.6f, 0.2f);
+                    setUniform (q, "c3", 1.0f, 0.95f, 0.8f);
+                });
+                run.read();
+                if (p == whole.get())
+                    expected = run.pixels;
+            }
+            // Without paper the bytes are the same; paper's pattern compiled in moves a few
+            // pixels on the holes' rims by one 8-bit step.
+            int differing = 0, largest = 0;
+            const bool same = samePixels (expected, run.pixels, differing, &largest);
+            if (paper == 0 ? ! same : (largest > 1 || differing > kWidth * kHeight / 10000))
+                wrong.emplace_back (variant, differing * 1000 + largest);
+        }
+        for (bool s : seen)
+            chosen += s ? 1 : 0;
+    }));
+    EXPECT_EQ (chosen, shaders::kLookVariants) << "every set of parts has its own variant";
+    for (const auto& [variant, found] : wrong)
+        ADD_FAILURE() << "variant " << variant << ": " << found / 1000 << " pixels differ, by up to " << found % 1000 << " steps";
+}
+
+// Without a generator layer the view draws compose programs that leave its code out:
+// for every morph way they draw the bytes of the program that has it, switched off.
+TEST_F (ShaderProbes, ComposeWithoutTheLayerDrawsTheBytesOfTheProgramWithIt)
+{
+    std::vector<std::pair<int, int>> wrong;   // way, pixels that differ
+    ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+    {
+        PassRun run (c);
+        const auto a = run.picture (noisePicture (320, 180, 5));
+        const auto b = run.picture (noisePicture (320, 180, 6));
+        for (int way = 0; way < shaders::kComposeWays; ++way)
+        {
+            std::vector<juce::PixelARGB> expected;
+            for (bool layer : { true, false })
+            {
+                auto program = ScreenView::build (c, shaders::composeFragment (way, layer).toRawUTF8());
+                ASSERT_NE (program, nullptr);
+                run.quad.run (c, &run.target, *program, { { "texA", a }, { "texB", b }, { "texG", b } },
+                              [&] (juce::OpenGLShaderProgram& p)
+                {
+                    setUniform (p, "genMode", 0.0f);
+                    setUniform (p, "scaleA", 1.1f, 0.9f);
+                    setUniform (p, "scaleB", 0.8f, 1.0f);
+                    setUniform (p, "hasA", 1.0f);
+                    setUniform (p, "hasB", way > 0 ? 1.0f : 0.0f);
+                    setUniform (p, "zoom", 1.2f);
+                    setUniform (p, "genMutate", 1.0f);
+                    setUniform (p, "stretchAmt", 0.3f);
+                    setUniform (p, "meltAmt", 0.2f);
+                    setUniform (p, "tearAmt", 0.3f);
+                    setUniform (p, "tearSeed", 17.0f);
+                    setUniform (p, "time", 2.5f);
+                    setUniform (p, "mutScale", 1.2f, 0.9f);
+                    setUniform (p, "mutTurn", 0.4f);
+                    setUniform (p, "mutShift", 0.05f, -0.03f);
+                    setUniform (p, "mutSplit", 0.02f);
+                    setUniform (p, "mutNegative", 0.0f);
+                    setUniform (p, "driftA", 0.01f, 0.02f, 1.1f, 0.1f);
+                    setUniform (p, "driftB", -0.02f, 0.0f, 1.05f, -0.1f);
+                    setUniform (p, "morphWay", (float) way);
+                    setUniform (p, "morphSeed", 421.0f);
+                    setUniform (p, "morph", 0.45f);
+                });
+                run.read();
+                if (layer)
+                    expected = run.pixels;
+            }
+            int differing = 0;
+            if (! samePixels (expected, run.pixels, differing))
+                wrong.emplace_back (way, differing);
+        }
+    }));
+    for (const auto& [way, differing] : wrong)
+        ADD_FAILURE() << "way " << way << ": " << differing << " pixels differ";
+}
+
+// While the ink turn is off the view draws the final pass without its code: the same bytes.
+TEST_F (ShaderProbes, FinalWithoutTheInkTurnDrawsTheBytesOfTheProgramWithIt)
+{
+    const float turns[] = { 0.0f, 0.0005f, 0.001f, 0.0011f, 0.8f };
+    std::vector<std::string> wrong;
+    ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+    {
+        auto whole = ScreenView::build (c, shaders::finalFragment());
+        auto plain = ScreenView::build (c, shaders::finalFragmentWithoutInk());
+        ASSERT_NE (whole, nullptr);
+        ASSERT_NE (plain, nullptr);
+        PassRun run (c);
+        const auto picture = run.picture (noisePicture (kWidth, kHeight, 9));
+        for (float turn : turns)
+        {
+            std::vector<juce::PixelARGB> expected;
+            for (auto* p : { whole.get(), plain.get() })
+            {
+                run.quad.run (c, &run.target, *p, { { "img", picture, true } }, [&] (juce::OpenGLShaderProgram& q)
+                {
+                    setUniform (q, "bright", 1.1f);
+                    setUniform (q, "contrast", 1.2f);
+                    setUniform (q, "grain", 0.3f);
+                    setUniform (q, "time", 1.37f);
+                    setUniform (q, "res", (float) kWidth, (float) kHeight);
+                    setUniform (q, "punch", 0.0f);
+                    setUniform (q, "shake", 0.0f, 0.0f);
+                    setUniform (q, "invertAmt", 0.2f);
+                    setUniform (q, "inkTurn", turn);
+                    setUniform (q, "strobe", 0.3f);
+                });
+                run.read();
+                if (p == whole.get())
+                    expected = run.pixels;
+            }
+            int differing = 0;
+            const bool same = samePixels (expected, run.pixels, differing);
+            if (same == shaders::finalNeedsInk (turn))
+                wrong.push_back ("ink turn " + std::to_string (turn) + ": " + std::to_string (differing) + " pixels differ");
+        }
+    }));
+    for (const auto& w : wrong)
+        ADD_FAILURE() << w;
+}
