@@ -322,6 +322,12 @@ void Geometry::reset (std::uint32_t newSeed, const Knobs& rawKnobs)
     const int n = models::roundAway (std::clamp (2.0f * detail, -100.0f, 100.0f));
     const int picks = n >= -3 ? std::max (n + 3, 0) + 1 : 0;
     const auto& pools = getPools();
+    // Room for the longest chain, so that no later life allocates (a new life starts on the
+    // render thread).
+    const size_t longest = pools.size() + 2;
+    shapes.reserve (longest);
+    textures.reserve (longest);
+    samples.reserve (longest);
     shapes.clear();
     shapes.push_back (0);
     for (int i = 0; i < picks && i < (int) pools.size(); ++i)
@@ -345,9 +351,15 @@ void Geometry::reset (std::uint32_t newSeed, const Knobs& rawKnobs)
         textures[j].spin = (hash01 (seed, jj, kHashK2, 3803104404u) - 0.5f) * 0.6f;
     }
 
+    static const auto kSamples = [] {
+        std::array<std::vector<V4>, kShapes> all;
+        for (int k = 0; k < kShapes; ++k)
+            all[(size_t) k] = sample (k);
+        return all;
+    }();
     samples.resize (count);
     for (size_t j = 0; j < count; ++j)
-        samples[j] = sample (shapes[j]);
+        samples[j] = &kSamples[(size_t) std::clamp (shapes[j], 0, kShapes - 1)];
 }
 
 void Geometry::step (const Knobs& rawKnobs, const Clock& rawClock, float rawDt) noexcept
@@ -380,8 +392,8 @@ void Geometry::draw (const Lines& lines, const Knobs& rawKnobs, const Clock& raw
     const size_t count = shapes.size();
     if (lines.out == nullptr || count < 2 || samples.size() != count || textures.size() != count)
         return;
-    for (const auto& s : samples)
-        if (s.size() != (size_t) kSegments * 2)
+    for (const auto* s : samples)
+        if (s == nullptr || s->size() != (size_t) kSegments * 2)
             return;
 
     using models::easeOutCubic;
@@ -438,8 +450,8 @@ void Geometry::draw (const Lines& lines, const Knobs& rawKnobs, const Clock& raw
     const float c3 = std::cos (a3), s3 = std::sin (a3), ct3 = std::cos (t3), st3 = std::sin (t3);
     const float ct4 = std::cos (t4), st4 = std::sin (t4);
 
-    const auto& fromPoints = samples[(size_t) from];
-    const auto& toPoints = samples[(size_t) to];
+    const auto& fromPoints = *samples[(size_t) from];
+    const auto& toPoints = *samples[(size_t) to];
     const Texture& texFrom = textures[(size_t) from];
     const Texture& texTo = textures[(size_t) to];
     std::array<float, kSegments * 2> mids {};

@@ -43,7 +43,7 @@ public:
 
     std::vector<int> shapes;     // this life's chain; the first and the last are the line
     std::vector<Texture> textures;
-    std::vector<std::vector<V4>> samples;
+    std::vector<const std::vector<V4>*> samples; // into the samples of every shape, made once
     float turn = 0.0f;           // never reset
     float flash = 0.0f;
     float snare = 0.0f;

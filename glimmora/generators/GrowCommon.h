@@ -119,4 +119,14 @@ struct Clock
     float lastHitClock = -1.0f;
     float lastHitStrength = 0.0f;
 };
+// A stable sort of a few elements in place: the same order std::stable_sort gives, without
+// the buffer it allocates (a model's new life is made on the render thread).
+template <typename Iterator, typename Less>
+void stableSortFew (Iterator first, Iterator last, Less less)
+{
+    for (auto i = first; i != last; ++i)
+        for (auto j = i; j != first && less (*j, *(j - 1)); --j)
+            std::iter_swap (j, j - 1);
+}
+
 } // namespace oska::glimmora::grow

@@ -96,9 +96,10 @@ void Universe::reset (std::uint32_t newSeed)
         c.glow = 0.0f;
         cores.push_back (c);
     }
-    std::stable_sort (cores.begin(), cores.end(), [] (const Core& a, const Core& b) { return a.size > b.size; });
+    stableSortFew (cores.begin(), cores.end(), [] (const Core& a, const Core& b) { return a.size > b.size; });
     const int coreCount = (int) cores.size();
 
+    tilts.reserve (12);
     tilts.resize (cores.size());
     for (size_t c = 0; c < cores.size(); ++c)
         tilts[c] = { std::cos (cores[c].tiltA), std::sin (cores[c].tiltA), std::cos (cores[c].tiltB), std::sin (cores[c].tiltB) };
@@ -117,7 +118,7 @@ void Universe::reset (std::uint32_t newSeed)
                         dz = cores[(size_t) j].z - cores[(size_t) a].z;
             return dx * dx + dy * dy + dz * dz;
         };
-        std::stable_sort (neighbours[a], neighbours[a] + n, [&] (int p, int q) { return gap (p) < gap (q); });
+        stableSortFew (neighbours[a], neighbours[a] + n, [&] (int p, int q) { return gap (p) < gap (q); });
     }
 
     sparks.resize ((size_t) kSparks);

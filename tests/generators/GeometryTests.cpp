@@ -168,8 +168,8 @@ TEST (Geometry, DetailSetsTheLengthOfTheShapeChain)
             EXPECT_EQ (g.textures.front().kind, 0);
             EXPECT_EQ (g.textures.back().kind, 0);
             ASSERT_EQ (g.samples.size(), c.entries);
-            for (const auto& s : g.samples)
-                ASSERT_EQ (s.size(), 720u);
+            for (const auto* s : g.samples)
+                ASSERT_EQ (s->size(), 720u);
         }
 }
 

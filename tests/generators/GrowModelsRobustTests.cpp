@@ -153,13 +153,15 @@ TEST (GrowModels, FramesAfterAResetAllocateNothing)
     for (auto& model : models)
     {
         SCOPED_TRACE (model.name);
-        // A first life makes every vector of the model as large as it gets.
+        // A first life makes every vector of the model as large as it gets. A new life
+        // starts on the render thread in the middle of a performance, so its reset must
+        // not allocate either.
         liveALife (model, out, knobs (1.0f, 1.0f, 1.0f), 24.0f, 8);
 
         for (const auto& k : { knobs (1.0f, 1.0f, 1.0f), knobs (0.0f, 0.2f, 0.1f) })
         {
-            model.reset (77, k);
             oska::test::CountAllocations counter;
+            model.reset (77, k);
             for (int f = 0; f < 240; ++f)
             {
                 auto clock = clockAt ((float) f / 240.0f, f == 0 ? 0.0f : 0.1f);
