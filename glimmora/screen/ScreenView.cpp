@@ -119,7 +119,9 @@ void ScreenView::newOpenGLContextCreated()
     make (slitProgram, screen::shaders::slitFragment(), "slit");
     make (lookProgram, screen::shaders::lookFragment(), "look");
     make (finalProgram, screen::shaders::finalFragment(), "final");
-    make (genProgram, screen::shaders::generatorFragment(), "generators");
+    static_assert (sizeof (genPrograms) / sizeof (genPrograms[0]) == (size_t) screen::shaders::kFormulas);
+    for (int f = 0; f < screen::shaders::kFormulas; ++f)
+        make (genPrograms[f], screen::shaders::generatorFragment (f).toRawUTF8(), "generators");
     make (glowProgram, screen::shaders::glowFragment(), "glow");
     make (crossProgram, screen::shaders::crossFragment(), "crossing");
     make (catedralProgram, grow::catedralFragment(), "CATEDRAL");
@@ -174,9 +176,12 @@ void ScreenView::newOpenGLContextCreated()
     bool composed = true;
     for (auto& program : composeProgram)
         composed = composed && program != nullptr;
+    bool generated = true;
+    for (auto& program : genPrograms)
+        generated = generated && program != nullptr;
     ready = made && copyProgram != nullptr && composed && slitProgram != nullptr
          && lookProgram != nullptr && finalProgram != nullptr && quad.exists()
-         && genProgram != nullptr && glowProgram != nullptr && crossProgram != nullptr
+         && generated && glowProgram != nullptr && crossProgram != nullptr
          && linesProgram != nullptr && lineBuffer != 0
          && catedralProgram != nullptr && madrugadaProgram != nullptr;
     readyFlag.store (ready);
@@ -218,7 +223,8 @@ void ScreenView::openGLContextClosing()
     crossBuffer.release();
     crossResult.release();
     lineScratchBuffer.release();
-    genProgram.reset();
+    for (auto& program : genPrograms)
+        program.reset();
     glowProgram.reset();
     crossProgram.reset();
     linesProgram.reset();

@@ -151,7 +151,9 @@ private:
     std::unique_ptr<juce::OpenGLShaderProgram> copyProgram, slitProgram, lookProgram, finalProgram;
     // The compose program, one per morph way (index 0: no picture B).
     std::unique_ptr<juce::OpenGLShaderProgram> composeProgram[9];
-    std::unique_ptr<juce::OpenGLShaderProgram> genProgram, linesProgram, glowProgram, crossProgram;
+    std::unique_ptr<juce::OpenGLShaderProgram> linesProgram, glowProgram, crossProgram;
+    // The formula generators' programs, one per formula (the value sent as gen).
+    std::unique_ptr<juce::OpenGLShaderProgram> genPrograms[11];
     std::unique_ptr<juce::OpenGLShaderProgram> catedralProgram, madrugadaProgram;
 
     // The generator layer: three slots kept by generator, the crossing's buffers, and what

@@ -2,9 +2,12 @@
 
 namespace oska::glimmora::screen::shaders
 {
-const char* generatorFragment()
+juce::String generatorFragment (int formula)
 {
-    return R"(#version 120
+    // One program per formula: a chain of branches on gen would run every formula on
+    // a rasteriser that executes both sides of each branch.
+    const int f = juce::jlimit (0, kFormulas - 1, formula);
+    return "#version 120\n#define FORMULA " + juce::String (f) + "\n" + R"(
 uniform sampler2D waveTex;
 uniform float gen, seed, stepSeed, time, density, motion, detail;
 uniform float hit, swell, snare, hats, level;
@@ -309,18 +312,29 @@ float glitchGen()
 void main()
 {
     vec2 p = (uv - 0.5) * vec2 (1.7778, 1.0);
-    float v;
-    if (gen < 0.5) v = testCard (p);
-    else if (gen < 1.5) v = moire (p);
-    else if (gen < 2.5) v = gridGen (p);
-    else if (gen < 3.5) v = code();
-    else if (gen < 4.5) v = sineGen (p);
-    else if (gen < 5.5) v = laser (p);
-    else if (gen < 6.5) v = machine();
-    else if (gen < 7.5) v = terrain (p);
-    else if (gen < 8.5) v = body (p);
-    else if (gen < 9.5) v = sun (p);
-    else v = glitchGen();
+#if FORMULA == 0
+    float v = testCard (p);
+#elif FORMULA == 1
+    float v = moire (p);
+#elif FORMULA == 2
+    float v = gridGen (p);
+#elif FORMULA == 3
+    float v = code();
+#elif FORMULA == 4
+    float v = sineGen (p);
+#elif FORMULA == 5
+    float v = laser (p);
+#elif FORMULA == 6
+    float v = machine();
+#elif FORMULA == 7
+    float v = terrain (p);
+#elif FORMULA == 8
+    float v = body (p);
+#elif FORMULA == 9
+    float v = sun (p);
+#else
+    float v = glitchGen();
+#endif
     v = clamp (v, 0.0, 1.0);
     gl_FragColor = vec4 (v, v, v, 1.0);
 }

@@ -172,7 +172,7 @@ TEST_F (GeneratorProbes, FormulaGeneratorsMatchTheirFormulasWorkedOutOnTheCpu)
             target.initialise (c, kWidth, kHeight);
             juce::OpenGLTexture wave;
             wave.loadImage (screentest::flatPicture (256, 1, juce::Colour::greyLevel (128.0f / 255.0f)));
-            auto program = ScreenView::build (c, shaders::generatorFragment());
+            auto program = ScreenView::build (c, shaders::generatorFragment ((int) k.u.gen).toRawUTF8());
             ASSERT_NE (program, nullptr);
             quad.run (c, &target, *program, { { "waveTex", wave.getTextureID() } }, [&] (juce::OpenGLShaderProgram& p)
             {
