@@ -6,6 +6,7 @@
 #include "glimmora/screen/EffectChain.h"
 #include "glimmora/screen/FullFramePass.h"
 #include "glimmora/screen/GeneratorLayer.h"
+#include "glimmora/screen/GlowCells.h"
 #include "glimmora/screen/ScreenMaths.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -161,6 +162,7 @@ private:
     juce::OpenGLFrameBuffer genLayerBuffer, crossBuffer, crossResult, lineScratchBuffer;
     juce::uint32 lineBuffer = 0;
     std::vector<float> lineVertices;
+    screen::GlowCells glowCells;
     Live genSlots[3];
     screen::SlotChooser slotChooser;
     std::array<int, 2> envCross { -1, -1 };

@@ -237,11 +237,8 @@ void ScreenView::glowLines (juce::OpenGLFrameBuffer& target)
     drawLines();
     context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, (GLuint) saved);
 
-    quad.run (context, &target, *glowProgram, { { "img", lineScratchBuffer.getTextureID() } },
-              [] (juce::OpenGLShaderProgram& p)
-    {
-        setUniform (p, "texel", 1.0f / (float) screen::kWidth, 1.0f / (float) screen::kHeight);
-    });
+    glowCells.cover (lineVertices);
+    glowCells.glow (context, quad, target, *glowProgram, lineScratchBuffer.getTextureID(), lineBuffer);
 }
 
 ScreenView::Live& ScreenView::layerSlot (int generator)

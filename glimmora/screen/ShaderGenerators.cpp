@@ -368,20 +368,35 @@ void main()
 
 const char* glowFragment()
 {
+    // The twelve directions 0.5236 rad apart, as cos and sin of those angles come out on
+    // the rasteriser (written out: worked out per pixel they cost more than the reads).
     return R"(#version 120
 uniform sampler2D img;
 uniform vec2 texel;
-varying vec2 uv;
+
+#define TAP(x, y) d = vec2 (x, y) * texel; \
+                  g += 0.6 * texture2D (img, uv + 2.0 * d).rgb + 0.4 * texture2D (img, uv + 5.0 * d).rgb
+
 void main()
 {
+    // From the pixel's own centre, so that a pass over a part of the picture samples
+    // exactly where the whole frame's pass does.
+    vec2 uv = gl_FragCoord.xy * texel;
     vec3 c = texture2D (img, uv).rgb;
     vec3 g = vec3 (0.0);
-    for (int i = 0; i < 12; ++i)
-    {
-        float a = 0.5236 * float (i);
-        vec2 d = vec2 (cos (a), sin (a)) * texel;
-        g += 0.6 * texture2D (img, uv + 2.0 * d).rgb + 0.4 * texture2D (img, uv + 5.0 * d).rgb;
-    }
+    vec2 d;
+    TAP (1.0, 0.0);
+    TAP (0.866024792, 0.500001073);
+    TAP (0.499997884, 0.86602664);
+    TAP (-3.61999014e-06, 1.0);
+    TAP (-0.500004172, 0.866023004);
+    TAP (-0.866028428, 0.499994695);
+    TAP (-1.0, -7.23998028e-06);
+    TAP (-0.866021276, -0.500007212);
+    TAP (-0.499991655, -0.866030216);
+    TAP (1.09791799e-05, -1.0);
+    TAP (0.500010669, -0.866019249);
+    TAP (0.866032004, -0.499988616);
     gl_FragColor = vec4 (min (c + 0.07 * g, vec3 (1.0)), 1.0);
 }
 )";
