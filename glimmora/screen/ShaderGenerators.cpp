@@ -154,15 +154,21 @@ float sineGen (vec2 p)
 {
     float n = floor (mix (1.0, 24.0, density));
     float v = 0.0;
+    // Read once: the same for every line, and a read costs more than a line.
+    float w = wave (uv.x);
+    // Only the lines that can pass within a hair of this pixel: a line strays from its
+    // rest height by at most its swing and the wave's lift, and the rest lights nothing.
+    float reach = abs (0.015 + 0.07 * swell) + abs (w * 0.16 * (0.4 + level)) + 2.0 * PX;
+    float first = max (0.0, floor (((p.y - reach) / 0.85 + 0.5) * n - 0.5));
     for (int k = 0; k < 24; ++k)
     {
-        float i = float (k);
-        if (i >= n)
-            break;
+        float i = first + float (k);
         float y0 = ((i + 0.5) / n - 0.5) * 0.85;
+        if (i >= n || y0 > p.y + reach)
+            break;
         float y = y0 + (0.015 + 0.07 * swell) * sin (p.x * mix (2.0, 40.0, detail) * (1.0 + 0.07 * i)
                                                      + time * (0.2 + 2.0 * motion) * (1.0 + 0.13 * i) + hit * i * 0.7)
-                + wave (uv.x) * 0.16 * (1.0 - 1.6 * abs (y0)) * (0.4 + level);
+                + w * 0.16 * (1.0 - 1.6 * abs (y0)) * (0.4 + level);
         v = max (v, hair (p.y - y, 1.6 * PX) * (0.55 + 0.45 * step (0.5, h1 (i + seed))));
     }
     return v;
