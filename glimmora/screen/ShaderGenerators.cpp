@@ -25,13 +25,18 @@ float sstep (float e0, float e1, float x)
     return t * t * (3.0 - 2.0 * t);
 }
 
+// Value noise at q between the hashes of its cell's four corners.
+float blend (vec2 q, float l00, float l10, float l01, float l11)
+{
+    vec2 f = fract (q);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix (mix (l00, l10, f.x), mix (l01, l11, f.x), f.y);
+}
+
 float noise (vec2 q)
 {
     vec2 i = floor (q);
-    vec2 f = fract (q);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix (mix (h2 (i), h2 (i + vec2 (1.0, 0.0)), f.x),
-                mix (h2 (i + vec2 (0.0, 1.0)), h2 (i + vec2 (1.0, 1.0)), f.x), f.y);
+    return blend (q, h2 (i), h2 (i + vec2 (1.0, 0.0)), h2 (i + vec2 (0.0, 1.0)), h2 (i + vec2 (1.0, 1.0)));
 }
 
 float fbm (vec2 q)
@@ -41,6 +46,34 @@ float fbm (vec2 q)
     {
         s += a * noise (q);
         q = q * 2.03 + vec2 (17.1, 9.2);
+        a *= 0.5;
+    }
+    return s;
+}
+
+// fbm at q, q + (0.01, 0) and q + (0, 0.01) together. The nudged points keep q's other
+// coordinate and stay within one lattice step of q, so at each octave their cells are q's
+// or the next one over: the three share eight corner hashes instead of twelve.
+vec3 fbm3 (vec2 q)
+{
+    vec2 qx = q + vec2 (0.01, 0.0);
+    vec2 qy = q + vec2 (0.0, 0.01);
+    vec3 s = vec3 (0.0);
+    float a = 0.5;
+    for (int i = 0; i < 5; ++i)
+    {
+        vec2 c = floor (q);
+        float l00 = h2 (c), l10 = h2 (c + vec2 (1.0, 0.0)), l01 = h2 (c + vec2 (0.0, 1.0)), l11 = h2 (c + vec2 (1.0, 1.0));
+        float l20 = h2 (c + vec2 (2.0, 0.0)), l21 = h2 (c + vec2 (2.0, 1.0));
+        float l02 = h2 (c + vec2 (0.0, 2.0)), l12 = h2 (c + vec2 (1.0, 2.0));
+        bool nextX = floor (qx.x) > c.x;
+        bool nextY = floor (qy.y) > c.y;
+        s.x += a * blend (q, l00, l10, l01, l11);
+        s.y += a * blend (qx, nextX ? l10 : l00, nextX ? l20 : l10, nextX ? l11 : l01, nextX ? l21 : l11);
+        s.z += a * blend (qy, nextY ? l01 : l00, nextY ? l11 : l10, nextY ? l02 : l01, nextY ? l12 : l11);
+        q = q * 2.03 + vec2 (17.1, 9.2);
+        qx = qx * 2.03 + vec2 (17.1, 9.2);
+        qy = qy * 2.03 + vec2 (17.1, 9.2);
         a *= 0.5;
     }
     return s;
@@ -232,12 +265,13 @@ float terrain (vec2 p)
 {
     float zoom = mix (1.5, 4.0, detail);
     vec2 q = p * zoom + vec2 (3.0 * seed, 0.06 * time * motion);
-    float h0 = fbm (q);
+    vec3 heights = fbm3 (q);
+    float h0 = heights.x;
     float h = h0 * (0.8 + 0.6 * swell);
     float n = mix (8.0, 28.0, density);
     float c = fract (h * n);
-    float hx = fbm (q + vec2 (0.01, 0.0));
-    float hy = fbm (q + vec2 (0.0, 0.01));
+    float hx = heights.y;
+    float hy = heights.z;
     float g = length (vec2 (hx - h0, hy - h0)) / 0.01 * zoom * n * (0.8 + 0.6 * swell) + 0.001;
     float lines = sstep (1.3, 0.0, min (c, 1.0 - c) / g / PX);
     float lit = abs (floor (h * n) - floor (fract (0.25 * time) * n)) <= 0.5 ? hit : 0.0;
