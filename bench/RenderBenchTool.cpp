@@ -5,14 +5,15 @@
 // runs it: no pass waited for, the time from one picture's end to the next's.
 //
 //   bench_render [frames=600] [--hold seconds] [--effects] [--projector]
-//   bench_render --generators [frames=120]
+//   bench_render --generators [frames=120] [--only 0,4,22]
 //
 // --effects adds the heaviest effect chain: the four EFX slots on with LLUVIA, NIEBLA,
 // SORT and ESTELA at full amount, and the text generator over the clips with a long
 // phrase of the performer's words. --projector renders a second, projector view of the
 // same scene at the same time, as on stage.
 // --generators measures each generator of the layer alone instead (an empty pool, the
-// looks still on, GROW lives of 8 bars passing at 4 bars a second) and a crossing.
+// looks still on, GROW lives of 8 bars passing at 4 bars a second) and a crossing (22);
+// --only keeps the listed ones.
 //
 // --hold keeps the view rendering that much longer after the measured frames, so that
 // another benchmark (the block road's) can run beside it. LP_NUM_THREADS is 8 unless
@@ -292,8 +293,12 @@ int threadCount()
 }
 
 // Each generator alone, then a crossing: the layer's own milliseconds and the whole frame's.
-int measureGenerators (int frames)
+int measureGenerators (int frames, const juce::String& only)
 {
+    juce::StringArray kept;
+    kept.addTokens (only, ",", {});
+    kept.trim();
+    kept.removeEmptyStrings();
     std::printf ("bench_render --generators: %d frames each at 1280 x 720, LP_NUM_THREADS=%s\n", frames, std::getenv ("LP_NUM_THREADS"));
     std::printf ("%-16s %10s %10s %10s %10s %10s   (ms per frame)\n", "generator", "layer med", "layer p95", "whole med", "whole p95", "cpu/thr");
     const auto names = juce::StringArray ({ "TEST CARD", "MOIRE", "GRID", "CODE", "SINE", "LASER", "MACHINE", "TERRAIN", "BODY",
@@ -301,6 +306,8 @@ int measureGenerators (int frames)
                                             "RAIZ", "CATEDRAL", "HUSO", "MADRUGADA", "SALTO", "SUN x GLITCH" });
     for (int g = 0; g < names.size(); ++g)
     {
+        if (! kept.isEmpty() && ! kept.contains (juce::String (g)))
+            continue;
         const bool crossing = g == 22;
         if (crossing)
             setenv ("GLIMMORA_CROSS", "SUN,GLITCH", 1);
@@ -328,11 +335,14 @@ int main (int argc, char** argv)
     int frames = 600;
     double hold = 0.0;
     bool generators = false, effects = false, projector = false;
+    juce::String only;
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg (argv[i]);
         if (arg == "--hold" && i + 1 < argc)
             hold = juce::String (argv[++i]).getDoubleValue();
+        else if (arg == "--only" && i + 1 < argc)
+            only = argv[++i];
         else if (arg == "--effects")
             effects = true;
         else if (arg == "--projector")
@@ -346,14 +356,14 @@ int main (int argc, char** argv)
             frames = std::max (1, arg.getIntValue());
         else
         {
-            std::fprintf (stderr, "usage: bench_render [frames] [--hold seconds] [--effects] [--projector] | bench_render --generators [frames]\n");
+            std::fprintf (stderr, "usage: bench_render [frames] [--hold seconds] [--effects] [--projector] | bench_render --generators [frames] [--only 0,4,22]\n");
             return 2;
         }
     }
 
     juce::ScopedJuceInitialiser_GUI gui;
     if (generators)
-        return measureGenerators (frames);
+        return measureGenerators (frames, only);
 
     BusyScene scene (-1, effects);
     const auto m = measure (scene, frames, hold, projector);

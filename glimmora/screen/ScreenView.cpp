@@ -127,7 +127,9 @@ void ScreenView::newOpenGLContextCreated()
         make (lookPrograms[variant], screen::shaders::lookFragment (variant).toRawUTF8(), "look");
     make (finalProgram, screen::shaders::finalFragment(), "final");
     make (plainFinalProgram, screen::shaders::finalFragmentWithoutInk(), "final");
-    make (genProgram, screen::shaders::generatorFragment(), "generators");
+    static_assert (sizeof (genPrograms) / sizeof (genPrograms[0]) == (size_t) screen::shaders::kFormulas);
+    for (int f = 0; f < screen::shaders::kFormulas; ++f)
+        make (genPrograms[f], screen::shaders::generatorFragment (f).toRawUTF8(), "generators");
     make (glowProgram, screen::shaders::glowFragment(), "glow");
     make (crossProgram, screen::shaders::crossFragment(), "crossing");
     for (int folds = 0; folds < grow::kCatedralVariants; ++folds)
@@ -206,9 +208,12 @@ void ScreenView::newOpenGLContextCreated()
             warm (*program);
         generatorBufferA.clear (juce::Colour (0xFF000000));
     }
+    bool generated = true;
+    for (auto& program : genPrograms)
+        generated = generated && program != nullptr;
     ready = made && copyProgram != nullptr && composed && slitProgram != nullptr
          && finalProgram != nullptr && plainFinalProgram != nullptr && quad.exists()
-         && genProgram != nullptr && glowProgram != nullptr && crossProgram != nullptr
+         && generated && glowProgram != nullptr && crossProgram != nullptr
          && linesProgram != nullptr && lineBuffer != 0
          && grown;
     readyFlag.store (ready);
@@ -255,7 +260,8 @@ void ScreenView::openGLContextClosing()
     crossBuffer.release();
     crossResult.release();
     lineScratchBuffer.release();
-    genProgram.reset();
+    for (auto& program : genPrograms)
+        program.reset();
     glowProgram.reset();
     crossProgram.reset();
     linesProgram.reset();

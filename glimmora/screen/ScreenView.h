@@ -7,6 +7,7 @@
 #include "glimmora/screen/EffectChain.h"
 #include "glimmora/screen/FullFramePass.h"
 #include "glimmora/screen/GeneratorLayer.h"
+#include "glimmora/screen/GlowCells.h"
 #include "glimmora/screen/ScreenMaths.h"
 #include "glimmora/screen/WordPainter.h"
 
@@ -163,7 +164,9 @@ private:
     // The compose program, one per morph way (0: no picture B), without and with the
     // generator layer (screen::shaders::composeVariant).
     std::unique_ptr<juce::OpenGLShaderProgram> composeProgram[18];
-    std::unique_ptr<juce::OpenGLShaderProgram> genProgram, linesProgram, glowProgram, crossProgram;
+    std::unique_ptr<juce::OpenGLShaderProgram> linesProgram, glowProgram, crossProgram;
+    // The formula generators' programs, one per formula (the value sent as gen).
+    std::unique_ptr<juce::OpenGLShaderProgram> genPrograms[11];
     // CATEDRAL's programs by the number of folds a frame runs; MADRUGADA's dry and rainy one.
     std::unique_ptr<juce::OpenGLShaderProgram> catedralProgram[grow::kCatedralVariants], madrugadaProgram[2];
 
@@ -172,6 +175,7 @@ private:
     juce::OpenGLFrameBuffer genLayerBuffer, crossBuffer, crossResult, lineScratchBuffer;
     juce::uint32 lineBuffer = 0;
     std::vector<float> lineVertices;
+    screen::GlowCells glowCells;
     Live genSlots[3];
     screen::SlotChooser slotChooser;
     std::array<int, 2> envCross { -1, -1 };

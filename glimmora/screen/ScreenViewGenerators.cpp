@@ -96,7 +96,7 @@ void ScreenView::drawGenerator (Live& slot, juce::OpenGLFrameBuffer& target, con
     const float sent = g == 11 ? 9.0f : (g == 12 ? 10.0f : (float) g);
     const float envelope = c.lifeEnvelope;
     const auto stepSeed = (float) (((std::int64_t) frame.step + 16 * (std::int64_t) frame.cuts) % 1000);
-    quad.run (context, &target, *genProgram, { { "waveTex", waveTexture.getTextureID() } },
+    quad.run (context, &target, *genPrograms[(int) sent], { { "waveTex", waveTexture.getTextureID() } },
               [&] (juce::OpenGLShaderProgram& p)
     {
         setUniform (p, "gen", sent);
@@ -237,11 +237,8 @@ void ScreenView::glowLines (juce::OpenGLFrameBuffer& target)
     drawLines();
     context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, (GLuint) saved);
 
-    quad.run (context, &target, *glowProgram, { { "img", lineScratchBuffer.getTextureID() } },
-              [] (juce::OpenGLShaderProgram& p)
-    {
-        setUniform (p, "texel", 1.0f / (float) screen::kWidth, 1.0f / (float) screen::kHeight);
-    });
+    glowCells.cover (lineVertices);
+    glowCells.glow (context, quad, target, *glowProgram, lineScratchBuffer.getTextureID(), lineBuffer);
 }
 
 ScreenView::Live& ScreenView::layerSlot (int generator)

@@ -2,9 +2,12 @@
 
 namespace oska::glimmora::screen::shaders
 {
-const char* generatorFragment()
+juce::String generatorFragment (int formula)
 {
-    return R"(#version 120
+    // One program per formula: a chain of branches on gen would run every formula on
+    // a rasteriser that executes both sides of each branch.
+    const int f = juce::jlimit (0, kFormulas - 1, formula);
+    return "#version 120\n#define FORMULA " + juce::String (f) + "\n" + R"(
 uniform sampler2D waveTex;
 uniform float gen, seed, stepSeed, time, density, motion, detail;
 uniform float hit, swell, snare, hats, level;
@@ -22,13 +25,18 @@ float sstep (float e0, float e1, float x)
     return t * t * (3.0 - 2.0 * t);
 }
 
+// Value noise at q between the hashes of its cell's four corners.
+float blend (vec2 q, float l00, float l10, float l01, float l11)
+{
+    vec2 f = fract (q);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix (mix (l00, l10, f.x), mix (l01, l11, f.x), f.y);
+}
+
 float noise (vec2 q)
 {
     vec2 i = floor (q);
-    vec2 f = fract (q);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix (mix (h2 (i), h2 (i + vec2 (1.0, 0.0)), f.x),
-                mix (h2 (i + vec2 (0.0, 1.0)), h2 (i + vec2 (1.0, 1.0)), f.x), f.y);
+    return blend (q, h2 (i), h2 (i + vec2 (1.0, 0.0)), h2 (i + vec2 (0.0, 1.0)), h2 (i + vec2 (1.0, 1.0)));
 }
 
 float fbm (vec2 q)
@@ -38,6 +46,34 @@ float fbm (vec2 q)
     {
         s += a * noise (q);
         q = q * 2.03 + vec2 (17.1, 9.2);
+        a *= 0.5;
+    }
+    return s;
+}
+
+// fbm at q, q + (0.01, 0) and q + (0, 0.01) together. The nudged points keep q's other
+// coordinate and stay within one lattice step of q, so at each octave their cells are q's
+// or the next one over: the three share eight corner hashes instead of twelve.
+vec3 fbm3 (vec2 q)
+{
+    vec2 qx = q + vec2 (0.01, 0.0);
+    vec2 qy = q + vec2 (0.0, 0.01);
+    vec3 s = vec3 (0.0);
+    float a = 0.5;
+    for (int i = 0; i < 5; ++i)
+    {
+        vec2 c = floor (q);
+        float l00 = h2 (c), l10 = h2 (c + vec2 (1.0, 0.0)), l01 = h2 (c + vec2 (0.0, 1.0)), l11 = h2 (c + vec2 (1.0, 1.0));
+        float l20 = h2 (c + vec2 (2.0, 0.0)), l21 = h2 (c + vec2 (2.0, 1.0));
+        float l02 = h2 (c + vec2 (0.0, 2.0)), l12 = h2 (c + vec2 (1.0, 2.0));
+        bool nextX = floor (qx.x) > c.x;
+        bool nextY = floor (qy.y) > c.y;
+        s.x += a * blend (q, l00, l10, l01, l11);
+        s.y += a * blend (qx, nextX ? l10 : l00, nextX ? l20 : l10, nextX ? l11 : l01, nextX ? l21 : l11);
+        s.z += a * blend (qy, nextY ? l01 : l00, nextY ? l11 : l10, nextY ? l02 : l01, nextY ? l12 : l11);
+        q = q * 2.03 + vec2 (17.1, 9.2);
+        qx = qx * 2.03 + vec2 (17.1, 9.2);
+        qy = qy * 2.03 + vec2 (17.1, 9.2);
         a *= 0.5;
     }
     return s;
@@ -151,15 +187,21 @@ float sineGen (vec2 p)
 {
     float n = floor (mix (1.0, 24.0, density));
     float v = 0.0;
+    // Read once: the same for every line, and a read costs more than a line.
+    float w = wave (uv.x);
+    // Only the lines that can pass within a hair of this pixel: a line strays from its
+    // rest height by at most its swing and the wave's lift, and the rest lights nothing.
+    float reach = abs (0.015 + 0.07 * swell) + abs (w * 0.16 * (0.4 + level)) + 2.0 * PX;
+    float first = max (0.0, floor (((p.y - reach) / 0.85 + 0.5) * n - 0.5));
     for (int k = 0; k < 24; ++k)
     {
-        float i = float (k);
-        if (i >= n)
-            break;
+        float i = first + float (k);
         float y0 = ((i + 0.5) / n - 0.5) * 0.85;
+        if (i >= n || y0 > p.y + reach)
+            break;
         float y = y0 + (0.015 + 0.07 * swell) * sin (p.x * mix (2.0, 40.0, detail) * (1.0 + 0.07 * i)
                                                      + time * (0.2 + 2.0 * motion) * (1.0 + 0.13 * i) + hit * i * 0.7)
-                + wave (uv.x) * 0.16 * (1.0 - 1.6 * abs (y0)) * (0.4 + level);
+                + w * 0.16 * (1.0 - 1.6 * abs (y0)) * (0.4 + level);
         v = max (v, hair (p.y - y, 1.6 * PX) * (0.55 + 0.45 * step (0.5, h1 (i + seed))));
     }
     return v;
@@ -223,12 +265,13 @@ float terrain (vec2 p)
 {
     float zoom = mix (1.5, 4.0, detail);
     vec2 q = p * zoom + vec2 (3.0 * seed, 0.06 * time * motion);
-    float h0 = fbm (q);
+    vec3 heights = fbm3 (q);
+    float h0 = heights.x;
     float h = h0 * (0.8 + 0.6 * swell);
     float n = mix (8.0, 28.0, density);
     float c = fract (h * n);
-    float hx = fbm (q + vec2 (0.01, 0.0));
-    float hy = fbm (q + vec2 (0.0, 0.01));
+    float hx = heights.y;
+    float hy = heights.z;
     float g = length (vec2 (hx - h0, hy - h0)) / 0.01 * zoom * n * (0.8 + 0.6 * swell) + 0.001;
     float lines = sstep (1.3, 0.0, min (c, 1.0 - c) / g / PX);
     float lit = abs (floor (h * n) - floor (fract (0.25 * time) * n)) <= 0.5 ? hit : 0.0;
@@ -309,18 +352,29 @@ float glitchGen()
 void main()
 {
     vec2 p = (uv - 0.5) * vec2 (1.7778, 1.0);
-    float v;
-    if (gen < 0.5) v = testCard (p);
-    else if (gen < 1.5) v = moire (p);
-    else if (gen < 2.5) v = gridGen (p);
-    else if (gen < 3.5) v = code();
-    else if (gen < 4.5) v = sineGen (p);
-    else if (gen < 5.5) v = laser (p);
-    else if (gen < 6.5) v = machine();
-    else if (gen < 7.5) v = terrain (p);
-    else if (gen < 8.5) v = body (p);
-    else if (gen < 9.5) v = sun (p);
-    else v = glitchGen();
+#if FORMULA == 0
+    float v = testCard (p);
+#elif FORMULA == 1
+    float v = moire (p);
+#elif FORMULA == 2
+    float v = gridGen (p);
+#elif FORMULA == 3
+    float v = code();
+#elif FORMULA == 4
+    float v = sineGen (p);
+#elif FORMULA == 5
+    float v = laser (p);
+#elif FORMULA == 6
+    float v = machine();
+#elif FORMULA == 7
+    float v = terrain (p);
+#elif FORMULA == 8
+    float v = body (p);
+#elif FORMULA == 9
+    float v = sun (p);
+#else
+    float v = glitchGen();
+#endif
     v = clamp (v, 0.0, 1.0);
     gl_FragColor = vec4 (v, v, v, 1.0);
 }
@@ -354,20 +408,35 @@ void main()
 
 const char* glowFragment()
 {
+    // The twelve directions 0.5236 rad apart, as cos and sin of those angles come out on
+    // the rasteriser (written out: worked out per pixel they cost more than the reads).
     return R"(#version 120
 uniform sampler2D img;
 uniform vec2 texel;
-varying vec2 uv;
+
+#define TAP(x, y) d = vec2 (x, y) * texel; \
+                  g += 0.6 * texture2D (img, uv + 2.0 * d).rgb + 0.4 * texture2D (img, uv + 5.0 * d).rgb
+
 void main()
 {
+    // From the pixel's own centre, so that a pass over a part of the picture samples
+    // exactly where the whole frame's pass does.
+    vec2 uv = gl_FragCoord.xy * texel;
     vec3 c = texture2D (img, uv).rgb;
     vec3 g = vec3 (0.0);
-    for (int i = 0; i < 12; ++i)
-    {
-        float a = 0.5236 * float (i);
-        vec2 d = vec2 (cos (a), sin (a)) * texel;
-        g += 0.6 * texture2D (img, uv + 2.0 * d).rgb + 0.4 * texture2D (img, uv + 5.0 * d).rgb;
-    }
+    vec2 d;
+    TAP (1.0, 0.0);
+    TAP (0.866024792, 0.500001073);
+    TAP (0.499997884, 0.86602664);
+    TAP (-3.61999014e-06, 1.0);
+    TAP (-0.500004172, 0.866023004);
+    TAP (-0.866028428, 0.499994695);
+    TAP (-1.0, -7.23998028e-06);
+    TAP (-0.866021276, -0.500007212);
+    TAP (-0.499991655, -0.866030216);
+    TAP (1.09791799e-05, -1.0);
+    TAP (0.500010669, -0.866019249);
+    TAP (0.866032004, -0.499988616);
     gl_FragColor = vec4 (min (c + 0.07 * g, vec3 (1.0)), 1.0);
 }
 )";

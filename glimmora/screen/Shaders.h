@@ -31,8 +31,10 @@ const char* finalFragment();
 // The same without the ink turn's code, drawn while the turn (uniform inkTurn) is off.
 const char* finalFragmentWithoutInk();
 bool finalNeedsInk (float inkTurn) noexcept;
-// The formula generators: one grey level a pixel for the generator in uniform gen.
-const char* generatorFragment();
+// The formula generators, one program each: one grey level a pixel. Formula 0..10 is the
+// value the program's uniform gen is sent (TEST CARD 0 .. BODY 8, SUN 9, GLITCH 10).
+constexpr int kFormulas = 11;
+juce::String generatorFragment (int formula);
 // Line vertices placed as given in clip space, each with its own additive colour.
 const char* linesVertex();
 const char* linesFragment();

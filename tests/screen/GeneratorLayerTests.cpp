@@ -1,4 +1,5 @@
 #include "glimmora/screen/GeneratorLayer.h"
+#include "glimmora/screen/GlowCells.h"
 #include "glimmora/screen/LineFields.h"
 
 #include "common/AllocationCounter.h"
@@ -365,7 +366,7 @@ TEST (LineFields, BadKnobsAndDriveStayFiniteAndBounded)
     }
 }
 
-TEST (LineFields, AFrameAllocatesNothingOnceTheVerticesHaveRoom)
+TEST (LineFields, AFrameAllocatesNothingOnceTheVerticesAndCellsHaveRoom)
 {
     if (! oska::test::CountAllocations::available())
         GTEST_SKIP() << "allocation counter not available";
@@ -376,14 +377,25 @@ TEST (LineFields, AFrameAllocatesNothingOnceTheVerticesHaveRoom)
     in.drive = { 1.0f, 1.0f, 0.5f, 1.0f, 1.0f };
     for (auto& e : in.earLevel)
         e = 1.0f;
+    // The glow's cells of the busiest frames too, and the layer's choices.
+    GlowCells cells;
+    LayerInput layer;
+    layer.poolSize = 0;
+    SlotChooser slots;
     oska::test::CountAllocations count;
     for (int frame = 0; frame < 30; ++frame)
     {
         in.clock = (float) frame / 60.0f;
         in.tearSeed = frame * 7919;
         strandsLines (out, in);
+        cells.cover (out);
         ledgesLines (out, in);
+        cells.cover (out);
+        layer.generator = (float) (frame % 13);
+        layer.clock = in.clock;
+        slots.slotFor (planLayer (layer).first);
     }
     EXPECT_EQ (count.count(), 0);
+    EXPECT_FALSE (cells.triangles().empty());
 }
 }

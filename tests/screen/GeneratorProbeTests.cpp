@@ -172,7 +172,7 @@ TEST_F (GeneratorProbes, FormulaGeneratorsMatchTheirFormulasWorkedOutOnTheCpu)
             target.initialise (c, kWidth, kHeight);
             juce::OpenGLTexture wave;
             wave.loadImage (screentest::flatPicture (256, 1, juce::Colour::greyLevel (128.0f / 255.0f)));
-            auto program = ScreenView::build (c, shaders::generatorFragment());
+            auto program = ScreenView::build (c, shaders::generatorFragment ((int) k.u.gen).toRawUTF8());
             ASSERT_NE (program, nullptr);
             quad.run (c, &target, *program, { { "waveTex", wave.getTextureID() } }, [&] (juce::OpenGLShaderProgram& p)
             {
@@ -215,5 +215,55 @@ TEST_F (GeneratorProbes, FormulaGeneratorsMatchTheirFormulasWorkedOutOnTheCpu)
         }
         // Pixels right on the edge of a step may fall either way.
         EXPECT_LT ((float) off / (float) probes, 0.01f) << k.name << ": " << off << " of " << probes << " pixels differ";
+    }
+}
+
+// TERRAIN works out its three height samples together, sharing their lattice hashes: the
+// picture is the one three separate fbm calls give, to the bit.
+TEST_F (GeneratorProbes, TerrainsSharedHeightsAreThoseOfThreeSeparateSamples)
+{
+    const juce::String shared = shaders::generatorFragment (7);
+    const juce::String separate = shared.replace ("vec3 heights = fbm3 (q);",
+                                                  "vec3 heights = vec3 (fbm (q), fbm (q + vec2 (0.01, 0.0)), fbm (q + vec2 (0.0, 0.01)));");
+    ASSERT_NE (shared, separate);
+
+    Uniforms calm;
+    calm.density = 0.5f; calm.detail = 0.5f; calm.motion = 0.5f; calm.time = 1.0f;
+    Uniforms far;  // far out on the lattice, where the nudged samples cross into the next cell often
+    far.density = 1.0f; far.detail = 1.0f; far.motion = 1.0f; far.time = 4321.0f; far.seed = 7.0f; far.swell = 1.0f; far.hit = 1.0f;
+    for (const auto& u : { calm, far })
+    {
+        std::vector<juce::PixelARGB> a ((size_t) (kWidth * kHeight)), b (a.size());
+        ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+        {
+            FullFramePass quad;
+            quad.create (c);
+            juce::OpenGLFrameBuffer target;
+            target.initialise (c, kWidth, kHeight);
+            for (auto* pair : { &a, &b })
+            {
+                auto program = ScreenView::build (c, (pair == &a ? shared : separate).toRawUTF8());
+                ASSERT_NE (program, nullptr);
+                quad.run (c, &target, *program, {}, [&] (juce::OpenGLShaderProgram& p)
+                {
+                    const std::pair<const char*, float> values[] = {
+                        { "seed", u.seed }, { "time", u.time }, { "density", u.density }, { "motion", u.motion },
+                        { "detail", u.detail }, { "hit", u.hit }, { "swell", u.swell } };
+                    for (const auto& [name, value] : values)
+                        setUniform (p, name, value);
+                });
+                target.readPixels (pair->data(), { 0, 0, kWidth, kHeight });
+            }
+            target.release();
+            quad.release (c);
+        }));
+        int lit = 0, off = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+        {
+            lit += a[i].getRed() > 0 ? 1 : 0;
+            off += a[i].getRed() != b[i].getRed() ? 1 : 0;
+        }
+        EXPECT_GT (lit, 10000);
+        EXPECT_EQ (off, 0) << "of " << lit << " lit pixels";
     }
 }

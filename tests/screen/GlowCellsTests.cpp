@@ -1,0 +1,197 @@
+#include "ScreenRig.h"
+
+#include "glimmora/generators/GrowCommon.h"
+#include "glimmora/screen/FullFramePass.h"
+#include "glimmora/screen/GlowCells.h"
+#include "glimmora/screen/LineFields.h"
+#include "glimmora/screen/ScreenView.h"
+#include "glimmora/screen/Shaders.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace oska::glimmora;
+using namespace oska::glimmora::screen;
+using namespace juce::gl;
+
+namespace
+{
+void segment (std::vector<float>& out, float x0, float y0, float x1, float y1, float grey = 0.8f)
+{
+    grow::Lines { &out }.segment (x0, y0, x1, y1, grey, grey, grey);
+}
+
+int markedCells (const GlowCells& cells)
+{
+    int n = 0;
+    for (int y = 0; y < GlowCells::kRows; ++y)
+        for (int x = 0; x < GlowCells::kColumns; ++x)
+            n += cells.lit (x, y) ? 1 : 0;
+    return n;
+}
+}
+
+TEST (GlowCells, MarksOnlyTheCellsNearItsLines)
+{
+    GlowCells cells;
+    std::vector<float> lines;
+    segment (lines, 640.0f, 360.0f, 646.0f, 362.0f);
+    cells.cover (lines);
+    constexpr int k = GlowCells::kCell;
+    // Window rows count from the bottom: canvas y 360 is window y 360.
+    EXPECT_TRUE (cells.lit (640 / k, 360 / k));
+    // At most the cells of the segment's box widened by the reach.
+    EXPECT_LE (markedCells (cells) * k * k, (24 + 2 * k) * (20 + 2 * k));
+    EXPECT_FALSE (cells.lit (0, 0));
+    EXPECT_EQ (cells.triangles().size() % 12, 0u);
+
+    // A long slanted line marks a band along it, not its bounding box.
+    lines.clear();
+    segment (lines, 0.0f, 0.0f, 1280.0f, 720.0f);
+    cells.cover (lines);
+    EXPECT_TRUE (cells.lit (0, GlowCells::kRows - 1));
+    EXPECT_TRUE (cells.lit (GlowCells::kColumns - 1, 0));
+    EXPECT_FALSE (cells.lit (0, 0));
+    EXPECT_LT (markedCells (cells), GlowCells::kColumns * GlowCells::kRows / 4);
+
+    // Black lines, lines wholly off the picture and positions that are not numbers light nothing;
+    // a line that crosses the picture from far outside marks the cells it crosses.
+    lines.clear();
+    segment (lines, 100.0f, 100.0f, 300.0f, 300.0f, 0.0f);
+    segment (lines, -500.0f, -500.0f, -100.0f, -40.0f);
+    segment (lines, std::numeric_limits<float>::quiet_NaN(), 5.0f, 10.0f, 10.0f);
+    cells.cover (lines);
+    EXPECT_EQ (markedCells (cells), 0);
+    EXPECT_TRUE (cells.triangles().empty());
+    segment (lines, -1.0e7f, 352.0f, 1.0e7f, 352.0f);
+    cells.cover (lines);
+    // Canvas y 352 is window y 368: the rows the reach either side of it touches.
+    EXPECT_EQ (markedCells (cells), (377 / k - 359 / k + 1) * GlowCells::kColumns);
+}
+
+class GlowCellsPicture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! screentest::haveDisplay())
+            GTEST_SKIP() << "no display";
+        rig = std::make_unique<screentest::GlRig>();
+        ASSERT_TRUE (rig->isRunning()) << "the OpenGL context did not start";
+    }
+
+    void TearDown() override { rig = nullptr; }
+
+    std::unique_ptr<screentest::GlRig> rig;
+};
+
+// The glow run over the marked cells gives the picture the glow of the whole frame gives.
+TEST_F (GlowCellsPicture, GivesTheWholeFramesGlow)
+{
+    std::vector<std::pair<const char*, std::vector<float>>> pictures;
+    {
+        std::vector<float> v;
+        v.reserve (kMostFieldFloats);
+        FieldInput in;
+        in.density = in.motion = in.detail = 0.8f;
+        in.clock = 12.0f;
+        in.drive.hit = 0.6f;
+        in.drive.snare = 0.5f;
+        in.drive.swell = 0.4f;
+        for (int e = 0; e < 8; ++e)
+            in.earLevel[e] = 0.3f + 0.08f * (float) e;
+        strandsLines (v, in);
+        pictures.emplace_back ("strands", v);
+        ledgesLines (v, in);
+        pictures.emplace_back ("ledges", v);
+        // Lines on the picture's edges and corners, and lines that leave it.
+        v.clear();
+        segment (v, 0.5f, 0.0f, 0.5f, 720.0f, 1.0f);
+        segment (v, 1279.5f, 0.0f, 1279.5f, 720.0f, 1.0f);
+        segment (v, 0.0f, 0.5f, 1280.0f, 0.5f, 1.0f);
+        segment (v, 0.0f, 719.5f, 1280.0f, 719.5f, 1.0f);
+        segment (v, -300.0f, 200.0f, 700.0f, -150.0f, 1.0f);
+        segment (v, 1500.0f, 100.0f, 900.0f, 900.0f, 1.0f);
+        segment (v, 300.0f, 400.0f, 300.0f, 400.0f, 1.0f);
+        pictures.emplace_back ("edges", v);
+    }
+
+    for (const auto& [name, lines] : pictures)
+    {
+        std::vector<juce::PixelARGB> whole ((size_t) (kWidth * kHeight)), cellwise (whole.size());
+        int marked = 0;
+        ASSERT_TRUE (rig->run ([&, &lines = lines] (juce::OpenGLContext& c)
+        {
+            FullFramePass quad;
+            quad.create (c);
+            juce::OpenGLFrameBuffer scratch, target;
+            ASSERT_TRUE (scratch.initialise (c, kWidth, kHeight) && target.initialise (c, kWidth, kHeight));
+            scratch.clear (juce::Colours::black);
+            auto glow = ScreenView::build (c, shaders::glowFragment());
+            ASSERT_NE (glow, nullptr);
+            juce::OpenGLShaderProgram linesProgram (c);
+            ASSERT_TRUE (linesProgram.addVertexShader (shaders::linesVertex()) && linesProgram.addFragmentShader (shaders::linesFragment())
+                         && linesProgram.link());
+            GLuint buffer = 0;
+            auto& ext = c.extensions;
+            ext.glGenBuffers (1, &buffer);
+
+            // The lines as the view draws them: additive and smoothed.
+            ext.glBindFramebuffer (GL_FRAMEBUFFER, scratch.getFrameBufferID());
+            glViewport (0, 0, kWidth, kHeight);
+            linesProgram.use();
+            ext.glBindBuffer (GL_ARRAY_BUFFER, buffer);
+            ext.glBufferData (GL_ARRAY_BUFFER, (GLsizeiptr) (lines.size() * sizeof (float)), lines.data(), GL_STREAM_DRAW);
+            const auto position = (GLuint) ext.glGetAttribLocation (linesProgram.getProgramID(), "position");
+            const auto colour = (GLuint) ext.glGetAttribLocation (linesProgram.getProgramID(), "colour");
+            ext.glVertexAttribPointer (position, 2, GL_FLOAT, GL_FALSE, 20, nullptr);
+            ext.glEnableVertexAttribArray (position);
+            ext.glVertexAttribPointer (colour, 3, GL_FLOAT, GL_FALSE, 20, (const void*) 8);
+            ext.glEnableVertexAttribArray (colour);
+            glEnable (GL_BLEND);
+            glBlendFunc (GL_ONE, GL_ONE);
+            glEnable (GL_LINE_SMOOTH);
+            glDrawArrays (GL_LINES, 0, (GLsizei) (lines.size() / 10 * 2));
+            glDisable (GL_LINE_SMOOTH);
+            glDisable (GL_BLEND);
+            ext.glDisableVertexAttribArray (position);
+            ext.glDisableVertexAttribArray (colour);
+            ext.glBindBuffer (GL_ARRAY_BUFFER, 0);
+            ext.glBindFramebuffer (GL_FRAMEBUFFER, 0);
+
+            quad.run (c, &target, *glow, { { "img", scratch.getTextureID() } }, [] (juce::OpenGLShaderProgram& p)
+            {
+                setUniform (p, "texel", 1.0f / (float) kWidth, 1.0f / (float) kHeight);
+            });
+            target.readPixels (whole.data(), { 0, 0, kWidth, kHeight });
+
+            target.clear (juce::Colours::white);
+            GlowCells cells;
+            cells.cover (lines);
+            marked = markedCells (cells);
+            cells.glow (c, quad, target, *glow, scratch.getTextureID(), buffer);
+            target.readPixels (cellwise.data(), { 0, 0, kWidth, kHeight });
+
+            ext.glDeleteBuffers (1, &buffer);
+            scratch.release();
+            target.release();
+            quad.release (c);
+        }));
+
+        int lit = 0, off = 0, worst = 0;
+        for (size_t i = 0; i < whole.size(); ++i)
+        {
+            const auto& a = whole[i];
+            const auto& b = cellwise[i];
+            lit += a.getRed() > 0 ? 1 : 0;
+            const int d = std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                      std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha()) });
+            worst = std::max (worst, d);
+            off += d > 0 ? 1 : 0;
+        }
+        EXPECT_GT (lit, 2000) << name;
+        EXPECT_LT (marked, GlowCells::kColumns * GlowCells::kRows) << name << ": every cell was run";
+        EXPECT_EQ (worst, 0) << name << ": " << off << " pixels differ";
+    }
+}
