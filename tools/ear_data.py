@@ -20,9 +20,11 @@ ear_data.py <decode-sound> <work folder> <seed>
    chorus at settings drawn from the seed, and the bass programs of every
    sound font over the bass range.
 5. Augments every groove: EQ tilts and shelves, room reverb, compression and
-   saturation, pitch shifts by resampling, levels from -40 to 0 dBFS; grooves
-   over held bass notes, ghost snares, pedal hats, and toms, crashes, rides,
-   claps, rim shots and shakers that no drum ear may take.
+   saturation, pitch shifts by resampling, levels from -40 to 0 dBFS; each
+   training drum also through shelves of its own, now and then in a room or
+   with a shorter tail; grooves over held bass notes, ghost snares, pedal
+   hats, and toms, crashes, rides, claps, rim shots and shakers that no drum
+   ear may take.
 
 Whole kits, whole sound fonts and whole bass instruments are held out for the
 test scenes; each scene names its drum source ("source NAME"). Label lines are
@@ -32,6 +34,7 @@ sound font stops the tool with its name.
 """
 
 import concurrent.futures
+import hashlib
 import os
 import re
 import shutil
@@ -92,7 +95,7 @@ LEVELS = dict(kick=(-8.0, 0.0), snare=(-10.0, 0.0), hats=(-20.0, -6.0), bass=(-1
               other=(-26.0, -10.0), cymbal=(-24.0, -10.0), melodic=(-30.0, -12.0), pad=(-30.0, -14.0))
 
 SCENE_SECONDS = 16.0
-TRAIN_SCENES = 700
+TRAIN_SCENES = 1400
 TEST_SCENES = 160
 TRAIN_SPARSE = 160
 TEST_SPARSE = 30
@@ -101,11 +104,13 @@ TRAIN_HATS = 120
 
 def classify(name):
     n = name.lower()
-    if "empty" in n or "roll" in n or re.search(r"sn3_", n):
+    # Rolls (Millo's "sr_" files are its snare roll) have no single onset to
+    # label: neither a hit nor a sound the snare ear must refuse.
+    if "empty" in n or "roll" in n or re.search(r"sn3_|(^|[^a-z])sr_", n):
         return None
     if re.search(r"swish|choke", n):
         return "other"
-    if re.search(r"snareoff|sidestick|rimclick|stick|rs_|sr_", n):
+    if re.search(r"snareoff|sidestick|rimclick|stick|rs_", n):
         return "other"
     if re.search(r"kick|bassdrum|(^|[^a-z])bd|_k_", n):
         return "kick"
@@ -366,6 +371,35 @@ def font_bass(work):
     return out
 
 
+def varied(x, rng):
+    """Another recording of the same drum: the sound through shelves of
+    +-9 dB (another microphone, head or tuning), its tail now and then cut
+    shorter (a damped or gated drum) or given a little room of its own."""
+    n = len(x)
+    m = 1 << int(np.ceil(np.log2(n + int(0.6 * RATE))))
+    freqs = np.fft.rfftfreq(m, 1.0 / RATE)
+    # First-order shelves with their phase, so that nothing rings before the stroke.
+    s = 1j * freqs
+    low, g = 10.0 ** rng.uniform(np.log10(60.0), np.log10(500.0)), 10.0 ** (rng.uniform(-9.0, 9.0) / 20.0)
+    gain = (s + g * low) / (s + low)
+    high, g = 10.0 ** rng.uniform(np.log10(1500.0), np.log10(10000.0)), 10.0 ** (rng.uniform(-9.0, 9.0) / 20.0)
+    gain *= (g * s + high) / (s + high)
+    spectrum = np.fft.rfft(x, m) * gain
+    if rng.rand() < 0.3:
+        length = rng.uniform(0.1, 0.6)
+        k = int(length * RATE)
+        room = rng.standard_normal(k) * np.exp(-np.arange(k) / RATE * 6.9 / length)
+        room[:int(0.003 * RATE)] = 0.0
+        room *= rng.uniform(0.05, 0.3) / np.sqrt(np.sum(room * room))
+        room[0] = 1.0
+        spectrum *= np.fft.rfft(room, m)
+        n = min(m, n + k)
+    y = np.fft.irfft(spectrum, m)[:n]
+    if rng.rand() < 0.3:
+        y *= np.exp(-np.arange(n) / RATE / rng.uniform(0.04, 0.4))
+    return trim(y.astype(np.float32), 1.5)
+
+
 def pitched(x, semitones):
     """x resampled so that it plays semitones higher (and shorter)."""
     ratio = 2.0 ** (semitones / 12.0)
@@ -382,6 +416,12 @@ class Bank:
             self.sounds.setdefault((kit, cls), []).append(x)
 
 
+def decoded_path(folder, sample):
+    """Named after the sample's own path, so a work folder kept from a run
+    that sorted the samples otherwise never hands one sound in place of another."""
+    return os.path.join(folder, hashlib.sha1(sample.encode()).hexdigest()[:16] + ".f32")
+
+
 def build_bank(work, decoder, seed):
     check_sources()
     samples = collect_samples()
@@ -389,16 +429,16 @@ def build_bank(work, decoder, seed):
     os.makedirs(decoded, exist_ok=True)
     listing = os.path.join(work, "decode-list.txt")
     with open(listing, "w") as f:
-        for i, (_, _, path) in enumerate(samples):
-            out = os.path.join(decoded, "%04d.f32" % i)
+        for _, _, path in samples:
+            out = decoded_path(decoded, path)
             if not os.path.exists(out):
                 f.write("%s\t%s\n" % (path, out))
     # A sample the readers can't read is left out (the tool names it).
     subprocess.run([decoder, str(RATE), listing])
 
     bank = Bank()
-    for i, (kit, cls, _) in enumerate(samples):
-        path = os.path.join(decoded, "%04d.f32" % i)
+    for kit, cls, sample in samples:
+        path = decoded_path(decoded, sample)
         if not os.path.exists(path):
             continue
         x = np.fromfile(path, dtype="<f4")
@@ -413,6 +453,10 @@ def build_bank(work, decoder, seed):
     for (kit, cls), xs in sorted(bank.sounds.items()):
         if not is_test_kit(kit) and kit != SYNTH_KIT and cls != "bass":
             xs += [pitched(x, rng.choice([-1, 1]) * rng.uniform(1.0, 3.0)) for x in xs]
+    rng = np.random.RandomState(seed * 1000003 + 5099)
+    for (kit, cls), xs in sorted(bank.sounds.items()):
+        if not is_test_kit(kit) and cls != "bass":
+            xs += [y for y in (varied(x, rng) for x in xs) if y is not None and len(y) > 64]
 
     for name, x in font_bass(work):
         bank.add(name, "bass", x)

@@ -25,6 +25,7 @@ onset within 30 ms (50 ms for bass).
 """
 
 import glob
+import multiprocessing
 import os
 import sys
 
@@ -57,18 +58,35 @@ DECAY = 1e-3
 POSITIVE_WEIGHT = [1.0, 1.0, 1.0, 3.0]
 
 
+def targets(rows, onsets, net):
+    """Each record labelled by the onset its detector fired on: 1 for an
+    accented onset of the class, 0 for anything else, and weight 0 for a
+    record fired by a ghost note only, which the ears' figures count neither
+    way (a soft snare is not "not a snare")."""
+    y, w = np.zeros(len(rows)), np.ones(len(rows))
+    if len(onsets) and len(rows):
+        d = onsets[None, :, 0] - ear_measure.fired_at(rows, net)[:, None]
+        by = (d >= ear_measure.FIRED_EARLY) & (d <= ear_measure.FIRED_LATE)
+        accented = onsets[:, 1] >= ear_measure.ACCENT
+        y = np.any(by & accented[None, :], axis=1).astype(np.float64)
+        w[np.any(by & ~accented[None, :], axis=1) & (y == 0)] = 0.0
+    return y, w
+
+
 def dataset(scenes, net):
-    """The records of the net's detector, each labelled by the onset its detector fired on."""
+    """The records of the net's detector with their targets and weights."""
     xs, ys, ws = [], [], []
     for scene in scenes:
         rows = scene.records(net)
-        onsets = scene.onsets[CLASSES[net]]
+        y, w = targets(rows, scene.onsets[CLASSES[net]], net)
         xs.append(rows[:, 10:46])
-        ys.append(ear_measure.true_labels(rows, onsets[:, 0] if len(onsets) else np.zeros(0), net))
+        ys.append(y)
         parts = scene.parts
         solo = "isolated" in parts or "sparse" in parts
-        ws.append(np.full(len(rows), SOLO_WEIGHT if solo else 1.0) * np.where(ys[-1] > 0, POSITIVE_WEIGHT[net], 1.0))
-    return np.concatenate(xs), np.concatenate(ys), np.concatenate(ws)
+        ws.append(w * (SOLO_WEIGHT if solo else 1.0) * np.where(y > 0, POSITIVE_WEIGHT[net], 1.0))
+    x, y, w = np.concatenate(xs), np.concatenate(ys), np.concatenate(ws)
+    kept = w > 0
+    return x[kept], y[kept], w[kept]
 
 
 def forward(p, x):
@@ -173,6 +191,18 @@ def probs_of(nets, scenes):
     return f
 
 
+_validation = None
+
+
+def left_out(source):
+    """The figures on one training source of networks trained without it."""
+    train, seed = _validation
+    kept = [s for s in train if s.source != source]
+    out = [s for s in train if s.source == source]
+    nets, _ = train_all(kept, np.random.RandomState(seed), epochs=30)
+    return ear_measure.report("left out: %s" % source, out, probs_of(nets, out), by_source=False)
+
+
 def main():
     mode = sys.argv[1]
     data = sys.argv[2]
@@ -197,11 +227,12 @@ def main():
         seed = int(sys.argv[3])
         train = load_set(os.path.join(data, "train"), "hits")
         sources = sorted(set(s.source for s in train if s.source not in ("?", "other", "cymbal", "bass", "melodic")))
-        for source in sources:
-            kept = [s for s in train if s.source != source]
-            out = [s for s in train if s.source == source]
-            nets, _ = train_all(kept, np.random.RandomState(seed), epochs=30)
-            print(ear_measure.report("left out: %s" % source, out, probs_of(nets, out), by_source=False), flush=True)
+        global _validation
+        _validation = (train, seed)
+        # Six sources at a time, each in a process of its own (one core each).
+        with multiprocessing.get_context("fork").Pool(6) as pool:
+            for text in pool.imap(left_out, sources):
+                print(text, flush=True)
     else:
         sys.exit("usage: ear_train.py train|evaluate|validate ...")
 
