@@ -367,7 +367,14 @@ protected:
     {
         const int target = view->framesRendered() + warmUp;
         ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() >= target; }, 120000)) << scene;
-        const auto tally = view->traceFrames (traced);
+        // A frame that allocated more than the trace keeps is almost always the driver
+        // turning a program into machine code on its first draw with a new state (its
+        // compiler allocates by the hundred thousand), which timing alone decides on a busy
+        // machine. Such a window is traced again, at most twice more; any allocation of
+        // ours among the stacks kept fails at once.
+        auto tally = view->traceFrames (traced);
+        for (int again = 0; again < 2 && tally.untraced > 0 && tally.ours.empty(); ++again)
+            tally = view->traceFrames (traced);
         ASSERT_GE (tally.frames, traced) << scene;
         EXPECT_EQ (tally.oursCount(), 0) << scene << ": our code allocated on the render thread in "
                                          << tally.frames << " frames:\n" << describe (tally.ours)
