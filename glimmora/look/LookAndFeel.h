@@ -61,6 +61,11 @@ public:
     void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
 
 private:
+    static void paintPanel (juce::Graphics& g, juce::Rectangle<float> area, float glow, const juce::String& title,
+                            bool on, juce::Colour accent);
+    static void paintComboField (juce::Graphics& g, const SkinPalette& p, float width, float height, bool over,
+                                 bool heard, bool enabled);
+
     juce::Typeface::Ptr body;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeel)

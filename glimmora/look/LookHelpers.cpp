@@ -1,4 +1,5 @@
 #include "glimmora/look/LookAndFeel.h"
+#include "glimmora/look/PaintCache.h"
 #include "oska/lettering/Legible.h"
 
 namespace oska::glimmora
@@ -138,6 +139,28 @@ void LookAndFeel::drawScrew (juce::Graphics& g, juce::Point<float> c, float angl
 
 void LookAndFeel::drawPanel (juce::Graphics& g, juce::Rectangle<float> r, float glow, const juce::String& title,
                              bool on, juce::Colour accent)
+{
+    // A raised panel only changes with its own arguments and the skin: it is kept whole,
+    // with its grain, screws and title. The glow rings reach 5.5 beyond the body and the
+    // name may run past a narrow panel's edge. A flat panel is a few translucent fills,
+    // cheaper drawn than kept, and kept it would blend in another order.
+    if (! currentPalette().raised)
+    {
+        paintPanel (g, r, glow, title, on, accent);
+        return;
+    }
+
+    auto area = r.expanded (6.0f);
+    if (title.isNotEmpty())
+        area = area.getUnion ({ r.getX() + 12.0f, r.getY() + 9.0f, 26.0f + 300.0f, 15.0f });
+
+    PaintKey key ('P');
+    key.add ((int) currentSkin()).add (r).add (glow).add (title).add (on).add (accent);
+    PaintCache::draw (g, area, key, [&] (juce::Graphics& panel) { paintPanel (panel, r, glow, title, on, accent); });
+}
+
+void LookAndFeel::paintPanel (juce::Graphics& g, juce::Rectangle<float> r, float glow, const juce::String& title,
+                              bool on, juce::Colour accent)
 {
     const auto& p = currentPalette();
     const bool hasAccent = accent.getAlpha() > 0;
