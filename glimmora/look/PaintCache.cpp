@@ -178,15 +178,15 @@ void PaintCache::draw (juce::Graphics& g, juce::Rectangle<float> area, const Pai
         return;
     }
 
-    // The image starts on a whole device pixel one short of the area; painted through
-    // a window at that place, the layer's pixels are made from the same device numbers
-    // as the direct painting's. Off the device's top or left it is painted directly.
+    // The image starts on a whole device pixel one short of the area (no pixel above or
+    // left of the device is ever seen); painted through a window at that place, the
+    // layer's pixels are made from the same device numbers as the direct painting's.
     const float scale = placement.scale;
     const auto topLeft = area.getTopLeft() * scale + placement.origin;
     const auto bottomRight = area.getBottomRight() * scale + placement.origin;
-    const float x0 = std::floor (topLeft.x) - 1.0f, y0 = std::floor (topLeft.y) - 1.0f;
+    const float x0 = std::max (0.0f, std::floor (topLeft.x) - 1.0f), y0 = std::max (0.0f, std::floor (topLeft.y) - 1.0f);
     const float width = std::ceil (bottomRight.x) + 1.0f - x0, height = std::ceil (bottomRight.y) + 1.0f - y0;
-    if (! (x0 >= 0.0f && y0 >= 0.0f && width > 0.0f && height > 0.0f && x0 + width < 65536.0f && y0 + height < 65536.0f)
+    if (! (width > 0.0f && height > 0.0f && x0 + width < 65536.0f && y0 + height < 65536.0f)
         || (double) width * (double) height * 4.0 > (double) (kBudget / 4))
     {
         paint (g);

@@ -40,7 +40,8 @@ private:
 // rounding of blending them in another order (one or two 8-bit steps).
 //
 // Only the software renderer on the message thread with an unrotated, evenly scaled
-// transform uses the images; any other context is painted directly. The store is
+// transform uses the images; any other context, and a layer that lies wholly above or
+// left of the device, is painted directly. The store is
 // bounded (least recently used images go first) and emptied when the skin changes.
 class PaintCache
 {

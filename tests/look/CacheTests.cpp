@@ -158,15 +158,14 @@ TEST (PaintCacheTest, CachedPagesMatchDirectPainting)
 
 
 // What can not be drawn exactly from an image is painted directly: a rotated or
-// unevenly scaled context, and a layer that starts above or left of the device.
+// unevenly scaled context. A panel half off the device's left is still kept.
 TEST (PaintCacheTest, ContextsTheImagesCannotServeArePaintedDirectly)
 {
     CacheOn on;
     SkinScope scope (Skin::abisal);
     const auto accent = getPalette (Skin::abisal).accent;
     const juce::AffineTransform transforms[] = { juce::AffineTransform::rotation (0.3f),
-                                                 juce::AffineTransform::scale (2.0f, 1.0f),
-                                                 juce::AffineTransform::translation (-40.0f, 0.0f) };
+                                                 juce::AffineTransform::scale (2.0f, 1.0f) };
     for (const auto& t : transforms)
     {
         juce::Image image (juce::Image::ARGB, 300, 200, true, juce::SoftwareImageType());
@@ -176,6 +175,22 @@ TEST (PaintCacheTest, ContextsTheImagesCannotServeArePaintedDirectly)
         EXPECT_EQ (PaintCache::entries(), 0);
         EXPECT_NE (image.getPixelAt (150, 60).getAlpha(), 0) << "the panel is still drawn";
     }
+
+    const auto paintShifted = [&]
+    {
+        juce::Image image (juce::Image::ARGB, 300, 200, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.setOrigin ({ -100, -20 });
+        LookAndFeel::drawPanel (g, { 10.0f, 10.0f, 200.0f, 120.0f }, 0.5f, "05  AFTERGLOW", true, accent);
+        return image;
+    };
+    PaintCache::setEnabled (false);
+    const auto direct = paintShifted();
+    PaintCache::setEnabled (true);
+    const auto kept = paintShifted();
+    EXPECT_EQ (PaintCache::entries(), 1);
+    for (auto [x, y] : { std::pair { 0, 0 }, { 5, 60 }, { 109, 109 }, { 60, 1 } })
+        EXPECT_EQ (direct.getPixelAt (x, y), kept.getPixelAt (x, y)) << x << ", " << y;
 }
 
 // The store keeps to its budget by dropping the least recently used pictures, and a
