@@ -223,17 +223,20 @@ void LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, b
     if (text.isEmpty())
         return;
 
-    // The label's glyphs are laid out once per text, colour and size; the line may
+    const bool displayFace = p.displayHeadings;
+    const auto face = style == Style::tab || style == Style::page ? heading (displayFace ? 11.0f : 14.0f)
+                    : style == Style::preset                    ? font (15.5f)
+                    : style == Style::icon                      ? font (16.0f)
+                                                                : font (12.0f);
+
+    // The label's glyphs are laid out once per text, colour and size; its line may
     // stand taller than a low key.
     PaintKey key ('L');
     key.add ((int) currentSkin()).add ((int) style).add (colour).add (area.toFloat()).add (text);
-    PaintCache::draw (g, area.toFloat().expanded (4.0f, 12.0f), key, [&] (juce::Graphics& label)
+    const float overhang = std::max (0.0f, (face.getHeight() - (float) area.getHeight()) / 2.0f) + 3.0f;
+    PaintCache::draw (g, area.toFloat().expanded (3.0f, overhang), key, [&] (juce::Graphics& label)
     {
-        const bool displayFace = p.displayHeadings;
-        label.setFont (style == Style::tab || style == Style::page ? heading (displayFace ? 11.0f : 14.0f)
-                       : style == Style::preset                    ? font (15.5f)
-                       : style == Style::icon                      ? font (16.0f)
-                                                                   : font (12.0f));
+        label.setFont (face);
         label.setColour (colour);
         label.drawFittedText (text, area, juce::Justification::centred, 1, 0.75f);
     });

@@ -146,21 +146,30 @@ void LookAndFeel::drawPanel (juce::Graphics& g, juce::Rectangle<float> r, float 
     // cheaper drawn than kept, and kept it would blend in another order.
     if (! currentPalette().raised)
     {
-        paintPanel (g, r, glow, title, on, accent);
+        paintPanel (g, r, glow, title, title.isEmpty(), on, accent);
         return;
     }
 
-    auto area = r.expanded (6.0f);
-    if (title.isNotEmpty())
-        area = area.getUnion ({ r.getX() + 12.0f, r.getY() + 9.0f, 26.0f + 300.0f, 15.0f });
-
     PaintKey key ('P');
-    key.add ((int) currentSkin()).add (r).add (glow).add (title).add (on).add (accent);
-    PaintCache::draw (g, area, key, [&] (juce::Graphics& panel) { paintPanel (panel, r, glow, title, on, accent); });
+    key.add ((int) currentSkin()).add (r).add (glow).add (title.isEmpty()).add (on).add (accent);
+    PaintCache::draw (g, r.expanded (6.0f), key, [&] (juce::Graphics& panel)
+    {
+        paintPanel (panel, r, glow, {}, title.isEmpty(), on, accent);
+    });
+
+    // The title is a layer of its own, so that a long name reaching past a narrow panel
+    // does not widen the panel's picture.
+    if (title.isNotEmpty())
+    {
+        PaintKey titleKey ('N');
+        titleKey.add ((int) currentSkin()).add (r).add (glow).add (title).add (on).add (accent);
+        const juce::Rectangle<float> line (r.getX() + 10.0f, r.getY() + 7.0f, std::max (r.getWidth() - 20.0f, 330.0f), 24.0f);
+        PaintCache::draw (g, line, titleKey, [&] (juce::Graphics& t) { paintPanelTitle (t, r, glow, title, on, accent); });
+    }
 }
 
 void LookAndFeel::paintPanel (juce::Graphics& g, juce::Rectangle<float> r, float glow, const juce::String& title,
-                              bool on, juce::Colour accent)
+                              bool untitled, bool on, juce::Colour accent)
 {
     const auto& p = currentPalette();
     const bool hasAccent = accent.getAlpha() > 0;
@@ -230,7 +239,7 @@ void LookAndFeel::paintPanel (juce::Graphics& g, juce::Rectangle<float> r, float
         const float a = 0.37f * r.getX() + 0.91f * r.getY();
         drawScrew (g, { r.getX() + 7.5f, r.getBottom() - 7.5f }, a);
         drawScrew (g, { r.getRight() - 7.5f, r.getBottom() - 7.5f }, a + 1.3f);
-        if (title.isEmpty())
+        if (untitled)
         {
             drawScrew (g, { r.getX() + 7.5f, r.getY() + 7.5f }, a + 2.1f);
             drawScrew (g, { r.getRight() - 7.5f, r.getY() + 7.5f }, a + 0.6f);
@@ -250,8 +259,15 @@ void LookAndFeel::paintPanel (juce::Graphics& g, juce::Rectangle<float> r, float
             g.fillRect (bar);
     }
 
-    if (title.isEmpty())
-        return;
+    if (title.isNotEmpty())
+        paintPanelTitle (g, r, glow, title, on, accent);
+}
+
+void LookAndFeel::paintPanelTitle (juce::Graphics& g, juce::Rectangle<float> r, float glow, const juce::String& title,
+                                   bool on, juce::Colour accent)
+{
+    const auto& p = currentPalette();
+    const bool hasAccent = accent.getAlpha() > 0;
 
     auto number = title.upToFirstOccurrenceOf (" ", false, false);
     auto name = title.fromFirstOccurrenceOf (" ", false, false).trim();

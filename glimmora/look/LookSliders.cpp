@@ -289,7 +289,9 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
         PaintKey faceKey ('K');
         faceKey.add ((int) currentSkin()).add (startAngle).add (endAngle).add (valueAngle).add (colour).add (enabled)
                .add (hot);
-        PaintCache::draw (g, box, faceKey, [&] (juce::Graphics& f)
+        // The face reaches no further out than the value dot, r - 3.5 from the centre.
+        const auto faceArea = juce::Rectangle<float> (2.0f * r - 5.0f, 2.0f * r - 5.0f).withCentre (centre);
+        PaintCache::draw (g, faceArea, faceKey, [&] (juce::Graphics& f)
         {
             paintKnobFace (f, p, centre, r, startAngle, endAngle, valueAngle, colour, enabled, hot);
         });

@@ -188,7 +188,7 @@ TEST (PaintCacheTest, ContextsTheImagesCannotServeArePaintedDirectly)
     const auto direct = paintShifted();
     PaintCache::setEnabled (true);
     const auto kept = paintShifted();
-    EXPECT_EQ (PaintCache::entries(), 1);
+    EXPECT_EQ (PaintCache::entries(), 2) << "the panel and its title";
     for (auto [x, y] : { std::pair { 0, 0 }, { 5, 60 }, { 109, 109 }, { 60, 1 } })
         EXPECT_EQ (direct.getPixelAt (x, y), kept.getPixelAt (x, y)) << x << ", " << y;
 }
@@ -205,7 +205,7 @@ TEST (PaintCacheTest, StoreStaysWithinItsBudgetAndEmptiesOnASkinChange)
     {
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (2.0f));
-        LookAndFeel::drawPanel (g, { 10.0f + (float) i, 10.0f, 880.0f, 880.0f }, 0.1f * (float) i, "07 LFO", true, accent);
+        LookAndFeel::drawPanel (g, { 10.0f + (float) i, 10.0f, 880.0f, 880.0f }, 0.1f * (float) i, {}, true, accent);
         EXPECT_LE (PaintCache::bytes(), PaintCache::kBudget);
     }
     EXPECT_GT (PaintCache::entries(), 0);
