@@ -14,7 +14,9 @@ namespace
 // anything else.
 struct SoftwareRendererAccess : juce::LowLevelGraphicsSoftwareRenderer
 {
-    static const juce::RenderingHelpers::TranslationOrTransform* transformOf (juce::LowLevelGraphicsContext& context)
+    using State = juce::RenderingHelpers::SoftwareRendererSavedState;
+
+    static State* stateOf (juce::LowLevelGraphicsContext& context)
     {
         auto* software = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context);
         if (software == nullptr)
@@ -24,9 +26,65 @@ struct SoftwareRendererAccess : juce::LowLevelGraphicsSoftwareRenderer
         auto* state = (software->*stack).operator->();
         if (state == nullptr || state->clip == nullptr)
             return nullptr;
-        return &state->transform;
+        return state;
     }
 };
+
+using RectangleClip = juce::RenderingHelpers::ClipRegions<SoftwareRendererAccess::State>::RectangleListRegion;
+
+template <typename DestPixel>
+void blendRow (DestPixel* dest, const juce::PixelARGB* src, int width, int destStride)
+{
+    for (int i = 0; i < width; ++i, dest = juce::addBytesToPointer (dest, destStride))
+    {
+        const auto& pixel = src[i];
+        if (pixel.getNativeARGB() == 0)
+            continue;
+        dest->blend (pixel);
+    }
+}
+
+// Lays a picture onto whole device pixels under a clip of rectangles with the
+// framework's own blend, pixel by pixel as its image fill does, leaving out the
+// pixels the picture does not cover at all (blending those changes nothing). The
+// framework's fill goes through an edge table for the picture's area first, which
+// costs more than the blend itself for the small pictures of the look. Any other clip
+// is left to the framework: false.
+bool blitOnto (SoftwareRendererAccess::State& state, const juce::Image& picture, int x0, int y0)
+{
+    const auto* rectangles = dynamic_cast<const RectangleClip*> (state.clip.get());
+    auto& device = state.image;
+    if (rectangles == nullptr || ! device.isValid() || picture.getFormat() != juce::Image::ARGB
+        || (device.getFormat() != juce::Image::ARGB && device.getFormat() != juce::Image::RGB))
+        return false;
+
+    const juce::Rectangle<int> placed (x0, y0, picture.getWidth(), picture.getHeight());
+    const auto area = placed.getIntersection (device.getBounds());
+    if (area.isEmpty())
+        return true;
+
+    const juce::Image::BitmapData from (picture, juce::Image::BitmapData::readOnly);
+    for (const auto& rectangle : rectangles->clip)
+    {
+        const auto part = rectangle.getIntersection (area);
+        if (part.isEmpty())
+            continue;
+
+        juce::Image::BitmapData to (device, part.getX(), part.getY(), part.getWidth(), part.getHeight(),
+                                    juce::Image::BitmapData::readWrite);
+        for (int y = 0; y < part.getHeight(); ++y)
+        {
+            const auto* src = reinterpret_cast<const juce::PixelARGB*> (from.getPixelPointer (part.getX() - x0,
+                                                                                           part.getY() - y0 + y));
+            auto* line = to.getLinePointer (y);
+            if (to.pixelFormat == juce::Image::ARGB)
+                blendRow (reinterpret_cast<juce::PixelARGB*> (line), src, part.getWidth(), to.pixelStride);
+            else
+                blendRow (reinterpret_cast<juce::PixelRGB*> (line), src, part.getWidth(), to.pixelStride);
+        }
+    }
+    return true;
+}
 
 // A window onto an image as though it sat at a place of a larger device. Painting
 // through it uses the destination's own device coordinates, so every path is flattened
@@ -145,9 +203,10 @@ PaintKey& PaintKey::raw (const void* data, size_t size)
 
 bool PaintCache::placementOf (juce::Graphics& g, Placement& placement)
 {
-    const auto* transform = SoftwareRendererAccess::transformOf (g.getInternalContext());
-    if (transform == nullptr)
+    const auto* state = SoftwareRendererAccess::stateOf (g.getInternalContext());
+    if (state == nullptr)
         return false;
+    const auto* transform = &state->transform;
 
     if (transform->isOnlyTranslated)
     {
@@ -210,6 +269,10 @@ void PaintCache::draw (juce::Graphics& g, juce::Rectangle<float> area, const Pai
     }
 
     // One copy of whole pixels: the image lands exactly on the device grid.
+    if (auto* state = SoftwareRendererAccess::stateOf (g.getInternalContext()))
+        if (blitOnto (*state, *image, (int) x0, (int) y0))
+            return;
+
     juce::Graphics::ScopedSaveState saved (g);
     g.setColour (juce::Colours::black);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);

@@ -215,3 +215,53 @@ TEST (PaintCacheTest, StoreStaysWithinItsBudgetAndEmptiesOnASkinChange)
     EXPECT_EQ (PaintCache::entries(), 0);
     EXPECT_EQ (PaintCache::bytes(), 0u);
 }
+
+// A picture laid under a clip of rectangles (the own copy) and under the same clip as
+// a path (the framework's image fill) gives the same pixels, translucent ones too.
+TEST (PaintCacheTest, PicturesLandAsTheFrameworksImageFillLaysThem)
+{
+    CacheOn on;
+    const auto layer = [] (juce::Graphics& g)
+    {
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0x00FF8040), 20.0f, 0.0f, juce::Colour (0xF0204080), 180.0f,
+                                                 0.0f, false));
+        g.fillEllipse (10.5f, 8.25f, 170.0f, 90.0f);
+        g.setColour (juce::Colour (0x8033FF99));
+        g.fillRect (juce::Rectangle<float> (40.3f, 30.0f, 60.0f, 70.7f));
+        g.setColour (juce::Colours::white);
+        g.drawLine (15.0f, 95.0f, 175.0f, 12.0f, 2.3f);
+    };
+    const auto paint = [&] (bool asPath)
+    {
+        juce::Image image (juce::Image::ARGB, 240, 160, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF102030), 0.0f, 0.0f, juce::Colour (0xFFE0C0A0), 0.0f,
+                                                 160.0f, false));
+        g.fillAll();
+        juce::RectangleList<int> clip;
+        clip.add ({ 0, 0, 120, 70 });
+        clip.add ({ 60, 90, 180, 40 });
+        if (asPath)
+        {
+            juce::Path shape;
+            for (const auto& r : clip)
+                shape.addRectangle (r);
+            g.reduceClipRegion (shape);
+        }
+        else
+        {
+            g.reduceClipRegion (clip);
+        }
+        g.setOrigin ({ 17, 9 });
+        oska::glimmora::PaintKey key ('x');
+        PaintCache::draw (g, { 0.0f, 0.0f, 200.0f, 110.0f }, key, layer);
+        return image;
+    };
+
+    const auto own = paint (false);
+    EXPECT_EQ (PaintCache::entries(), 1);
+    const auto framework = paint (true);
+    const auto d = compare (own, framework);
+    EXPECT_EQ (d.pixels, 0) << "the worst by " << d.worst;
+    EXPECT_NE (own.getPixelAt (70, 50), framework.getPixelAt (0, 150)) << "the picture is there at all";
+}
