@@ -37,19 +37,20 @@ void blendRow (DestPixel* dest, const juce::PixelARGB* src, int width, int destS
 {
     for (int i = 0; i < width; ++i, dest = juce::addBytesToPointer (dest, destStride))
     {
+        // Blending an opaque pixel gives the pixel itself, an empty one changes nothing.
         const auto& pixel = src[i];
-        if (pixel.getNativeARGB() == 0)
-            continue;
-        dest->blend (pixel);
+        const auto argb = pixel.getNativeARGB();
+        if (argb >= 0xFF000000u)
+            dest->set (pixel);
+        else if (argb != 0)
+            dest->blend (pixel);
     }
 }
 
 // Lays a picture onto whole device pixels under a clip of rectangles with the
-// framework's own blend, pixel by pixel as its image fill does, leaving out the
-// pixels the picture does not cover at all (blending those changes nothing). The
-// framework's fill goes through an edge table for the picture's area first, which
-// costs more than the blend itself for the small pictures of the look. Any other clip
-// is left to the framework: false.
+// framework's own blend, giving what its image fill gives, but copying the opaque
+// pixels and leaving out the empty ones, which are most of a picture of the look.
+// Any other clip is left to the framework: false.
 bool blitOnto (SoftwareRendererAccess::State& state, const juce::Image& picture, int x0, int y0)
 {
     const auto* rectangles = dynamic_cast<const RectangleClip*> (state.clip.get());
