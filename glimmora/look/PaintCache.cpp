@@ -39,10 +39,9 @@ void blendRow (DestPixel* dest, const juce::PixelARGB* src, int width, int destS
     {
         // Blending an opaque pixel gives the pixel itself, an empty one changes nothing.
         const auto& pixel = src[i];
-        const auto argb = pixel.getNativeARGB();
-        if (argb >= 0xFF000000u)
+        if (pixel.getAlpha() == 0xFF)
             dest->set (pixel);
-        else if (argb != 0)
+        else if (pixel.getNativeARGB() != 0)
             dest->blend (pixel);
     }
 }
