@@ -1,14 +1,45 @@
 #include "glimmora/look/LookAndFeel.h"
+#include "glimmora/look/PaintCache.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 // What painting costs with the software renderer: the heaviest control (a large
 // rotary knob in the raised skin, with every ring, knurl and sheen) and a full module
 // panel with its grain, at scale 1 and 2. The editor repaints about 150 controls.
+//
+// The second argument says how the kept pictures are used: 0 paints everything
+// directly (no pictures), 1 forgets them before every paint (the first paint after a
+// change of skin), 2 keeps them (a repaint of what did not change).
 namespace
 {
 using oska::glimmora::LookAndFeel;
+using oska::glimmora::PaintCache;
 using oska::glimmora::Skin;
+
+struct CacheMode
+{
+    explicit CacheMode (benchmark::State& state) : mode ((int) state.range (1))
+    {
+        PaintCache::setEnabled (mode != 0);
+        PaintCache::clear();
+    }
+
+    ~CacheMode()
+    {
+        PaintCache::setEnabled (true);
+        PaintCache::clear();
+    }
+
+    void beforePaint() const
+    {
+        if (mode == 1)
+            PaintCache::clear();
+    }
+
+    int mode;
+};
 
 struct Raised
 {
@@ -33,6 +64,7 @@ struct Raised
 void paintKnob (benchmark::State& state)
 {
     Raised raised;
+    const CacheMode cache (state);
     const float scale = (float) state.range (0);
     juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
     knob.setRange (0.0, 1.0);
@@ -43,6 +75,7 @@ void paintKnob (benchmark::State& state)
 
     for (auto _ : state)
     {
+        cache.beforePaint();
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
         knob.paintEntireComponent (g, true);
@@ -54,12 +87,14 @@ void paintKnob (benchmark::State& state)
 void paintPanel (benchmark::State& state)
 {
     Raised raised;
+    const CacheMode cache (state);
     const float scale = (float) state.range (0);
     juce::Image image (juce::Image::ARGB, (int) (440 * scale), (int) (280 * scale), true, juce::SoftwareImageType());
     const auto accent = oska::glimmora::getPalette (Skin::abisal).accent;
 
     for (auto _ : state)
     {
+        cache.beforePaint();
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
         LookAndFeel::drawPanel (g, { 10, 10, 420, 262 }, 0.4f, "05  AFTERGLOW", true, accent);
@@ -71,6 +106,7 @@ void paintPanel (benchmark::State& state)
 void paintButton (benchmark::State& state)
 {
     Raised raised;
+    const CacheMode cache (state);
     const float scale = (float) state.range (0);
     juce::TextButton key ("CUT NOW");
     key.getProperties().set ("style", "roll");
@@ -80,6 +116,7 @@ void paintButton (benchmark::State& state)
 
     for (auto _ : state)
     {
+        cache.beforePaint();
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
         key.paintEntireComponent (g, true);
@@ -94,6 +131,10 @@ void paintButton (benchmark::State& state)
 void paintPage (benchmark::State& state)
 {
     Raised raised;
+    const CacheMode cache (state);
+    // With a third argument of 1 the sound moves every knob's heard value between
+    // paints, as the editor's tick does while the music plays.
+    const bool ticking = state.range (2) != 0;
     const float scale = (float) state.range (0);
     const auto accent = oska::glimmora::getPalette (Skin::abisal).accent;
 
@@ -135,8 +176,16 @@ void paintPage (benchmark::State& state)
         page.addAndMakeVisible (c);
 
     juce::Image image (juce::Image::ARGB, (int) (1240 * scale), (int) (900 * scale), true, juce::SoftwareImageType());
+    int frame = 0;
     for (auto _ : state)
     {
+        cache.beforePaint();
+        if (ticking)
+        {
+            ++frame;
+            for (int i = 0; i < 90; ++i)
+                controls[i]->getProperties().set ("heard", 0.5 + 0.45 * std::sin (0.05 * frame + i));
+        }
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
         g.fillAll (oska::glimmora::getPalette (Skin::abisal).window);
@@ -150,7 +199,8 @@ void paintPage (benchmark::State& state)
 }
 }
 
-BENCHMARK (paintPage)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
-BENCHMARK (paintKnob)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK (paintPanel)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK (paintButton)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (paintPage)->ArgsProduct ({ { 1, 2 }, { 0, 1, 2 }, { 0 } })->Args ({ 1, 2, 1 })->Args ({ 2, 2, 1 })
+    ->Args ({ 1, 0, 1 })->Args ({ 2, 0, 1 })->Unit (benchmark::kMillisecond);
+BENCHMARK (paintKnob)->ArgsProduct ({ { 1, 2 }, { 0, 1, 2 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (paintPanel)->ArgsProduct ({ { 1, 2 }, { 0, 1, 2 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (paintButton)->ArgsProduct ({ { 1, 2 }, { 0, 1, 2 } })->Unit (benchmark::kMicrosecond);

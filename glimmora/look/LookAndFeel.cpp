@@ -1,5 +1,6 @@
 #include "glimmora/look/LookAndFeel.h"
 #include "glimmora/look/EmbeddedFace.h"
+#include "glimmora/look/PaintCache.h"
 
 #include <GlimmoraFonts.h>
 
@@ -39,6 +40,8 @@ LookAndFeel::~LookAndFeel()
 
 void LookAndFeel::applyColours()
 {
+    // Called on every change of skin: the kept pictures of the old one go.
+    PaintCache::clear();
     const auto& p = currentPalette();
     setColour (juce::ResizableWindow::backgroundColourId, p.window);
     setColour (juce::PopupMenu::backgroundColourId, p.well);

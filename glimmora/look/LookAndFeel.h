@@ -61,6 +61,14 @@ public:
     void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
 
 private:
+    // The panel, and its title when one is given; `untitled` puts the top screws in.
+    static void paintPanel (juce::Graphics& g, juce::Rectangle<float> area, float glow, const juce::String& title,
+                            bool untitled, bool on, juce::Colour accent);
+    static void paintPanelTitle (juce::Graphics& g, juce::Rectangle<float> area, float glow, const juce::String& title,
+                                 bool on, juce::Colour accent);
+    static void paintComboField (juce::Graphics& g, const SkinPalette& p, float width, float height, bool over,
+                                 bool heard, bool enabled);
+
     juce::Typeface::Ptr body;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeel)

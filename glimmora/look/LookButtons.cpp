@@ -1,4 +1,5 @@
 #include "glimmora/look/LookAndFeel.h"
+#include "glimmora/look/PaintCache.h"
 #include "oska/lettering/Legible.h"
 
 namespace oska::glimmora
@@ -38,16 +39,14 @@ juce::Colour at (juce::Colour c, int alpha)
 {
     return c.withAlpha ((juce::uint8) alpha);
 }
-}
 
-void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
-                                        bool highlighted, bool down)
+// A key's background from its look alone, so that it can be kept as a picture.
+void paintKeyBackground (juce::Graphics& g, Style style, float W, float H, bool toggled, bool lit, juce::Colour tint,
+                         bool highlighted, bool down)
 {
+    using G = LookAndFeel;
     const auto& p = currentPalette();
-    const auto style = styleOf (button);
-    const float W = (float) std::max (button.getWidth() - 1, 0), H = (float) std::max (button.getHeight() - 1, 0);
     const juce::Rectangle<float> R (0.5f, 0.5f, W, H);
-    const bool toggled = button.getToggleState();
 
     switch (style)
     {
@@ -73,7 +72,7 @@ void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
                 juce::Path line;
                 line.startNewSubPath (0.5f, 1.5f);
                 line.lineTo (R.getRight(), 1.5f);
-                glowStroke (g, line, p.accent, 2.0f, 0.9f);
+                G::glowStroke (g, line, p.accent, 2.0f, 0.9f);
             }
             return;
         }
@@ -89,9 +88,6 @@ void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
         case Style::light: case Style::roll: case Style::player: case Style::pill:
             break;
     }
-
-    const auto tint = tintOf (button, style, p);
-    const bool lit = shownOn (button);
 
     if (p.raised)
     {
@@ -118,7 +114,7 @@ void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
             g.setGradientFill (juce::ColourGradient (highlighted ? p.button.brighter (0.25f) : p.button, 0.0f, 0.5f,
                                                      p.well, 0.0f, H + 0.5f, false));
             g.fillRoundedRectangle (R, 3.0f);
-            drawGrain (g, { 1.5f, 1.5f, W - 2.0f, H - 2.0f }, 0.5f);
+            G::drawGrain (g, { 1.5f, 1.5f, W - 2.0f, H - 2.0f }, 0.5f);
             g.setColour (at (juce::Colours::white, highlighted ? 0x33 : 0x1A));
             g.fillRect (juce::Rectangle<float> (3.5f, 1.1f, W - 6.0f, 1.0f));
             g.setColour (at (tint, highlighted ? 0xB2 : 0x47));
@@ -162,6 +158,36 @@ void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
         g.drawRect (juce::Rectangle<float> (1.0f, 1.0f, std::max (W - 1.0f, 0.0f), std::max (H - 1.0f, 0.0f)), 1.4f);
     }
 }
+}
+
+void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
+                                        bool highlighted, bool down)
+{
+    const auto& p = currentPalette();
+    const auto style = styleOf (button);
+    const float W = (float) std::max (button.getWidth() - 1, 0), H = (float) std::max (button.getHeight() - 1, 0);
+    const bool toggled = button.getToggleState();
+    const bool lit = shownOn (button);
+    const auto tint = tintOf (button, style, p);
+    if (style == Style::preset || (style == Style::tab && ! toggled) || (style == Style::icon && ! (highlighted || down)))
+        return;
+
+    // Only the raised keys, with their gradients, grain and rings, are worth keeping.
+    if (! p.raised)
+    {
+        paintKeyBackground (g, style, W, H, toggled, lit, tint, highlighted, down);
+        return;
+    }
+
+    PaintKey key ('B');
+    key.add ((int) currentSkin()).add ((int) style).add (W).add (H).add (toggled).add (lit).add (tint).add (highlighted)
+       .add (down);
+    // The lit rings reach 5.1 beyond the key.
+    PaintCache::draw (g, juce::Rectangle<float> (0.5f, 0.5f, W, H).expanded (6.0f), key, [&] (juce::Graphics& layer)
+    {
+        paintKeyBackground (layer, style, W, H, toggled, lit, tint, highlighted, down);
+    });
+}
 
 void LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool)
 {
@@ -193,12 +219,26 @@ void LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, b
     if (hasLamp (style))
         area.removeFromLeft (std::min (6, area.getWidth()));
 
+    const auto text = button.getButtonText();
+    if (text.isEmpty())
+        return;
+
     const bool displayFace = p.displayHeadings;
-    g.setFont (style == Style::tab || style == Style::page ? heading (displayFace ? 11.0f : 14.0f)
-               : style == Style::preset                    ? font (15.5f)
-               : style == Style::icon                      ? font (16.0f)
-                                                           : font (12.0f));
-    g.setColour (colour);
-    g.drawFittedText (button.getButtonText(), area, juce::Justification::centred, 1, 0.75f);
+    const auto face = style == Style::tab || style == Style::page ? heading (displayFace ? 11.0f : 14.0f)
+                    : style == Style::preset                    ? font (15.5f)
+                    : style == Style::icon                      ? font (16.0f)
+                                                                : font (12.0f);
+
+    // The label's glyphs are laid out once per text, colour and size; its line may
+    // stand taller than a low key.
+    PaintKey key ('L');
+    key.add ((int) currentSkin()).add ((int) style).add (colour).add (area.toFloat()).add (text);
+    const float overhang = std::max (0.0f, (face.getHeight() - (float) area.getHeight()) / 2.0f) + 3.0f;
+    PaintCache::draw (g, area.toFloat().expanded (3.0f, overhang), key, [&] (juce::Graphics& label)
+    {
+        label.setFont (face);
+        label.setColour (colour);
+        label.drawFittedText (text, area, juce::Justification::centred, 1, 0.75f);
+    });
 }
 }

@@ -1,4 +1,5 @@
 #include "glimmora/look/LookAndFeel.h"
+#include "glimmora/look/PaintCache.h"
 #include "oska/lettering/Legible.h"
 
 namespace oska::glimmora
@@ -139,6 +140,37 @@ void LookAndFeel::drawScrew (juce::Graphics& g, juce::Point<float> c, float angl
 void LookAndFeel::drawPanel (juce::Graphics& g, juce::Rectangle<float> r, float glow, const juce::String& title,
                              bool on, juce::Colour accent)
 {
+    // A raised panel only changes with its own arguments and the skin: it is kept whole,
+    // with its grain, screws and title. The glow rings reach 5.5 beyond the body and the
+    // name may run past a narrow panel's edge. A flat panel is a few translucent fills,
+    // cheaper drawn than kept, and kept it would blend in another order.
+    if (! currentPalette().raised)
+    {
+        paintPanel (g, r, glow, title, title.isEmpty(), on, accent);
+        return;
+    }
+
+    PaintKey key ('P');
+    key.add ((int) currentSkin()).add (r).add (glow).add (title.isEmpty()).add (on).add (accent);
+    PaintCache::draw (g, r.expanded (6.0f), key, [&] (juce::Graphics& panel)
+    {
+        paintPanel (panel, r, glow, {}, title.isEmpty(), on, accent);
+    });
+
+    // The title is a layer of its own, so that a long name reaching past a narrow panel
+    // does not widen the panel's picture.
+    if (title.isNotEmpty())
+    {
+        PaintKey titleKey ('N');
+        titleKey.add ((int) currentSkin()).add (r).add (glow).add (title).add (on).add (accent);
+        const juce::Rectangle<float> line (r.getX() + 10.0f, r.getY() + 7.0f, std::max (r.getWidth() - 20.0f, 330.0f), 24.0f);
+        PaintCache::draw (g, line, titleKey, [&] (juce::Graphics& t) { paintPanelTitle (t, r, glow, title, on, accent); });
+    }
+}
+
+void LookAndFeel::paintPanel (juce::Graphics& g, juce::Rectangle<float> r, float glow, const juce::String& title,
+                              bool untitled, bool on, juce::Colour accent)
+{
     const auto& p = currentPalette();
     const bool hasAccent = accent.getAlpha() > 0;
     const bool quiet = glow <= 0.02f || ! hasAccent;
@@ -207,7 +239,7 @@ void LookAndFeel::drawPanel (juce::Graphics& g, juce::Rectangle<float> r, float 
         const float a = 0.37f * r.getX() + 0.91f * r.getY();
         drawScrew (g, { r.getX() + 7.5f, r.getBottom() - 7.5f }, a);
         drawScrew (g, { r.getRight() - 7.5f, r.getBottom() - 7.5f }, a + 1.3f);
-        if (title.isEmpty())
+        if (untitled)
         {
             drawScrew (g, { r.getX() + 7.5f, r.getY() + 7.5f }, a + 2.1f);
             drawScrew (g, { r.getRight() - 7.5f, r.getY() + 7.5f }, a + 0.6f);
@@ -227,8 +259,15 @@ void LookAndFeel::drawPanel (juce::Graphics& g, juce::Rectangle<float> r, float 
             g.fillRect (bar);
     }
 
-    if (title.isEmpty())
-        return;
+    if (title.isNotEmpty())
+        paintPanelTitle (g, r, glow, title, on, accent);
+}
+
+void LookAndFeel::paintPanelTitle (juce::Graphics& g, juce::Rectangle<float> r, float glow, const juce::String& title,
+                                   bool on, juce::Colour accent)
+{
+    const auto& p = currentPalette();
+    const bool hasAccent = accent.getAlpha() > 0;
 
     auto number = title.upToFirstOccurrenceOf (" ", false, false);
     auto name = title.fromFirstOccurrenceOf (" ", false, false).trim();

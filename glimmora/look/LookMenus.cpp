@@ -1,4 +1,5 @@
 #include "glimmora/look/LookAndFeel.h"
+#include "glimmora/look/PaintCache.h"
 
 #include <cmath>
 
@@ -27,13 +28,26 @@ void LookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, 
     const auto& p = currentPalette();
     const float W = (float) std::max (width - 1, 0), H = (float) std::max (height - 1, 0);
     const bool over = box.isMouseOver (true);
+    const bool heard = (bool) box.getProperties().getWithDefault ("heard", false);
+    const bool enabled = box.isEnabled();
 
+    PaintKey key ('C');
+    key.add ((int) currentSkin()).add (W).add (H).add (over).add (heard).add (enabled);
+    PaintCache::draw (g, juce::Rectangle<float> (0.5f, 0.5f, W, H).expanded (2.0f), key, [&] (juce::Graphics& field)
+    {
+        paintComboField (field, p, W, H, over, heard, enabled);
+    });
+}
+
+void LookAndFeel::paintComboField (juce::Graphics& g, const SkinPalette& p, float W, float H, bool over, bool heard,
+                                   bool enabled)
+{
     drawField (g, { 0.5f, 0.5f, W, H }, over);
 
     g.setColour (p.accent.withAlpha ((juce::uint8) (over ? 0xE6 : 0x73)));
     g.fillRect (juce::Rectangle<float> (0.5f, H - 0.5f, W, 1.0f));
 
-    if ((bool) box.getProperties().getWithDefault ("heard", false))
+    if (heard)
     {
         g.setColour (p.accent2);
         g.drawRect (juce::Rectangle<float> (1.0f, 1.0f, std::max (W - 1.0f, 0.0f), std::max (H - 1.0f, 0.0f)), 1.2f);
@@ -42,7 +56,7 @@ void LookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, 
     const float x0 = W + 0.5f - 9.0f, cy = H / 2.0f + 0.5f;
     juce::Path arrow;
     arrow.addTriangle (x0 - 3.0f, cy - 1.5f, x0 + 3.0f, cy - 1.5f, x0, cy + 2.0f);
-    g.setColour (box.isEnabled() ? p.ink.withAlpha ((juce::uint8) 0x99) : p.dim.withAlpha ((juce::uint8) 0x66));
+    g.setColour (enabled ? p.ink.withAlpha ((juce::uint8) 0x99) : p.dim.withAlpha ((juce::uint8) 0x66));
     g.fillPath (arrow);
 }
 

@@ -1,4 +1,5 @@
 #include "glimmora/look/LookAndFeel.h"
+#include "glimmora/look/PaintCache.h"
 
 #include <cmath>
 
@@ -51,6 +52,103 @@ juce::Path arcPath (juce::Point<float> centre, float radius, float from, float t
 void fillCircle (juce::Graphics& g, juce::Point<float> centre, float diameter)
 {
     g.fillEllipse (juce::Rectangle<float> (diameter, diameter).withCentre (centre));
+}
+
+// Everything of a knob above its lit arc that the sound does not move: the track, the
+// body with its knurl, cap, rings and sheen, both pointers and the value dot.
+void paintKnobFace (juce::Graphics& g, const SkinPalette& p, juce::Point<float> centre, float r, float startAngle,
+                    float endAngle, float valueAngle, juce::Colour colour, bool enabled, bool hot)
+{
+    constexpr float pi = juce::MathConstants<float>::pi;
+    const float ra = r - 7.0f;
+    g.setColour (at (p.ink, 0x12));
+    g.strokePath (arcPath (centre, ra, startAngle, endAngle),
+                  juce::PathStrokeType (1.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+
+    const float rb = r - 11.0f;
+    const bool raisedBody = p.raised && rb > 5.0f;
+    if (raisedBody)
+    {
+        const struct { float grow, down; } kShadows[] = { { 3.3f, 3.3f }, { 2.2f, 2.6f }, { 1.1f, 1.9f } };
+        g.setColour (at (juce::Colours::black, 0x21));
+        for (const auto& s : kShadows)
+            fillCircle (g, centre.translated (0.0f, s.down), 2.0f * (rb + s.grow));
+
+        const auto bodyBox = juce::Rectangle<float> (2.0f * rb, 2.0f * rb).withCentre (centre);
+        g.setGradientFill (juce::ColourGradient (p.metal.brighter (0.3f), bodyBox.getTopLeft(),
+                                                 p.well, bodyBox.getBottomRight(), false));
+        g.fillEllipse (bodyBox);
+
+        const int n = rb > 14.0f ? 40 : 26;
+        for (int j = 0; j < n; ++j)
+        {
+            const float a = valueAngle + (float) j * 2.0f * pi / (float) n;
+            const float c = 0.5f + 0.5f * std::cos (a + pi / 4.0f);
+            g.setColour (at (juce::Colours::white, 0.04f + 0.3f * c * c));
+            radial (g, centre, rb - 0.4f, rb - 2.8f, a, 1.0f);
+            g.setColour (at (juce::Colours::black, 0.18f + 0.35f * (1.0f - c)));
+            radial (g, centre, rb - 0.4f, rb - 2.8f, a + pi / (float) n, 0.9f);
+        }
+
+        const float dc = std::max (2.0f * rb - 6.0f, 0.0f);
+        const auto capBox = bodyBox.reduced (3.0f);
+        g.setGradientFill (juce::ColourGradient (p.button.brighter (0.45f), capBox.getTopLeft(),
+                                                 p.well.darker (0.3f), capBox.getBottomRight(), false));
+        g.fillEllipse (capBox);
+
+        if (dc / 2.0f > 2.0f)
+        {
+            g.setColour (at (juce::Colours::white, 0x06));
+            for (float q = 2.0f; q < dc / 2.0f; q += 1.6f)
+                g.drawEllipse (juce::Rectangle<float> (2.0f * q, 2.0f * q).withCentre (centre), 0.6f);
+        }
+
+        const juce::Point<float> sheen (capBox.getX() + 0.34f * dc, capBox.getY() + 0.28f * dc);
+        g.setGradientFill (juce::ColourGradient (at (juce::Colours::white, 0x33), sheen,
+                                                 juce::Colours::white.withAlpha ((juce::uint8) 0),
+                                                 sheen.translated (dc / 2.0f, 0.0f), true));
+        g.fillEllipse (capBox);
+
+        if (hot)
+        {
+            g.setColour (at (colour, 0xCC));
+            g.drawEllipse (capBox, 1.0f);
+        }
+        else
+        {
+            g.setColour (at (juce::Colours::black, 0x8C));
+            g.drawEllipse (capBox, 0.8f);
+        }
+
+        juce::Path pointer;
+        pointer.startNewSubPath (onAngle (centre, 0.28f * rb, valueAngle));
+        pointer.lineTo (onAngle (centre, rb - 3.8f, valueAngle));
+        if (enabled)
+            LookAndFeel::glowStroke (g, pointer, colour.interpolatedWith (juce::Colours::white, 0.25f), 2.0f, 0.9f);
+        else
+            LookAndFeel::glowStroke (g, pointer, p.dim, 2.0f, 0.0f);
+    }
+    else
+    {
+        const auto bodyBox = juce::Rectangle<float> (2.0f * std::max (rb, 0.0f), 2.0f * std::max (rb, 0.0f)).withCentre (centre);
+        g.setColour (p.well);
+        g.fillEllipse (bodyBox);
+        g.setColour (hot ? at (colour, 0x99) : at (p.ink, 0x29));
+        g.drawEllipse (bodyBox, 0.8f);
+    }
+
+    juce::Path outer;
+    outer.startNewSubPath (onAngle (centre, raisedBody ? rb + 0.5f : 0.15f * rb, valueAngle));
+    outer.lineTo (onAngle (centre, ra + 1.0f, valueAngle));
+    g.setColour (at (p.ink, enabled ? 0xEB : 0x59));
+    g.strokePath (outer, juce::PathStrokeType (1.1f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
+    const auto dot = onAngle (centre, ra, valueAngle);
+    g.setColour (at (colour, enabled ? 0x40 : 0x00));
+    fillCircle (g, dot, 7.0f);
+    g.setColour (enabled ? colour.interpolatedWith (juce::Colours::white, 0.45f) : p.dim);
+    fillCircle (g, dot, 2.8f);
+
 }
 }
 
@@ -131,7 +229,6 @@ void LookAndFeel::drawLinearSlider (juce::Graphics& g, int xi, int yi, int width
 void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                     float startAngle, float endAngle, juce::Slider& slider)
 {
-    constexpr float pi = juce::MathConstants<float>::pi;
     const auto& p = currentPalette();
     const auto& properties = slider.getProperties();
     const bool enabled = slider.isEnabled();
@@ -153,109 +250,56 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
                                       : valueAngle;
     const float litFrom = std::min (heardAngle, zeroAngle) - 0.001f;
     const float litTo = std::max (heardAngle, zeroAngle) + 0.001f;
+    const auto box = juce::Rectangle<int> (x, y, width, height).toFloat();
 
+    // The ticks change only when the lit span passes one of them, so they are kept per
+    // set of lit ticks; everything between the lit arc and the heard mark follows the
+    // knob's own value and state, never the sound.
     const int ticks = D > 44.0f ? 41 : 31;
+    juce::uint64 litTicks = 0;
     for (int i = 0; i < ticks; ++i)
     {
         const float a = startAngle + (float) i * span / (float) (ticks - 1);
-        const bool major = i % 5 == 0;
-        const bool inLit = enabled && a >= litFrom && a <= litTo;
-        g.setColour (inLit ? at (colour, major ? 0xF2 : 0xB2) : at (p.ink, major ? 0x57 : 0x26));
-        radial (g, centre, r - 0.5f, major ? r - 4.5f : r - 2.5f, a, major ? 1.0f : 0.7f);
+        if (enabled && a >= litFrom && a <= litTo)
+            litTicks |= (juce::uint64) 1 << i;
     }
+
+    PaintKey tickKey ('T');
+    tickKey.add ((int) currentSkin()).add (startAngle).add (endAngle).add (colour).raw (&litTicks, sizeof (litTicks));
+    PaintCache::draw (g, box, tickKey, [&] (juce::Graphics& t)
+    {
+        for (int i = 0; i < ticks; ++i)
+        {
+            const float a = startAngle + (float) i * span / (float) (ticks - 1);
+            const bool major = i % 5 == 0;
+            const bool inLit = ((litTicks >> i) & 1) != 0;
+            t.setColour (inLit ? at (colour, major ? 0xF2 : 0xB2) : at (p.ink, major ? 0x57 : 0x26));
+            radial (t, centre, r - 0.5f, major ? r - 4.5f : r - 2.5f, a, major ? 1.0f : 0.7f);
+        }
+    });
 
     const float ra = r - 7.0f;
     if (enabled && std::abs (heardAngle - zeroAngle) > 0.001f)
         glowStroke (g, arcPath (centre, ra, std::min (heardAngle, zeroAngle), std::max (heardAngle, zeroAngle)),
                     colour, p.raised ? 2.8f : 2.1f, hot ? 1.0f : p.raised ? 0.95f : 0.75f);
 
-    g.setColour (at (p.ink, 0x12));
-    g.strokePath (arcPath (centre, ra, startAngle, endAngle),
-                  juce::PathStrokeType (1.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-
-    const float rb = r - 11.0f;
-    const bool raisedBody = p.raised && rb > 5.0f;
-    if (raisedBody)
+    // A flat face is a few strokes over translucent ones: drawn, not kept.
+    if (p.raised && r - 11.0f > 5.0f)
     {
-        const struct { float grow, down; } kShadows[] = { { 3.3f, 3.3f }, { 2.2f, 2.6f }, { 1.1f, 1.9f } };
-        g.setColour (at (juce::Colours::black, 0x21));
-        for (const auto& s : kShadows)
-            fillCircle (g, centre.translated (0.0f, s.down), 2.0f * (rb + s.grow));
-
-        const auto bodyBox = juce::Rectangle<float> (2.0f * rb, 2.0f * rb).withCentre (centre);
-        g.setGradientFill (juce::ColourGradient (p.metal.brighter (0.3f), bodyBox.getTopLeft(),
-                                                 p.well, bodyBox.getBottomRight(), false));
-        g.fillEllipse (bodyBox);
-
-        const int n = rb > 14.0f ? 40 : 26;
-        for (int j = 0; j < n; ++j)
+        PaintKey faceKey ('K');
+        faceKey.add ((int) currentSkin()).add (startAngle).add (endAngle).add (valueAngle).add (colour).add (enabled)
+               .add (hot);
+        // The face reaches no further out than the value dot, r - 3.5 from the centre.
+        const auto faceArea = juce::Rectangle<float> (2.0f * r - 5.0f, 2.0f * r - 5.0f).withCentre (centre);
+        PaintCache::draw (g, faceArea, faceKey, [&] (juce::Graphics& f)
         {
-            const float a = valueAngle + (float) j * 2.0f * pi / (float) n;
-            const float c = 0.5f + 0.5f * std::cos (a + pi / 4.0f);
-            g.setColour (at (juce::Colours::white, 0.04f + 0.3f * c * c));
-            radial (g, centre, rb - 0.4f, rb - 2.8f, a, 1.0f);
-            g.setColour (at (juce::Colours::black, 0.18f + 0.35f * (1.0f - c)));
-            radial (g, centre, rb - 0.4f, rb - 2.8f, a + pi / (float) n, 0.9f);
-        }
-
-        const float dc = std::max (2.0f * rb - 6.0f, 0.0f);
-        const auto capBox = bodyBox.reduced (3.0f);
-        g.setGradientFill (juce::ColourGradient (p.button.brighter (0.45f), capBox.getTopLeft(),
-                                                 p.well.darker (0.3f), capBox.getBottomRight(), false));
-        g.fillEllipse (capBox);
-
-        if (dc / 2.0f > 2.0f)
-        {
-            g.setColour (at (juce::Colours::white, 0x06));
-            for (float q = 2.0f; q < dc / 2.0f; q += 1.6f)
-                g.drawEllipse (juce::Rectangle<float> (2.0f * q, 2.0f * q).withCentre (centre), 0.6f);
-        }
-
-        const juce::Point<float> sheen (capBox.getX() + 0.34f * dc, capBox.getY() + 0.28f * dc);
-        g.setGradientFill (juce::ColourGradient (at (juce::Colours::white, 0x33), sheen,
-                                                 juce::Colours::white.withAlpha ((juce::uint8) 0),
-                                                 sheen.translated (dc / 2.0f, 0.0f), true));
-        g.fillEllipse (capBox);
-
-        if (hot)
-        {
-            g.setColour (at (colour, 0xCC));
-            g.drawEllipse (capBox, 1.0f);
-        }
-        else
-        {
-            g.setColour (at (juce::Colours::black, 0x8C));
-            g.drawEllipse (capBox, 0.8f);
-        }
-
-        juce::Path pointer;
-        pointer.startNewSubPath (onAngle (centre, 0.28f * rb, valueAngle));
-        pointer.lineTo (onAngle (centre, rb - 3.8f, valueAngle));
-        if (enabled)
-            glowStroke (g, pointer, colour.interpolatedWith (juce::Colours::white, 0.25f), 2.0f, 0.9f);
-        else
-            glowStroke (g, pointer, p.dim, 2.0f, 0.0f);
+            paintKnobFace (f, p, centre, r, startAngle, endAngle, valueAngle, colour, enabled, hot);
+        });
     }
     else
     {
-        const auto bodyBox = juce::Rectangle<float> (2.0f * std::max (rb, 0.0f), 2.0f * std::max (rb, 0.0f)).withCentre (centre);
-        g.setColour (p.well);
-        g.fillEllipse (bodyBox);
-        g.setColour (hot ? at (colour, 0x99) : at (p.ink, 0x29));
-        g.drawEllipse (bodyBox, 0.8f);
+        paintKnobFace (g, p, centre, r, startAngle, endAngle, valueAngle, colour, enabled, hot);
     }
-
-    juce::Path outer;
-    outer.startNewSubPath (onAngle (centre, raisedBody ? rb + 0.5f : 0.15f * rb, valueAngle));
-    outer.lineTo (onAngle (centre, ra + 1.0f, valueAngle));
-    g.setColour (at (p.ink, enabled ? 0xEB : 0x59));
-    g.strokePath (outer, juce::PathStrokeType (1.1f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-
-    const auto dot = onAngle (centre, ra, valueAngle);
-    g.setColour (at (colour, enabled ? 0x40 : 0x00));
-    fillCircle (g, dot, 7.0f);
-    g.setColour (enabled ? colour.interpolatedWith (juce::Colours::white, 0.45f) : p.dim);
-    fillCircle (g, dot, 2.8f);
 
     if (hasHeard)
     {
@@ -268,10 +312,16 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
         auto text = slider.getTextFromValue (slider.getValue()).toUpperCase();
         if (text.length() >= 7)
             text = text.substring (0, 6);
-        g.setFont (data (8.5f));
-        g.setColour (hot ? p.ink : at (p.ink, enabled ? 0x8C : 0x40));
-        g.drawText (text, juce::Rectangle<float> (centre.x - r, centre.y + r - 9.5f, D, 11.0f),
-                    juce::Justification::centred, true);
+        const auto ink = hot ? p.ink : at (p.ink, enabled ? 0x8C : 0x40);
+        const juce::Rectangle<float> line (centre.x - r, centre.y + r - 9.5f, D, 11.0f);
+        PaintKey key ('V');
+        key.add (ink).add (line).add (text);
+        PaintCache::draw (g, line.expanded (2.0f, 4.0f), key, [&] (juce::Graphics& value)
+        {
+            value.setFont (data (8.5f));
+            value.setColour (ink);
+            value.drawText (text, line, juce::Justification::centred, true);
+        });
     }
 }
 }
