@@ -187,6 +187,7 @@ private:
     screen::EffectChain effects;
     Descifre words;
     juce::OpenGLTexture wordTexture;
+    std::uint32_t wordTextureVersion = 0;   // the word image's version in wordTexture
 
     int slitIndex = 0, lookIndex = 0;
     screen::FullFramePass quad;

@@ -27,8 +27,13 @@ void ScreenView::drawWords (const Frame& frame, float seed, juce::OpenGLFrameBuf
     in.remembered = source.rememberedWords();
     words.draw (frame, seed, in);
 
-    // The whole picture again each call; the glow writes it opaque with its halo.
-    wordTexture.loadImage (words.image());
+    // Sent again only when it was painted again (or the context is new); the glow writes
+    // it opaque with its halo every frame.
+    if (wordTexture.getTextureID() == 0 || wordTextureVersion != words.imageVersion())
+    {
+        wordTexture.loadImage (words.image());
+        wordTextureVersion = words.imageVersion();
+    }
     quad.run (context, &target, *glowProgram, { { "img", wordTexture.getTextureID() } },
               [] (juce::OpenGLShaderProgram& p)
     {
