@@ -248,18 +248,29 @@ int Descifre::fontIndex (const juce::Font& font)
     return (int) fonts.size() - 1;
 }
 
-void Descifre::paint (juce::Graphics& g) const
+void Descifre::paint (juce::Graphics& g)
 {
+    // Each letter's glyphs straight to the renderer, as a single line of it would place
+    // them: the framework's shared cache of laid-out lines would only churn through
+    // thousands of one-letter lines a picture.
+    auto& context = g.getInternalContext();
     int font = -1;
     for (const auto& m : shown.marks)
     {
+        if (m.x > kWidth || juce::CharacterFunctions::isWhitespace (m.letter))
+            continue;
+        const auto& f = shown.fonts[(size_t) m.font];
         if (m.font != font)
         {
             font = m.font;
-            g.setFont (shown.fonts[(size_t) font]);
+            g.setFont (f);
         }
         g.setColour (juce::Colour ((juce::uint8) 255, (juce::uint8) 255, (juce::uint8) 255, m.alpha));
-        g.drawSingleLineText (juce::String::charToString (m.letter), m.x, m.y, juce::Justification::left);
+        glyphs.clearQuick();
+        offsets.clearQuick();
+        f.getGlyphPositions (juce::String::charToString (m.letter), glyphs, offsets);
+        for (int i = 0; i < glyphs.size(); ++i)
+            context.drawGlyph (glyphs.getUnchecked (i), juce::AffineTransform::translation ((float) m.x + offsets.getUnchecked (i), (float) m.y));
     }
     if (shown.captionFont >= 0)
     {

@@ -85,9 +85,11 @@ private:
     void recall (std::uint32_t key, const Inputs& in);
     void layOut (std::uint32_t key, const Inputs& in);
     int fontIndex (const juce::Font& font);
-    void paint (juce::Graphics& g) const;
+    void paint (juce::Graphics& g);
 
     Picture laid, shown;
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
     std::uint32_t version = 0;
     juce::Image wordImage;
     juce::String phrase, previousPhrase;

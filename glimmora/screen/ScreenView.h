@@ -188,6 +188,7 @@ private:
     Descifre words;
     juce::OpenGLTexture wordTexture;
     std::uint32_t wordTextureVersion = 0;   // the word image's version in wordTexture
+    std::vector<juce::PixelARGB> wordRows;  // the word image, bottom row first
 
     int slitIndex = 0, lookIndex = 0;
     screen::FullFramePass quad;

@@ -2,6 +2,7 @@
 
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/screen/GeneratorLayer.h"
+#include "glimmora/screen/ImageUpload.h"
 
 namespace oska::glimmora
 {
@@ -31,7 +32,7 @@ void ScreenView::drawWords (const Frame& frame, float seed, juce::OpenGLFrameBuf
     // it opaque with its halo every frame.
     if (wordTexture.getTextureID() == 0 || wordTextureVersion != words.imageVersion())
     {
-        wordTexture.loadImage (words.image());
+        screen::uploadImage (wordTexture, words.image(), wordRows);
         wordTextureVersion = words.imageVersion();
     }
     quad.run (context, &target, *glowProgram, { { "img", wordTexture.getTextureID() } },
