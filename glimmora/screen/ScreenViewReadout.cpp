@@ -1,6 +1,7 @@
 #include "glimmora/screen/ScreenView.h"
 
 #include "glimmora/catalogue/Palettes.h"
+#include "glimmora/engine/FilmHandOff.h"
 #include "glimmora/engine/ScreenSource.h"
 
 #include <cmath>
@@ -20,8 +21,31 @@ float finiteOr (float v, float otherwise) noexcept
 }
 }
 
+bool ScreenView::isUnseen() const
+{
+    if (page)
+        if (const auto* recorder = source.filmRecorder(); recorder != nullptr && recorder->isRecording())
+            return false;
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return false;
+    if (peer->isMinimised())
+        return true;
+    const auto* kiosk = juce::Desktop::getInstance().getKioskModeComponent();
+    return kiosk != nullptr && kiosk != getTopLevelComponent() && kiosk->isShowing()
+        && isShowing() && kiosk->getScreenBounds().contains (getScreenBounds());
+}
+
 void ScreenView::timerCallback()
 {
+    // Nobody sees a view whose window is minimised or lies under the projector's full
+    // screen: it renders nothing (unless it films) until it shows again.
+    if (const bool nowUnseen = isUnseen(); nowUnseen != unseen)
+    {
+        unseen = nowUnseen;
+        context.setContinuousRepainting (! unseen);
+    }
+
     Frame frame;
     source.copyFrame (frame);
     const auto why = source.poolWhy();
