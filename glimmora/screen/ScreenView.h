@@ -127,7 +127,7 @@ private:
     void snapshot (std::uint32_t now);
     void handFilm (const Frame& frame, juce::uint32 picture, const screen::Area& viewport);
     float heardRow (int row) const noexcept;
-    // Message thread: the view's window is minimised or under another's full screen.
+    // Message thread: the view lies under another window's full screen (kiosk mode).
     bool isUnseen() const;
 
     // Generators: one slot's generator into one 1280 x 720 target, every pixel opaque.

@@ -23,23 +23,21 @@ float finiteOr (float v, float otherwise) noexcept
 
 bool ScreenView::isUnseen() const
 {
+    // Only the framework's own state: asking the X server (minimised?) on every tick would
+    // hold the message thread behind the render threads' picture swaps.
+    const auto* kiosk = juce::Desktop::getInstance().getKioskModeComponent();
+    if (kiosk == nullptr || kiosk == getTopLevelComponent() || ! kiosk->isVisible() || getPeer() == nullptr)
+        return false;
     if (page)
         if (const auto* recorder = source.filmRecorder(); recorder != nullptr && recorder->isRecording())
             return false;
-    auto* peer = getPeer();
-    if (peer == nullptr)
-        return false;
-    if (peer->isMinimised())
-        return true;
-    const auto* kiosk = juce::Desktop::getInstance().getKioskModeComponent();
-    return kiosk != nullptr && kiosk != getTopLevelComponent() && kiosk->isShowing()
-        && isShowing() && kiosk->getScreenBounds().contains (getScreenBounds());
+    return kiosk->getScreenBounds().contains (getScreenBounds());
 }
 
 void ScreenView::timerCallback()
 {
-    // Nobody sees a view whose window is minimised or lies under the projector's full
-    // screen: it renders nothing (unless it films) until it shows again.
+    // Nobody sees a view that lies under the projector's full screen: it renders nothing
+    // (unless it films) until it shows again.
     if (const bool nowUnseen = isUnseen(); nowUnseen != unseen)
     {
         unseen = nowUnseen;

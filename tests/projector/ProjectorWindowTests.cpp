@@ -168,7 +168,8 @@ TEST_F (Projector, OnThePrimaryItTakesKioskModeAndBackFadesUnlessHovered)
 
     // A movement brings it back; resting on it keeps it, long after the hold.
     movePointer (area.getTopLeft() + juce::Point<int> (60, 38));
-    EXPECT_TRUE (back.isVisible());
+    // On a busy machine the server's report of the movement can take longer than a pump.
+    EXPECT_TRUE (pumpUntil ([&] { return back.isVisible(); }, 5000)) << "a movement did not bring BACK back";
     pump (4000);
     EXPECT_TRUE (back.isVisible()) << "BACK hid under the pointer";
     EXPECT_FLOAT_EQ (back.getAlpha(), 1.0f);
