@@ -6,11 +6,14 @@
 //
 //   bench_render [frames=600] [--hold seconds] [--effects] [--projector]
 //   bench_render --generators [frames=120] [--only 0,4,22]
+//   bench_render --each-effect [frames=120] [--only type,type...]
 //
 // --effects adds the heaviest effect chain: the four EFX slots on with LLUVIA, NIEBLA,
 // SORT and ESTELA at full amount, and the text generator over the clips with a long
 // phrase of the performer's words. --projector renders a second, projector view of the
 // same scene at the same time, as on stage.
+// --each-effect measures each of the twenty effects and ESTELA alone in the first slot at
+// full amount over the busy clips: the effect pass's own milliseconds and the whole frame's.
 // --generators measures each generator of the layer alone instead (an empty pool, the
 // looks still on, GROW lives of 8 bars passing at 4 bars a second) and a crossing (22);
 // --only keeps the listed ones.
@@ -83,7 +86,8 @@ class BusyScene : public ScreenSource
 {
 public:
     // generator >= 0: no clips, the layer shows that generator.
-    explicit BusyScene (int generator = -1, bool effects = false) : layerOnly (generator >= 0)
+    // alone 1..21: only the first EFX slot on, with that effect at full amount.
+    explicit BusyScene (int generator = -1, bool effects = false, int alone = 0) : layerOnly (generator >= 0)
     {
         for (int r = 0; r < 317; ++r)
             rows[(size_t) r] = getParamSpec (r).def;
@@ -117,6 +121,13 @@ public:
             for (const auto& [row, value] : heavy)
                 rows[(size_t) row] = value;
             phrase = "LA NOCHE QUE VUELVE SIN NOMBRE BAJO LAS LUCES DE LA CIUDAD MOJADA A LAS TRES";
+        }
+        if (alone > 0)
+        {
+            rows[156] = 1.0f;
+            rows[157] = (float) alone;
+            rows[161] = 1.0f;
+            rows[158] = rows[159] = rows[160] = 0.0f;
         }
         start = juce::Time::getMillisecondCounterHiRes();
     }
@@ -293,12 +304,8 @@ int threadCount()
 }
 
 // Each generator alone, then a crossing: the layer's own milliseconds and the whole frame's.
-int measureGenerators (int frames, const juce::String& only)
+int measureGenerators (int frames, const juce::Array<int>& only)
 {
-    juce::StringArray kept;
-    kept.addTokens (only, ",", {});
-    kept.trim();
-    kept.removeEmptyStrings();
     std::printf ("bench_render --generators: %d frames each at 1280 x 720, LP_NUM_THREADS=%s\n", frames, std::getenv ("LP_NUM_THREADS"));
     std::printf ("%-16s %10s %10s %10s %10s %10s   (ms per frame)\n", "generator", "layer med", "layer p95", "whole med", "whole p95", "cpu/thr");
     const auto names = juce::StringArray ({ "TEST CARD", "MOIRE", "GRID", "CODE", "SINE", "LASER", "MACHINE", "TERRAIN", "BODY",
@@ -306,7 +313,7 @@ int measureGenerators (int frames, const juce::String& only)
                                             "RAIZ", "CATEDRAL", "HUSO", "MADRUGADA", "SALTO", "SUN x GLITCH" });
     for (int g = 0; g < names.size(); ++g)
     {
-        if (! kept.isEmpty() && ! kept.contains (juce::String (g)))
+        if (! only.isEmpty() && ! only.contains (g))
             continue;
         const bool crossing = g == 22;
         if (crossing)
@@ -326,6 +333,31 @@ int measureGenerators (int frames, const juce::String& only)
     return 0;
 }
 
+// Each effect alone in the first slot: the effect pass's milliseconds and the whole frame's.
+int measureEachEffect (int frames, const juce::Array<int>& only)
+{
+    std::printf ("bench_render --each-effect: %d frames each at 1280 x 720, LP_NUM_THREADS=%s\n", frames, std::getenv ("LP_NUM_THREADS"));
+    std::printf ("%-12s %10s %10s %10s %10s %10s   (ms per frame)\n", "effect", "efx med", "efx p95", "whole med", "whole p95", "cpu/thr");
+    const auto names = juce::StringArray ({ "DATAMOSH", "SORT", "BLOCKS", "RGB SPLIT", "TRACKING", "CRUSH", "FOLD", "REPEAT",
+                                            "POLAR", "WARP", "SWIRL", "OSKA", "RIPPLE", "TIME", "FLOW", "STRIPS", "FEEDBACK",
+                                            "FAULT", "LLUVIA", "NIEBLA", "ESTELA" });
+    for (int type = 1; type <= 21; ++type)
+    {
+        if (! only.isEmpty() && ! only.contains (type))
+            continue;
+        BusyScene scene (-1, false, type);
+        const auto m = measure (scene, frames, 0.0);
+        if (! m.ok)
+            return 1;
+        const auto efx = column (m, &ScreenView::PassTimes::effects);
+        const auto whole = column (m, &ScreenView::PassTimes::total);
+        std::printf ("%2d %-9s %10.2f %10.2f %10.2f %10.2f %10.2f\n", type, names[type - 1].toRawUTF8(), percentile (efx, 0.5),
+                     percentile (efx, 0.95), percentile (whole, 0.5), percentile (whole, 0.95), m.cpuPerFrame / threadCount());
+        std::fflush (stdout);
+    }
+    return 0;
+}
+
 int main (int argc, char** argv)
 {
     XInitThreads();
@@ -334,19 +366,27 @@ int main (int argc, char** argv)
 
     int frames = 600;
     double hold = 0.0;
-    bool generators = false, effects = false, projector = false;
-    juce::String only;
+    bool generators = false, effects = false, projector = false, eachEffect = false;
+    juce::Array<int> only;
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg (argv[i]);
         if (arg == "--hold" && i + 1 < argc)
             hold = juce::String (argv[++i]).getDoubleValue();
-        else if (arg == "--only" && i + 1 < argc)
-            only = argv[++i];
         else if (arg == "--effects")
             effects = true;
         else if (arg == "--projector")
             projector = true;
+        else if (arg == "--each-effect")
+        {
+            eachEffect = true;
+            frames = 120;
+        }
+        else if (arg == "--only" && i + 1 < argc)
+        {
+            for (const auto& t : juce::StringArray::fromTokens (argv[++i], ",", {}))
+                only.add (t.getIntValue());
+        }
         else if (arg == "--generators")
         {
             generators = true;
@@ -356,7 +396,7 @@ int main (int argc, char** argv)
             frames = std::max (1, arg.getIntValue());
         else
         {
-            std::fprintf (stderr, "usage: bench_render [frames] [--hold seconds] [--effects] [--projector] | bench_render --generators [frames] [--only 0,4,22]\n");
+            std::fprintf (stderr, "usage: bench_render [frames] [--hold seconds] [--effects] [--projector] | bench_render --generators [frames] [--only 0,4,22] | bench_render --each-effect [frames] [--only 2,19]\n");
             return 2;
         }
     }
@@ -364,6 +404,8 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI gui;
     if (generators)
         return measureGenerators (frames, only);
+    if (eachEffect)
+        return measureEachEffect (frames, only);
 
     BusyScene scene (-1, effects);
     const auto m = measure (scene, frames, hold, projector);

@@ -202,21 +202,85 @@ void Descifre::recall (u32 key, const Inputs& in)
     lastHit = hit;
 }
 
-void Descifre::draw (const Frame& frame, float seed, const Inputs& in)
+void Descifre::Picture::clear()
+{
+    fonts.clear();
+    marks.clear();
+    caption.clear();
+    captionColour = {};
+    captionFont = -1;
+}
+
+bool Descifre::Picture::operator== (const Picture& o) const
+{
+    return marks == o.marks && fonts == o.fonts && caption == o.caption && captionColour == o.captionColour
+        && captionFont == o.captionFont;
+}
+
+bool Descifre::draw (const Frame& frame, float seed, const Inputs& in)
 {
     const u32 key = keyOf (frame, seed);
     if ((int) key != phraseKey)
         choosePhrase (frame, key, in);
     recall (key, in);
 
+    laid.clear();
+    layOut (key, in);
+    // Painting 1280 x 720 of letters in software costs far more than laying them out.
+    if (wordImage.isValid() && laid == shown)
+        return false;
+    std::swap (laid, shown);
+
     if (! wordImage.isValid())
         wordImage = juce::Image (juce::Image::ARGB, kWidth, kHeight, false, juce::SoftwareImageType());
     wordImage.clear (wordImage.getBounds(), juce::Colour (0xFF000000));
     juce::Graphics g (wordImage);
-    drawPicture (g, key, in);
+    paint (g);
+    ++version;
+    return true;
 }
 
-void Descifre::drawPicture (juce::Graphics& g, u32 key, const Inputs& in)
+int Descifre::fontIndex (const juce::Font& font)
+{
+    auto& fonts = laid.fonts;
+    if (fonts.empty() || ! (fonts.back() == font))
+        fonts.push_back (font);
+    return (int) fonts.size() - 1;
+}
+
+void Descifre::paint (juce::Graphics& g)
+{
+    // Each letter's glyphs straight to the renderer, as a single line of it would place
+    // them: the framework's shared cache of laid-out lines would only churn through
+    // thousands of one-letter lines a picture.
+    auto& context = g.getInternalContext();
+    int font = -1;
+    for (const auto& m : shown.marks)
+    {
+        if (m.x > kWidth || juce::CharacterFunctions::isWhitespace (m.letter))
+            continue;
+        const auto& f = shown.fonts[(size_t) m.font];
+        if (m.font != font)
+        {
+            font = m.font;
+            g.setFont (f);
+        }
+        g.setColour (juce::Colour ((juce::uint8) 255, (juce::uint8) 255, (juce::uint8) 255, m.alpha));
+        glyphs.clearQuick();
+        offsets.clearQuick();
+        f.getGlyphPositions (juce::String::charToString (m.letter), glyphs, offsets);
+        for (int i = 0; i < glyphs.size(); ++i)
+            context.drawGlyph (glyphs.getUnchecked (i), juce::AffineTransform::translation ((float) m.x + offsets.getUnchecked (i), (float) m.y));
+    }
+    if (shown.captionFont >= 0)
+    {
+        g.setColour (shown.captionColour);
+        g.setFont (shown.fonts[(size_t) shown.captionFont]);
+        g.drawText (shown.caption, juce::Rectangle<int> (0, 600, 1280, 80), juce::Justification::centred, true);
+    }
+}
+
+void Descifre::layOut (u32 key, const Inputs& in)
 {
     const float density = in.density * in.lifeEnvelope;
     const float motion = in.motion;
@@ -239,7 +303,7 @@ void Descifre::drawPicture (juce::Graphics& g, u32 key, const Inputs& in)
     const auto drawDeciphering = [&] (const juce::String& text, const juce::Font& font, float x, float y,
                                       float alpha, int layer, bool centred)
     {
-        g.setFont (font);
+        const int fontAt = fontIndex (font);
         const auto letters = codePoints (text);
         juce::String shown;
         shown.preallocateBytes (letters.size() * 4);
@@ -277,9 +341,8 @@ void Descifre::drawPicture (juce::Graphics& g, u32 key, const Inputs& in)
             const auto one = juce::String::charToString (q);
             const float a = (resolved[i] ? 1.0f : 0.55f) * alpha;
             const auto byte = (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (a * 255.0f));
-            g.setColour (juce::Colour ((juce::uint8) 255, (juce::uint8) 255, (juce::uint8) 255, byte));
             const float jitter = unit ((u32) q * 374761393u + (u32) layer * 2147483647u + (tick / 2u) * 668265263u) - 0.5f;
-            g.drawSingleLineText (one, juce::roundToInt (x), juce::roundToInt (y + shake * jitter), juce::Justification::left);
+            laid.marks.push_back ({ q, fontAt, juce::roundToInt (x), juce::roundToInt (y + shake * jitter), byte });
             x += font.getStringWidthFloat (one);
         }
     };
@@ -361,9 +424,9 @@ void Descifre::drawPicture (juce::Graphics& g, u32 key, const Inputs& in)
 
     if (previousPhrase.isNotEmpty() && age < 0.8f / speed)
     {
-        g.setColour (juce::Colours::white.withAlpha (0.25f * (1.0f - age * speed / 0.8f)));
-        g.setFont (wideFont (48.0f));
-        g.drawText (previousPhrase, juce::Rectangle<int> (0, 600, 1280, 80), juce::Justification::centred, true);
+        laid.caption = previousPhrase;
+        laid.captionColour = juce::Colours::white.withAlpha (0.25f * (1.0f - age * speed / 0.8f));
+        laid.captionFont = fontIndex (wideFont (48.0f));
     }
 }
 }

@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace oska::glimmora
 {
@@ -29,10 +30,14 @@ public:
 
     Descifre();
 
-    // Draws one picture of the phrase into the word image (opaque, 1280 x 720).
-    void draw (const Frame& frame, float seed, const Inputs& in);
+    // Draws one picture of the phrase into the word image (opaque, 1280 x 720). The
+    // letters are laid out first; the image is painted again only when they differ from
+    // the ones it shows. True when it was painted.
+    bool draw (const Frame& frame, float seed, const Inputs& in);
 
     const juce::Image& image() const noexcept { return wordImage; }
+    // Grows by one each time the word image is painted.
+    std::uint32_t imageVersion() const noexcept { return version; }
     juce::String getPhrase() const { return phrase; }
     juce::String getPreviousPhrase() const { return previousPhrase; }
     const juce::StringArray& getHistory() const noexcept { return phraseHistory; }
@@ -50,10 +55,42 @@ public:
     static constexpr int kHistory = 12, kMaxTokens = 4;
 
 private:
+    // One letter as painted: its font (an index into the picture's fonts), where and how bright.
+    struct Mark
+    {
+        juce::juce_wchar letter;
+        int font, x, y;
+        juce::uint8 alpha;
+
+        bool operator== (const Mark& o) const noexcept
+        {
+            return letter == o.letter && font == o.font && x == o.x && y == o.y && alpha == o.alpha;
+        }
+    };
+
+    // Everything one word image shows, in painting order.
+    struct Picture
+    {
+        std::vector<juce::Font> fonts;
+        std::vector<Mark> marks;
+        juce::String caption;
+        juce::Colour captionColour;
+        int captionFont = -1;
+
+        void clear();
+        bool operator== (const Picture& o) const;
+    };
+
     void choosePhrase (const Frame& frame, std::uint32_t key, const Inputs& in);
     void recall (std::uint32_t key, const Inputs& in);
-    void drawPicture (juce::Graphics& g, std::uint32_t key, const Inputs& in);
+    void layOut (std::uint32_t key, const Inputs& in);
+    int fontIndex (const juce::Font& font);
+    void paint (juce::Graphics& g);
 
+    Picture laid, shown;
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    std::uint32_t version = 0;
     juce::Image wordImage;
     juce::String phrase, previousPhrase;
     int phraseKey = -1;

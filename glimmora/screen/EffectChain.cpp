@@ -23,6 +23,13 @@ std::unique_ptr<juce::OpenGLShaderProgram> buildProgram (juce::OpenGLContext& co
     return {};
 }
 
+// TIME reads the picture and its history only where the pixel stands: there the nearest
+// texel is what linear filtering gives, for a quarter of the reads.
+bool readsAtTexelCentres (int type) noexcept
+{
+    return type == 14;
+}
+
 bool makeBlack (juce::OpenGLContext& context, juce::OpenGLFrameBuffer& buffer)
 {
     if (! buffer.initialise (context, kWidth, kHeight))
@@ -168,8 +175,9 @@ juce::uint32 EffectChain::run (juce::OpenGLContext& context, FullFramePass& quad
                 continue;
             const float seed = effectSeed (frame, i);
             const float time = (float) std::fmod (clockPrecise, 10000.0);
+            const bool centres = readsAtTexelCentres (slot.type);
             quad.run (context, &write, *program,
-                      { { "src", picture }, { "hist", history.getTextureID() }, { "other", beforeCut } },
+                      { { "src", picture, centres }, { "hist", history.getTextureID(), centres }, { "other", beforeCut } },
                       [&] (juce::OpenGLShaderProgram& p)
             {
                 setUniform (p, "amt", slot.amount);
@@ -191,14 +199,15 @@ void EffectChain::runEstela (juce::OpenGLContext& context, FullFramePass& quad, 
                              juce::OpenGLFrameBuffer& write, double dt)
 {
     if (estela.drop (dt, slot, level, frame.bpm, frame.playing))
-        quad.run (context, &estelaBuffers[estela.index], copy, { { "img", picture } }, [] (juce::OpenGLShaderProgram&) {});
+        quad.run (context, &estelaBuffers[estela.index], copy, { { "img", picture, true } }, [] (juce::OpenGLShaderProgram&) {});
 
+    // Every picture of the trail is read where it stands, at its texel centres.
     const auto copyAt = [this] (int k) { return estelaBuffers[(estela.index - k + kTrailCopies) % kTrailCopies].getTextureID(); };
     const auto w = estela.weights (slot.amount);
     quad.run (context, &write, *estelaProgram,
-              { { "src", picture }, { "e0", copyAt (0) }, { "e1", copyAt (1) }, { "e2", copyAt (2) }, { "e3", copyAt (3) },
-                { "e4", copyAt (4) }, { "e5", copyAt (5) }, { "e6", copyAt (6) }, { "e7", copyAt (7) }, { "e8", copyAt (8) },
-                { "e9", copyAt (9) } },
+              { { "src", picture, true }, { "e0", copyAt (0), true }, { "e1", copyAt (1), true }, { "e2", copyAt (2), true },
+                { "e3", copyAt (3), true }, { "e4", copyAt (4), true }, { "e5", copyAt (5), true }, { "e6", copyAt (6), true },
+                { "e7", copyAt (7), true }, { "e8", copyAt (8), true }, { "e9", copyAt (9), true } },
               [&] (juce::OpenGLShaderProgram& p)
     {
         const auto at = context.extensions.glGetUniformLocation (p.getProgramID(), "w");

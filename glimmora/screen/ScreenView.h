@@ -135,6 +135,8 @@ private:
     void snapshot (std::uint32_t now);
     void handFilm (const Frame& frame, juce::uint32 picture, const screen::Area& viewport);
     float heardRow (int row) const noexcept;
+    // Message thread: the view lies under another window's full screen (kiosk mode).
+    bool isUnseen() const;
 
     // Generators: one slot's generator into one 1280 x 720 target, every pixel opaque.
     void drawGenerator (Live& slot, juce::OpenGLFrameBuffer& target, const Frame& frame);
@@ -224,6 +226,7 @@ private:
     std::vector<juce::PixelARGB> snapshotPixels;
     juce::String whyText, readoutText;
     float readoutGrid = 0.0f;
+    bool unseen = false;   // message thread: rendering rests while nobody sees the view
 
     juce::SpinLock logLock;
     juce::String buildLog;

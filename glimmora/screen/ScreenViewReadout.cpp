@@ -1,6 +1,7 @@
 #include "glimmora/screen/ScreenView.h"
 
 #include "glimmora/catalogue/Palettes.h"
+#include "glimmora/engine/FilmHandOff.h"
 #include "glimmora/engine/ScreenSource.h"
 
 #include <cmath>
@@ -20,8 +21,29 @@ float finiteOr (float v, float otherwise) noexcept
 }
 }
 
+bool ScreenView::isUnseen() const
+{
+    // Only the framework's own state: asking the X server (minimised?) on every tick would
+    // hold the message thread behind the render threads' picture swaps.
+    const auto* kiosk = juce::Desktop::getInstance().getKioskModeComponent();
+    if (kiosk == nullptr || kiosk == getTopLevelComponent() || ! kiosk->isVisible() || getPeer() == nullptr)
+        return false;
+    if (page)
+        if (const auto* recorder = source.filmRecorder(); recorder != nullptr && recorder->isRecording())
+            return false;
+    return kiosk->getScreenBounds().contains (getScreenBounds());
+}
+
 void ScreenView::timerCallback()
 {
+    // Nobody sees a view that lies under the projector's full screen: it renders nothing
+    // (unless it films) until it shows again.
+    if (const bool nowUnseen = isUnseen(); nowUnseen != unseen)
+    {
+        unseen = nowUnseen;
+        context.setContinuousRepainting (! unseen);
+    }
+
     Frame frame;
     source.copyFrame (frame);
     const auto why = source.poolWhy();

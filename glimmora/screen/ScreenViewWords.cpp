@@ -29,10 +29,12 @@ void ScreenView::drawWords (const Frame& frame, float seed, juce::OpenGLFrameBuf
 
     // Each place the words are drawn into keeps its own phrase and picture.
     const int lane = &target == &generatorBufferA ? 0 : &target == &generatorBufferB ? 1 : &target == &crossBuffer ? 3 : 2;
+    auto& texture = wordTextures[lane];
+    // A new context has no picture yet: the painter sends the one it has again.
+    request.resend = texture.getTextureID() == 0;
     words.ask (lane, request);
 
     // A new picture goes into the texture's storage, made with the first one.
-    auto& texture = wordTextures[lane];
     if (const auto* pixels = words.take (lane))
     {
         if (texture.getTextureID() != 0 && texture.getWidth() == WordPainter::kWidth && texture.getHeight() == WordPainter::kHeight)

@@ -62,18 +62,27 @@ void main()
     }
 #elif FX == 2
     {
+        // Once the streak reaches the edge every further point reads the same edge
+        // texel and changes nothing, and a pixel too dark to streak reads nothing: the
+        // loop ends there, which the rasteriser can skip for a whole block of pixels.
         vec2 dir = shape < 0.5 ? vec2 (0.0, -1.0) : vec2 (-1.0, 0.0);
         float len = (0.03 + 0.22 * a) * (0.5 + follow);
         float thr = 1.0 - 0.75 * a;
         float best = L (c);
+        bool lit = best > 0.85 * thr;
         for (int i = 1; i <= 27; ++i)
         {
-            vec3 s = S (uv + dir * len * float (i) / 28.0);
-            if (L (c) > 0.85 * thr && L (s) > thr && L (s) > best)
+            vec2 q = uv + dir * len * float (i) / 28.0;
+            if (! lit)
+                break;
+            vec3 s = S (q);
+            if (L (s) > thr && L (s) > best)
             {
                 best = L (s);
                 o = s;
             }
+            if (min (q.x, q.y) <= 0.0)
+                break;
         }
     }
 #elif FX == 3
@@ -260,20 +269,38 @@ void main()
             }
         }
         float rr = 0.004 + 0.006 * a;
+        // Eight directions, squeezed to the picture's aspect, written out as NIEBLA's.
         vec3 mist = vec3 (0.0);
-        for (int i = 0; i < 8; ++i)
-            mist += S (uv + vec2 (cos (0.785 * float (i)), sin (0.785 * float (i))) * rr * vec2 (0.5625, 1.0));
+#define MIST(x, y) mist += S (uv + rr * vec2 (x, y));
+        MIST (0.5625, 0.0)
+        MIST (0.39790589, 0.70682520)
+        MIST (0.00044790, 0.99999970)
+        MIST (-0.39727217, 0.70795089)
+        MIST (-0.56249928, 0.00159255)
+        MIST (-0.39853853, -0.70569777)
+        MIST (-0.00134378, -0.99999714)
+        MIST (0.39663759, -0.70907456)
         mist = mist / 8.0 * 0.82 + 0.05;
         o = mix (mix (c, mist, a), S (uv + off), clear) + 0.25 * shine;
     }
 #else
     {
+        // Twelve directions around the pixel, squeezed to the picture's aspect, written out:
+        // a loop of angles costs a sine and a cosine per direction and pixel here.
         vec3 halo = vec3 (0.0);
-        for (int i = 0; i < 12; ++i)
-        {
-            vec2 d = vec2 (cos (0.5236 * float (i)), sin (0.5236 * float (i))) * vec2 (0.5625, 1.0);
-            halo += 0.6 * max (S (uv + 0.012 * d) - 0.45, 0.0) + 0.4 * max (S (uv + 0.035 * d) - 0.45, 0.0);
-        }
+#define HALO(x, y) halo += 0.6 * max (S (uv + 0.012 * vec2 (x, y)) - 0.45, 0.0) + 0.4 * max (S (uv + 0.035 * vec2 (x, y)) - 0.45, 0.0);
+        HALO (0.5625, 0.0)
+        HALO (0.48713896, 0.50000107)
+        HALO (0.28124884, 0.86602664)
+        HALO (-0.00000204, 1.0)
+        HALO (-0.28125235, 0.86602300)
+        HALO (-0.48714101, 0.49999467)
+        HALO (-0.5625, -0.00000724)
+        HALO (-0.48713693, -0.50000721)
+        HALO (-0.28124529, -0.86603022)
+        HALO (0.00000618, -1.0)
+        HALO (0.28125599, -0.86601925)
+        HALO (0.48714301, -0.49998862)
         halo /= 12.0;
         vec3 tint = mix (vec3 (0.72, 0.82, 1.0), vec3 (1.0, 0.66, 0.36), shape);
         o = c + halo * tint * (1.6 + 2.0 * a) * (0.7 + 0.6 * follow);

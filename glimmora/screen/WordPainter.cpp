@@ -90,6 +90,11 @@ void WordPainter::paint (Lane& lane, const Request& r)
     in.words = source.words();
     in.remembered = source.rememberedWords();
     lane.words.draw (r.frame, r.seed, in);
+    // Most frames the letters stand still: nothing new to turn over or to upload.
+    if (lane.handedOnce && ! r.resend && lane.words.imageVersion() == lane.handedVersion)
+        return;
+    lane.handedVersion = lane.words.imageVersion();
+    lane.handedOnce = true;
 
     // The rows turned over, as a texture's first row is the picture's bottom.
     auto& picture = lane.pictures[(size_t) lane.back];

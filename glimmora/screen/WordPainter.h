@@ -38,6 +38,7 @@ public:
         float density = 0.5f, motion = 0.5f, detail = 0.5f, mood = 0.0f, memory = 0.0f;
         float lifeEnvelope = 1.0f;
         float clock = 0.0f;
+        bool resend = false;   // hand the picture over even when its letters did not change
     };
 
     explicit WordPainter (ScreenSource& source);
@@ -49,6 +50,7 @@ public:
     void ask (int lane, const Request& request) noexcept;
 
     // Render thread: the lane's newest finished picture when it was not taken yet, else null.
+    // A picture whose letters did not change is not handed over again unless asked to resend.
     // Its rows come bottom first, as a texture takes them, 4 bytes a pixel in the framework's
     // ARGB order; it stays valid until the lane's next take.
     const std::uint8_t* take (int lane) noexcept;
@@ -69,6 +71,9 @@ private:
         std::array<std::vector<std::uint8_t>, 3> pictures;
         int back = 0, front = 2;
         std::atomic<int> shared { 1 };
+        // The word image's version last handed over: an unchanged image is not sent again.
+        std::uint32_t handedVersion = 0;
+        bool handedOnce = false;
     };
 
     static constexpr int kFresh = 4;

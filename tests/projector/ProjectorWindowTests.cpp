@@ -168,7 +168,8 @@ TEST_F (Projector, OnThePrimaryItTakesKioskModeAndBackFadesUnlessHovered)
 
     // A movement brings it back; resting on it keeps it, long after the hold.
     movePointer (area.getTopLeft() + juce::Point<int> (60, 38));
-    EXPECT_TRUE (back.isVisible());
+    // On a busy machine the server's report of the movement can take longer than a pump.
+    EXPECT_TRUE (pumpUntil ([&] { return back.isVisible(); }, 5000)) << "a movement did not bring BACK back";
     pump (4000);
     EXPECT_TRUE (back.isVisible()) << "BACK hid under the pointer";
     EXPECT_FLOAT_EQ (back.getAlpha(), 1.0f);
@@ -180,4 +181,27 @@ TEST_F (Projector, OnThePrimaryItTakesKioskModeAndBackFadesUnlessHovered)
     // Closing leaves the desktop out of kiosk mode.
     window = nullptr;
     EXPECT_EQ (juce::Desktop::getInstance().getKioskModeComponent(), nullptr);
+}
+
+TEST_F (Projector, APageViewUnderTheFullScreenPictureRestsUntilItShowsAgain)
+{
+    const auto area = primaryArea();
+    ASSERT_FALSE (area.isEmpty());
+    auto page = std::make_unique<ScreenView> (source, true);
+    auto home = std::make_unique<Window> (*page, 640, 360);
+    ASSERT_TRUE (pumpUntil ([&] { return page->framesRendered() > 2; }, 30000)) << "the page view does not render";
+
+    open (area);
+    ASSERT_TRUE (pumpUntil ([&] { return window->getView().framesRendered() > 2; }, 30000)) << "the projector does not render";
+    pump (500);   // the page view sees that it is covered
+    const int covered = page->framesRendered();
+    const int projected = window->getView().framesRendered();
+    EXPECT_TRUE (pumpUntil ([&] { return window->getView().framesRendered() > projected + 5; }, 30000)) << "the projector stopped";
+    EXPECT_LE (page->framesRendered() - covered, 1) << "the covered page view kept rendering";
+
+    window = nullptr;
+    const int back = page->framesRendered();
+    EXPECT_TRUE (pumpUntil ([&] { return page->framesRendered() > back + 3; }, 10000)) << "the page view did not come back";
+    home = nullptr;
+    page = nullptr;
 }

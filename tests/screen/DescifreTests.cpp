@@ -160,6 +160,40 @@ TEST (Descifre, TheSameKeyAndClockDrawTheSameImage)
     }
 }
 
+TEST (Descifre, TheImageIsPaintedAgainOnlyWhenItsLettersChange)
+{
+    Descifre::Inputs start, in;
+    in.clock = 20.0f;   // every letter resolved, nothing hits
+    for (int layout = 0; layout < 5; ++layout)
+    {
+        const int bar = barOfLayout (layout);
+        ASSERT_GE (bar, 0) << layout;
+        Descifre a, b;
+        EXPECT_TRUE (a.draw (frameAt (bar), 0.0f, start)) << layout;
+        EXPECT_TRUE (a.draw (frameAt (bar), 0.0f, in)) << layout;
+        ASSERT_EQ (a.getLayout(), layout);
+        const auto version = a.imageVersion();
+        EXPECT_FALSE (a.draw (frameAt (bar), 0.0f, in)) << layout;
+        EXPECT_EQ (a.imageVersion(), version) << layout;
+
+        // 30 ms later, within one tick: the still layouts show the same letters, the rows
+        // and the tickers have moved on.
+        auto soon = in;
+        soon.clock = 20.03f;
+        const bool moves = layout == 2 || layout == 3;
+        EXPECT_EQ (a.draw (frameAt (bar), 0.0f, soon), moves) << layout;
+
+        // A hit shakes the letters: painted again, and whole, as a fresh drawing of it.
+        auto hit = soon;
+        hit.drive.hit = 0.7f;
+        EXPECT_TRUE (a.draw (frameAt (bar), 0.0f, hit)) << layout;
+        EXPECT_GT (a.imageVersion(), version) << layout;
+        b.draw (frameAt (bar), 0.0f, start);
+        b.draw (frameAt (bar), 0.0f, hit);
+        EXPECT_TRUE (sameImage (a.image(), b.image())) << layout;
+    }
+}
+
 TEST (Descifre, HostileWordsDrawWhatTheyCanInEveryLayout)
 {
     const juce::String cases[] = {
