@@ -58,6 +58,20 @@ constexpr int earChanceA = 224;
 constexpr int earChanceB = 232;
 constexpr int earChanceC = 240;
 
+// The picture's rows: DISTORT, BEAM, AFTERGLOW, PAPER and COLOR with theirs, the screen
+// controls, the generators, the four effect slots (slot k at the first row + k) and the words.
+constexpr int distort = 41, stretch = 42, slit = 43, melt = 44, tear = 45;
+constexpr int beam = 46, scan = 47, edges = 48, wave = 49, grid = 50;
+constexpr int afterglow = 51, glow = 52, burn = 53;
+constexpr int paperOn = 55, pattern = 56, paper = 57, flutter = 58;
+constexpr int color = 59, nightAccent = 60, colorPalette = 61, bloom = 62;
+constexpr int bright = 122, contrast = 123, grain = 124, zoom = 125;
+constexpr int genDensity = 153, genMotion = 154, genDetail = 155;
+constexpr int efxOn = 156, fxType = 157, fxAmount = 161, fxShape = 165, fxFollow = 169;
+constexpr int react = 173, genSource = 174, genCycle = 176, mutate = 177;
+constexpr int wordsMood = 178, wordsMemory = 179, genGrow = 180, drift = 182, paletteTurn = 183;
+constexpr int colorMood = 267, genDimension = 316;
+
 constexpr int stepPicture = 248;     // steps 1..16; 17..32 at stepPicture17
 constexpr int show = 264;
 constexpr int scrub = 265;

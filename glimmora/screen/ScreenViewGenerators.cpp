@@ -1,5 +1,6 @@
 #include "glimmora/screen/ScreenView.h"
 
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/generators/CatedralUniforms.h"
 #include "glimmora/generators/MadrugadaUniforms.h"
@@ -14,19 +15,10 @@ namespace oska::glimmora
 using namespace juce::gl;
 using screen::setUniform;
 
-namespace
-{
-namespace row
-{
-constexpr int density = 153, motion = 154, detail = 155, dimension = 316;
-constexpr int source = 174, generator = 175, cycle = 176, grow = 180;
-}
-}
-
 void ScreenView::advanceGrowClock (const Frame& frame, double dt, double ahead, bool running)
 {
     grow::ClockInput in;
-    in.growSetting = source.heard (row::grow);
+    in.growSetting = source.heard (rows::genGrow);
     in.barPos = frame.barPos;
     in.bpm = frame.bpm;
     in.ahead = ahead;
@@ -75,9 +67,9 @@ void ScreenView::drawGenerator (Live& slot, juce::OpenGLFrameBuffer& target, con
     if (g == screen::kStrands || g == screen::kLedges)
     {
         screen::FieldInput in;
-        in.density = heardRow (row::density);
-        in.motion = heardRow (row::motion);
-        in.detail = heardRow (row::detail);
+        in.density = heardRow (rows::genDensity);
+        in.motion = heardRow (rows::genMotion);
+        in.detail = heardRow (rows::genDetail);
         in.lifeEnvelope = c.lifeEnvelope;
         in.clock = clocks.clock;
         in.seed = slot.seed;
@@ -103,9 +95,9 @@ void ScreenView::drawGenerator (Live& slot, juce::OpenGLFrameBuffer& target, con
         setUniform (p, "seed", slot.seed);
         setUniform (p, "stepSeed", stepSeed);
         setUniform (p, "time", std::fmod (clocks.clock, 5000.0f));
-        setUniform (p, "density", heardRow (row::density) * envelope);
-        setUniform (p, "motion", heardRow (row::motion));
-        setUniform (p, "detail", heardRow (row::detail) * (0.4f + 0.6f * envelope));
+        setUniform (p, "density", heardRow (rows::genDensity) * envelope);
+        setUniform (p, "motion", heardRow (rows::genMotion));
+        setUniform (p, "detail", heardRow (rows::genDetail) * (0.4f + 0.6f * envelope));
         setUniform (p, "hit", d.hit);
         setUniform (p, "swell", d.swell);
         setUniform (p, "snare", d.snare);
@@ -120,8 +112,8 @@ void ScreenView::drawGrowing (Live& slot, juce::OpenGLFrameBuffer& target, const
         slot.grown = std::make_unique<Live::Grown>();
     auto& grown = *slot.grown;
     const auto& c = growClock.clock();
-    const auto knobs = grow::saneKnobs (grow::knobsOfHeard (source.heard (row::density), source.heard (row::motion),
-                                                            source.heard (row::detail), source.heard (row::dimension)));
+    const auto knobs = grow::saneKnobs (grow::knobsOfHeard (source.heard (rows::genDensity), source.heard (rows::genMotion),
+                                                            source.heard (rows::genDetail), source.heard (rows::genDimension)));
     const int g = slot.generator;
     const std::uint32_t seed = grow::seedOf (c.life, slot.seed, g);
 
@@ -256,10 +248,10 @@ ScreenView::Live& ScreenView::layerSlot (int generator)
 void ScreenView::generatorLayer (const Frame& frame)
 {
     screen::LayerInput in;
-    in.source = source.heard (row::source);
-    in.generator = source.heard (row::generator);
-    in.cycle = source.heard (row::cycle);
-    in.grow = source.heard (row::grow);
+    in.source = source.heard (rows::genSource);
+    in.generator = source.heard (rows::generator);
+    in.cycle = source.heard (rows::genCycle);
+    in.grow = source.heard (rows::genGrow);
     in.poolSize = source.poolSize();
     in.growLife = growClock.clock().life;
     in.frameGenerator = frame.generator;

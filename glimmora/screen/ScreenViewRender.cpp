@@ -2,6 +2,7 @@
 
 #include "glimmora/catalogue/Palettes.h"
 #include "glimmora/catalogue/ParamSpec.h"
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/media/Recorder.h"
 #include "glimmora/screen/Shaders.h"
@@ -16,18 +17,6 @@ using screen::setUniform;
 
 namespace
 {
-// Catalogue rows the passes read.
-namespace row
-{
-constexpr int distort = 41, stretch = 42, slit = 43, melt = 44, tear = 45;
-constexpr int beam = 46, scan = 47, edges = 48, wave = 49, grid = 50;
-constexpr int afterglow = 51, glow = 52, burn = 53, flash = 54;
-constexpr int paperOn = 55, pattern = 56, paper = 57, flutter = 58;
-constexpr int color = 59, noche = 60, palette = 61, bloom = 62;
-constexpr int bright = 122, contrast = 123, grain = 124, zoom = 125;
-constexpr int react = 173, mutate = 177, drift = 182, paletteTurn = 183, colorMood = 267;
-}
-
 int truncated (float v) noexcept
 {
     return (int) std::trunc (v);
@@ -116,7 +105,7 @@ void ScreenView::renderOpenGL()
     // 3. The frame, reactions scaled by REACT.
     Frame frame;
     source.copyFrame (frame);
-    screen::scaleReactions (frame, heardRow (row::react));
+    screen::scaleReactions (frame, heardRow (rows::react));
 
     // 4. Clocks: they stand still while the transport stops or QUIETO holds.
     const std::uint32_t now = juce::Time::getMillisecondCounter();
@@ -159,8 +148,8 @@ void ScreenView::renderOpenGL()
     }
 
     // 8. Palette.
-    screen::turnPalette (palette, truncated (heardRow (row::palette)), truncated (heardRow (row::paletteTurn)),
-                         truncated (heardRow (row::colorMood)), frame, running, ahead, dt);
+    screen::turnPalette (palette, truncated (heardRow (rows::colorPalette)), truncated (heardRow (rows::paletteTurn)),
+                         truncated (heardRow (rows::colorMood)), frame, running, ahead, dt);
 
     // 9. The GROW clock, before any generator is drawn.
     advanceGrowClock (frame, dt, ahead, running);
@@ -176,7 +165,7 @@ void ScreenView::renderOpenGL()
     watch.lap (times.generators);
 
     // 12. MUTATE.
-    screen::mutate (mutation, heardRow (row::mutate), frame, running);
+    screen::mutate (mutation, heardRow (rows::mutate), frame, running);
 
     // 13. Compose.
     composePass (frame, hasA, hasB, ahead);
@@ -261,10 +250,10 @@ void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double a
     const GLuint texB = hasB ? pictureOf (liveB, generatorBufferB) : (hasA ? texA : wave);
     const GLuint texG = genMode != 0 && genTexture != 0 ? genTexture : wave;
 
-    const bool distort = on (heardRow (row::distort));
+    const bool distort = on (heardRow (rows::distort));
     const auto scaleA = screen::coverScale (liveA.aspect);
     const auto scaleB = screen::coverScale (liveB.aspect);
-    const float drift = heardRow (row::drift);
+    const float drift = heardRow (rows::drift);
     const auto driftA = screen::driftCamera (drift, liveA.generator >= 0, cutSeed, cutAge);
     const auto driftB = screen::driftCamera (drift, liveB.generator >= 0, previousCutSeed, previousCutAge);
 
@@ -282,12 +271,12 @@ void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double a
         setUniform (p, "morph", (float) std::min (1.0, (double) frame.morph + (double) frame.morphRate * ahead));
         setUniform (p, "morphWay", (float) frame.morphWay);
         setUniform (p, "morphSeed", (float) ((std::uint32_t) frame.cutHash % 997u));
-        setUniform (p, "stretchAmt", distort ? heardRow (row::stretch) * (0.25f + 0.75f * frame.stretch) : 0.0f);
-        setUniform (p, "meltAmt", distort ? heardRow (row::melt) * (0.25f + 0.75f * frame.melt) : 0.0f);
-        setUniform (p, "tearAmt", distort ? heardRow (row::tear) * (0.12f + 0.88f * frame.tear) : 0.0f);
+        setUniform (p, "stretchAmt", distort ? heardRow (rows::stretch) * (0.25f + 0.75f * frame.stretch) : 0.0f);
+        setUniform (p, "meltAmt", distort ? heardRow (rows::melt) * (0.25f + 0.75f * frame.melt) : 0.0f);
+        setUniform (p, "tearAmt", distort ? heardRow (rows::tear) * (0.12f + 0.88f * frame.tear) : 0.0f);
         setUniform (p, "tearSeed", (float) ((std::uint32_t) frame.tearSeed % 9973u));
         setUniform (p, "time", (float) std::fmod (clocks.clockPrecise, 10000.0));
-        setUniform (p, "zoom", std::max (heardRow (row::zoom), 1.0f));
+        setUniform (p, "zoom", std::max (heardRow (rows::zoom), 1.0f));
         setUniform (p, "mutScale", mutation.scale[0], mutation.scale[1]);
         setUniform (p, "mutTurn", mutation.turn);
         setUniform (p, "mutShift", mutation.shift[0], mutation.shift[1]);
@@ -301,7 +290,7 @@ void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double a
 
 void ScreenView::slitPass (const Frame&, GLuint picture)
 {
-    const float amount = on (heardRow (row::distort)) ? heardRow (row::slit) : 0.0f;
+    const float amount = on (heardRow (rows::distort)) ? heardRow (rows::slit) : 0.0f;
     quad.run (context, &slitBuffers[1 - slitIndex], *slitProgram,
               { { "comp", picture, true }, { "hist", slitBuffers[slitIndex].getTextureID(), true } },
               [&] (juce::OpenGLShaderProgram& p) { setUniform (p, "slitAmt", amount); });
@@ -309,18 +298,18 @@ void ScreenView::slitPass (const Frame&, GLuint picture)
 
 void ScreenView::lookPass (const Frame& frame, GLuint picture)
 {
-    const bool beam = on (heardRow (row::beam));
-    const bool afterglow = on (heardRow (row::afterglow));
-    const bool paperOn = on (heardRow (row::paperOn));
-    const juce::Colour accent (nightAccentColour (truncated (heardRow (row::noche))));
+    const bool beam = on (heardRow (rows::beam));
+    const bool afterglow = on (heardRow (rows::afterglow));
+    const bool paperOn = on (heardRow (rows::paperOn));
+    const juce::Colour accent (nightAccentColour (truncated (heardRow (rows::nightAccent))));
 
     // Without BURN the previous look is read where it stands, at its texel centres.
-    const float burn = afterglow ? heardRow (row::burn) : 0.0f;
-    const float edges = beam ? heardRow (row::edges) : 0.0f;
-    const float wave = beam ? heardRow (row::wave) : 0.0f;
-    const float grid = beam ? heardRow (row::grid) : 0.0f;
-    const float glow = afterglow ? heardRow (row::glow) * 0.96f : 0.0f;
-    const float pattern = (float) truncated (heardRow (row::pattern));
+    const float burn = afterglow ? heardRow (rows::burn) : 0.0f;
+    const float edges = beam ? heardRow (rows::edges) : 0.0f;
+    const float wave = beam ? heardRow (rows::wave) : 0.0f;
+    const float grid = beam ? heardRow (rows::grid) : 0.0f;
+    const float glow = afterglow ? heardRow (rows::glow) * 0.96f : 0.0f;
+    const float pattern = (float) truncated (heardRow (rows::pattern));
     auto& program = *lookPrograms[screen::shaders::lookVariant (edges, wave, grid, glow, paperOn ? 1.0f : 0.0f, pattern)];
     quad.run (context, &lookBuffers[1 - lookIndex], program,
               { { "src", picture, true }, { "prev", lookBuffers[lookIndex].getTextureID(), burn == 0.0f },
@@ -329,25 +318,25 @@ void ScreenView::lookPass (const Frame& frame, GLuint picture)
     {
         setUniform (p, "texel", 1.0f / (float) screen::kWidth, 1.0f / (float) screen::kHeight);
         setUniform (p, "res", (float) screen::kWidth, (float) screen::kHeight);
-        setUniform (p, "scanAmt", beam ? heardRow (row::scan) : 0.0f);
+        setUniform (p, "scanAmt", beam ? heardRow (rows::scan) : 0.0f);
         setUniform (p, "edgesAmt", edges);
         setUniform (p, "waveAmt", wave);
         setUniform (p, "gridAmt", grid);
         setUniform (p, "glowAmt", glow);
         setUniform (p, "burnAmt", burn);
-        setUniform (p, "flashLevel", afterglow ? std::min (1.0f, heardRow (row::flash) * frame.flash * 1.2f) : 0.0f);
+        setUniform (p, "flashLevel", afterglow ? std::min (1.0f, heardRow (rows::flash) * frame.flash * 1.2f) : 0.0f);
         setUniform (p, "black", frame.black);
-        setUniform (p, "colorAmt", heardRow (row::color));
+        setUniform (p, "colorAmt", heardRow (rows::color));
         setUniform (p, "accent", accent);
         setUniform (p, "c0", palette.colours[0]);
         setUniform (p, "c1", palette.colours[1]);
         setUniform (p, "c2", palette.colours[2]);
         setUniform (p, "c3", palette.colours[3]);
-        setUniform (p, "bloomLevel", heardRow (row::bloom) * (0.3f + 0.7f * frame.bloom));
+        setUniform (p, "bloomLevel", heardRow (rows::bloom) * (0.3f + 0.7f * frame.bloom));
         setUniform (p, "papelAmt", paperOn ? 1.0f : 0.0f);
         setUniform (p, "pattern", pattern);
-        setUniform (p, "paperAmt", heardRow (row::paper));
-        setUniform (p, "flutterLevel", heardRow (row::flutter) * (0.25f + 0.75f * frame.paper));
+        setUniform (p, "paperAmt", heardRow (rows::paper));
+        setUniform (p, "flutterLevel", heardRow (rows::flutter) * (0.25f + 0.75f * frame.paper));
         setUniform (p, "time", (float) std::fmod (clocks.clockPrecise, 10000.0));
         setUniform (p, "beat", frame.beatFraction);
     });
@@ -363,9 +352,9 @@ void ScreenView::finalPass (const Frame& frame, GLuint, float resX, float resY)
     auto& p = finalProgramFor (frame);
     const double th = (double) ((std::uint32_t) frame.shakeSeed % 6283u) / 1000.0;
     const double swing = 0.035 * frame.shake * std::sin (70.0 * clocks.clockPrecise);
-    setUniform (p, "bright", heardRow (row::bright));
-    setUniform (p, "contrast", heardRow (row::contrast));
-    setUniform (p, "grain", heardRow (row::grain));
+    setUniform (p, "bright", heardRow (rows::bright));
+    setUniform (p, "contrast", heardRow (rows::contrast));
+    setUniform (p, "grain", heardRow (rows::grain));
     setUniform (p, "time", (float) std::fmod (clocks.clockPrecise, 1000.0));
     setUniform (p, "res", resX, resY);
     setUniform (p, "punch", frame.punch);

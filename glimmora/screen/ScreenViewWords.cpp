@@ -1,5 +1,6 @@
 #include "glimmora/screen/ScreenView.h"
 
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/screen/GeneratorLayer.h"
 
@@ -8,22 +9,17 @@ namespace oska::glimmora
 using namespace juce::gl;
 using screen::setUniform;
 
-namespace
-{
-constexpr int kDensity = 153, kMotion = 154, kDetail = 155, kMood = 178, kMemory = 179;
-}
-
 void ScreenView::drawWords (const Frame& frame, float seed, juce::OpenGLFrameBuffer& target)
 {
     WordPainter::Request request;
     request.frame = frame;
     request.seed = seed;
     request.drive = driveOf (frame);
-    request.density = heardRow (kDensity);
-    request.motion = heardRow (kMotion);
-    request.detail = heardRow (kDetail);
-    request.mood = heardRow (kMood);
-    request.memory = heardRow (kMemory);
+    request.density = heardRow (rows::genDensity);
+    request.motion = heardRow (rows::genMotion);
+    request.detail = heardRow (rows::genDetail);
+    request.mood = heardRow (rows::wordsMood);
+    request.memory = heardRow (rows::wordsMemory);
     request.lifeEnvelope = growClock.clock().lifeEnvelope;
     request.clock = clocks.clock;
 

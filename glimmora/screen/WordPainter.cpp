@@ -76,7 +76,7 @@ void WordPainter::run()
     }
 }
 
-void WordPainter::paint (Lane& lane, const Request& r)
+Descifre::Inputs WordPainter::inputsOf (const Request& r)
 {
     Descifre::Inputs in;
     in.drive = r.drive;
@@ -87,6 +87,12 @@ void WordPainter::paint (Lane& lane, const Request& r)
     in.memory = r.memory;
     in.lifeEnvelope = r.lifeEnvelope;
     in.clock = r.clock;
+    return in;
+}
+
+void WordPainter::paint (Lane& lane, const Request& r)
+{
+    auto in = inputsOf (r);
     in.words = source.words();
     in.remembered = source.rememberedWords();
     lane.words.draw (r.frame, r.seed, in);

@@ -41,6 +41,9 @@ public:
         bool resend = false;   // hand the picture over even when its letters did not change
     };
 
+    // The text generator's inputs of a request; the words are left for the caller.
+    static Descifre::Inputs inputsOf (const Request& request);
+
     explicit WordPainter (ScreenSource& source);
     ~WordPainter() override;
 

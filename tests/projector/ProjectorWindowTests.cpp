@@ -1,5 +1,6 @@
 #include "screen/ScreenRig.h"
 
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/screen/ProjectorWindow.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,6 @@ using namespace screentest;
 
 namespace
 {
-namespace row
-{
-constexpr int distort = 41, beam = 46, afterglow = 51, paperOn = 55, color = 59, grain = 124, mutate = 177, drift = 182;
-}
-
 class Projector : public ::testing::Test
 {
 protected:
@@ -30,7 +26,7 @@ protected:
         folder.createDirectory();
         setenv ("GLIMMORA_SNAPSHOTS", folder.getFullPathName().toRawUTF8(), 1);
         setenv ("GLIMMORA_SNAP_MS", "50", 1);
-        for (int r : { row::distort, row::beam, row::afterglow, row::paperOn, row::color, row::mutate, row::drift, row::grain })
+        for (int r : { rows::distort, rows::beam, rows::afterglow, rows::paperOn, rows::color, rows::mutate, rows::drift, rows::grain })
             source.setHeard (r, 0.0f);
         source.setMedia ({ pictureMedia (markedPicture (320, 180, juce::Colours::white, juce::Colours::black)) });
         source.setFrame (playingFrame (0));

@@ -114,20 +114,8 @@ TEST (EffectChainMaths, TrailDropsByTempoAndShapeOrOnTheFollowedEarsRise)
 
 namespace
 {
-class EffectChainGl : public ::testing::Test
+class EffectChainGl : public screentest::GlTest
 {
-protected:
-    void SetUp() override
-    {
-        if (! screentest::haveDisplay())
-            GTEST_SKIP() << "no display";
-        rig = std::make_unique<screentest::GlRig>();
-        ASSERT_TRUE (rig->isRunning()) << "the OpenGL context did not start";
-    }
-
-    void TearDown() override { rig = nullptr; }
-
-    std::unique_ptr<screentest::GlRig> rig;
 };
 
 std::vector<juce::PixelARGB> pixelsOf (juce::OpenGLFrameBuffer& buffer)

@@ -124,20 +124,8 @@ struct Case
     juce::Rectangle<float> area;
 };
 
-class GeneratorProbes : public ::testing::Test
+class GeneratorProbes : public screentest::GlTest
 {
-protected:
-    void SetUp() override
-    {
-        if (! screentest::haveDisplay())
-            GTEST_SKIP() << "no display";
-        rig = std::make_unique<screentest::GlRig>();
-        ASSERT_TRUE (rig->isRunning()) << "the OpenGL context did not start";
-    }
-
-    void TearDown() override { rig = nullptr; }
-
-    std::unique_ptr<screentest::GlRig> rig;
 };
 }
 

@@ -1,5 +1,6 @@
 #include "ScreenRig.h"
 
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/screen/ScreenView.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,6 @@ using namespace screentest;
 
 namespace
 {
-namespace row
-{
-constexpr int distort = 41, beam = 46, afterglow = 51, paperOn = 55, color = 59;
-constexpr int grain = 124, mutate = 177, drift = 182;
-constexpr int source = 174, generator = 175, grow = 180;
-}
-
 // A page view on a fake source with an empty pool, so the layer shows the GENERATOR knob's
 // generator; snapshots every 20 ms. With OSKA_PICTURES set, the pictures looked at go there.
 class GeneratorView : public ::testing::Test
@@ -31,9 +25,9 @@ protected:
             GTEST_SKIP() << "no display";
         base = freshFolder (::testing::UnitTest::GetInstance()->current_test_info()->name());
         setenv ("GLIMMORA_SNAP_MS", "20", 1);
-        for (int r : { row::distort, row::beam, row::afterglow, row::paperOn, row::color, row::mutate, row::drift, row::grain })
+        for (int r : { rows::distort, rows::beam, rows::afterglow, rows::paperOn, rows::color, rows::mutate, rows::drift, rows::grain })
             source.setHeard (r, 0.0f);
-        source.setHeard (row::source, 0.0f);
+        source.setHeard (rows::genSource, 0.0f);
     }
 
     void TearDown() override
@@ -131,7 +125,7 @@ TEST_F (GeneratorView, AnEmptyPoolShowsTheKnobsGeneratorEachItsOwnPicture)
     juce::Image previous;
     for (int g = 0; g <= 12; ++g)
     {
-        source.setHeard (row::generator, (float) g);
+        source.setHeard (rows::generator, (float) g);
         const auto shot = nextSnapshot (juce::String ("generator_") + names[g]);
         ASSERT_TRUE (shot.isValid());
         // Two laser beams or a few fibres light little of the picture, but never nothing.
@@ -144,15 +138,15 @@ TEST_F (GeneratorView, AnEmptyPoolShowsTheKnobsGeneratorEachItsOwnPicture)
     }
 
     // The text generator writes its phrase.
-    source.setHeard (row::generator, 13.0f);
+    source.setHeard (rows::generator, 13.0f);
     EXPECT_GT (light (nextSnapshot(), kWhole), 0.001f);
 
     // Out of range and NaN on the knob still draw a generator (22 counts as 0, NaN as 0).
-    source.setHeard (row::generator, 22.0f);
+    source.setHeard (rows::generator, 22.0f);
     const auto wrapped = nextSnapshot();
-    source.setHeard (row::generator, std::numeric_limits<float>::quiet_NaN());
+    source.setHeard (rows::generator, std::numeric_limits<float>::quiet_NaN());
     const auto nan = nextSnapshot();
-    source.setHeard (row::generator, 0.0f);
+    source.setHeard (rows::generator, 0.0f);
     const auto card = nextSnapshot();
     EXPECT_GT (light (card, kWhole), 0.01f);
     EXPECT_LT (difference (wrapped, card), 0.02f);
@@ -176,11 +170,11 @@ TEST_F (GeneratorView, TheEnvironmentsCrossingStartsWithItsFirstGeneratorAlone)
     auto frame = playingFrame (-1);
     frame.playing = false; // the view clock stays at 0, and so the mix
     source.setFrame (frame);
-    source.setHeard (row::generator, 2.0f);
+    source.setHeard (rows::generator, 2.0f);
     start();
     const auto crossing = nextSnapshot();
     unsetenv ("GLIMMORA_CROSS");
-    source.setHeard (row::generator, 11.0f);
+    source.setHeard (rows::generator, 11.0f);
     start();
     const auto sun = nextSnapshot();
     EXPECT_LT (difference (crossing, sun), 0.01f) << "at mix 0 the crossing shows SUN alone";
@@ -188,7 +182,7 @@ TEST_F (GeneratorView, TheEnvironmentsCrossingStartsWithItsFirstGeneratorAlone)
 
 TEST_F (GeneratorView, EachGrowGeneratorGrowsOverItsLife)
 {
-    source.setHeard (row::grow, 5.0f); // 16 BARS
+    source.setHeard (rows::genGrow, 5.0f); // 16 BARS
     auto frame = playingFrame (-1);
     frame.bpm = 120.0;
     for (int e = 0; e < 8; ++e)
@@ -201,7 +195,7 @@ TEST_F (GeneratorView, EachGrowGeneratorGrowsOverItsLife)
     start();
     for (int g = 14; g <= 21; ++g)
     {
-        source.setHeard (row::generator, (float) g);
+        source.setHeard (rows::generator, (float) g);
         juce::Image previous;
         for (float age : { 0.2f, 0.5f, 0.85f })
         {

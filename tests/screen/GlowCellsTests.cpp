@@ -70,20 +70,8 @@ TEST (GlowCells, MarksOnlyTheCellsNearItsLines)
     EXPECT_EQ (markedCells (cells), (377 / k - 359 / k + 1) * GlowCells::kColumns);
 }
 
-class GlowCellsPicture : public ::testing::Test
+class GlowCellsPicture : public screentest::GlTest
 {
-protected:
-    void SetUp() override
-    {
-        if (! screentest::haveDisplay())
-            GTEST_SKIP() << "no display";
-        rig = std::make_unique<screentest::GlRig>();
-        ASSERT_TRUE (rig->isRunning()) << "the OpenGL context did not start";
-    }
-
-    void TearDown() override { rig = nullptr; }
-
-    std::unique_ptr<screentest::GlRig> rig;
 };
 
 // The glow run over the marked cells gives the picture the glow of the whole frame gives.

@@ -3,6 +3,7 @@
 #include "common/AllocationCounter.h"
 
 #include "glimmora/catalogue/ParamSpec.h"
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/media/Media.h"
 #include "glimmora/media/Recorder.h"
 #include "glimmora/screen/ScreenView.h"
@@ -25,19 +26,6 @@ using namespace screentest;
 // of the driver's libraries. Ours must be none; the driver's are measured and printed.
 namespace
 {
-namespace row
-{
-constexpr int distort = 41, stretch = 42, slit = 43, melt = 44, tear = 45;
-constexpr int beam = 46, scan = 47, edges = 48, wave = 49, grid = 50;
-constexpr int afterglow = 51, glow = 52, burn = 53, flash = 54;
-constexpr int paperOn = 55, pattern = 56, paper = 57, flutter = 58;
-constexpr int color = 59, bloom = 62, grain = 124;
-constexpr int density = 153, motion = 154, detail = 155;
-constexpr int efxOn = 156, fxType = 157, fxAmount = 161, fxShape = 165, fxFollow = 169;
-constexpr int source = 174, generator = 175, cycle = 176, mutate = 177, mood = 178, memory = 179;
-constexpr int grow = 180, drift = 182, paletteTurn = 183;
-}
-
 // The libraries of the OpenGL driver: an allocation made below one of them is the driver's.
 bool isDriverLibrary (const char* path)
 {
@@ -334,13 +322,13 @@ protected:
 
         // Every look on, MUTATE, DISTORT with the slit, DRIFT: the busiest chain.
         const std::pair<int, float> busy[] = {
-            { row::distort, 1.0f }, { row::stretch, 0.4f }, { row::slit, 0.6f }, { row::melt, 0.3f }, { row::tear, 0.4f },
-            { row::beam, 1.0f }, { row::scan, 0.5f }, { row::edges, 0.5f }, { row::wave, 0.5f }, { row::grid, 0.5f },
-            { row::afterglow, 1.0f }, { row::glow, 0.6f }, { row::burn, 0.5f }, { row::flash, 0.6f },
-            { row::paperOn, 1.0f }, { row::pattern, 1.0f }, { row::paper, 0.5f }, { row::flutter, 0.5f },
-            { row::color, 0.8f }, { row::bloom, 0.5f }, { row::paletteTurn, 1.0f },
-            { row::grain, 0.2f }, { row::mutate, 1.0f }, { row::drift, 0.8f },
-            { row::density, 0.8f }, { row::motion, 0.8f }, { row::detail, 0.8f }, { row::grow, 4.0f },
+            { rows::distort, 1.0f }, { rows::stretch, 0.4f }, { rows::slit, 0.6f }, { rows::melt, 0.3f }, { rows::tear, 0.4f },
+            { rows::beam, 1.0f }, { rows::scan, 0.5f }, { rows::edges, 0.5f }, { rows::wave, 0.5f }, { rows::grid, 0.5f },
+            { rows::afterglow, 1.0f }, { rows::glow, 0.6f }, { rows::burn, 0.5f }, { rows::flash, 0.6f },
+            { rows::paperOn, 1.0f }, { rows::pattern, 1.0f }, { rows::paper, 0.5f }, { rows::flutter, 0.5f },
+            { rows::color, 0.8f }, { rows::bloom, 0.5f }, { rows::paletteTurn, 1.0f },
+            { rows::grain, 0.2f }, { rows::mutate, 1.0f }, { rows::drift, 0.8f },
+            { rows::genDensity, 0.8f }, { rows::genMotion, 0.8f }, { rows::genDetail, 0.8f }, { rows::genGrow, 4.0f },
         };
         for (const auto& [r, v] : busy)
             source.set (r, v);
@@ -419,16 +407,16 @@ TEST_F (RenderAllocations, TheBusySceneOfTwoVideosAllocatesNothingOfOurs)
 
 TEST_F (RenderAllocations, EveryGeneratorAndACrossingAllocateNothingOfOurs)
 {
-    source.set (row::source, 0.0f);   // YOURS with an empty pool: the layer shows the generator
+    source.set (rows::genSource, 0.0f);   // YOURS with an empty pool: the layer shows the generator
     for (int g = 0; g < 22; ++g)
     {
-        source.set (row::generator, (float) g);
+        source.set (rows::generator, (float) g);
         expectNoneOfOurs ("generator " + std::to_string (g), 8, 5);
     }
 
-    source.set (row::cycle, 0.0f);
+    source.set (rows::genCycle, 0.0f);
     source.cross (11, 12);
-    source.set (row::generator, 11.0f);
+    source.set (rows::generator, 11.0f);
     expectNoneOfOurs ("crossing SUN and GLITCH");
     source.cross (9, 15);
     expectNoneOfOurs ("crossing STRANDS and a grown one");
@@ -439,13 +427,13 @@ TEST_F (RenderAllocations, TheFourEffectsWithTheTrailAndTheTextGeneratorAllocate
 {
     source.setPool ({ changingVideo (juce::Colours::red), changingVideo (juce::Colours::blue) });
     const float types[4] = { 19.0f, 20.0f, 2.0f, 21.0f };   // LLUVIA, NIEBLA, SORT, ESTELA
-    source.set (row::efxOn, 1.0f);
+    source.set (rows::efxOn, 1.0f);
     for (int i = 0; i < 4; ++i)
     {
-        source.set (row::fxType + i, types[i]);
-        source.set (row::fxAmount + i, 1.0f);
-        source.set (row::fxShape + i, 0.3f);
-        source.set (row::fxFollow + i, (float) i);
+        source.set (rows::fxType + i, types[i]);
+        source.set (rows::fxAmount + i, 1.0f);
+        source.set (rows::fxShape + i, 0.3f);
+        source.set (rows::fxFollow + i, (float) i);
     }
     expectNoneOfOurs ("four effects with ESTELA");
 
@@ -454,12 +442,12 @@ TEST_F (RenderAllocations, TheFourEffectsWithTheTrailAndTheTextGeneratorAllocate
     for (int i = 0; i < 40; ++i)
         phrase << "LA NOCHE QUE VUELVE SIN NOMBRE BAJO LAS LUCES " << i << " / ";
     source.setWords (phrase + "\nOTRA LÍNEA MÁS CORTA\n", { "LUZ", "AGUA", "CIUDAD" });
-    source.set (row::source, 2.0f);   // BOTH
-    source.set (row::generator, 13.0f);
-    source.set (row::memory, 0.7f);
+    source.set (rows::genSource, 2.0f);   // BOTH
+    source.set (rows::generator, 13.0f);
+    source.set (rows::wordsMemory, 0.7f);
     for (float mood : { 8.0f, 2.0f, 9.0f })   // YOURS, a bank, FOLLOW
     {
-        source.set (row::mood, mood);
+        source.set (rows::wordsMood, mood);
         expectNoneOfOurs ("DESCIFRE, mood " + std::to_string ((int) mood) + ", with the effects");
     }
 }

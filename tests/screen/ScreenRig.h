@@ -7,6 +7,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <atomic>
 #include <functional>
@@ -96,6 +98,23 @@ private:
     std::unique_ptr<Window> window;
     juce::OpenGLContext context;
     std::atomic<bool> created { false };
+};
+
+// Tests that run single passes on a context of their own: skipped without a display.
+class GlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! haveDisplay())
+            GTEST_SKIP() << "no display";
+        rig = std::make_unique<GlRig>();
+        ASSERT_TRUE (rig->isRunning()) << "the OpenGL context did not start";
+    }
+
+    void TearDown() override { rig = nullptr; }
+
+    std::unique_ptr<GlRig> rig;
 };
 
 // The folder of one test, made empty.

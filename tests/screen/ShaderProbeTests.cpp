@@ -100,20 +100,8 @@ void lookDefaults (juce::OpenGLShaderProgram& p)
         setUniform (p, name, 0.5f, 0.5f, 0.5f);
 }
 
-class ShaderProbes : public ::testing::Test
+class ShaderProbes : public screentest::GlTest
 {
-protected:
-    void SetUp() override
-    {
-        if (! screentest::haveDisplay())
-            GTEST_SKIP() << "no display";
-        rig = std::make_unique<screentest::GlRig>();
-        ASSERT_TRUE (rig->isRunning()) << "the OpenGL context did not start";
-    }
-
-    void TearDown() override { rig = nullptr; }
-
-    std::unique_ptr<screentest::GlRig> rig;
 };
 }
 

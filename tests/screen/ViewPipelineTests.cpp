@@ -1,6 +1,7 @@
 #include "ScreenRig.h"
 
 #include "glimmora/catalogue/ParamSpec.h"
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/media/Decoder.h"
 #include "glimmora/engine/FilmHandOff.h"
 #include "glimmora/media/Recorder.h"
@@ -20,12 +21,6 @@ using namespace screentest;
 
 namespace
 {
-namespace row
-{
-constexpr int distort = 41, beam = 46, grid = 50, afterglow = 51, paperOn = 55, color = 59;
-constexpr int grain = 124, mutate = 177, drift = 182;
-}
-
 // A page view on a fake source, with snapshots every 20 ms into a folder of its own.
 class ViewRig : public ::testing::Test
 {
@@ -38,7 +33,7 @@ protected:
         setenv ("GLIMMORA_SNAPSHOTS", folder.getFullPathName().toRawUTF8(), 1);
         setenv ("GLIMMORA_SNAP_MS", "20", 1);
         // Plain pictures: no distortion, looks, grain or camera moves unless a test asks.
-        for (int r : { row::distort, row::beam, row::afterglow, row::paperOn, row::color, row::mutate, row::drift, row::grain })
+        for (int r : { rows::distort, rows::beam, rows::afterglow, rows::paperOn, rows::color, rows::mutate, rows::drift, rows::grain })
             source.setHeard (r, 0.0f);
     }
 
@@ -254,7 +249,7 @@ TEST_F (ViewRig, BadInputOnEveryRowAndSlotKeepsThePictureDrawing)
     // Sane values again: the picture comes back.
     for (int r = 0; r < 317; ++r)
         source.setHeard (r, getParamSpec (r).def);
-    for (int r : { row::distort, row::beam, row::afterglow, row::paperOn, row::color, row::mutate, row::drift, row::grain })
+    for (int r : { rows::distort, rows::beam, rows::afterglow, rows::paperOn, rows::color, rows::mutate, rows::drift, rows::grain })
         source.setHeard (r, 0.0f);
     source.setFrame (playingFrame (6));
     EXPECT_GT (light (nextSnapshot(), { 540, 300, 200, 120 }), 0.9f);
@@ -267,15 +262,15 @@ TEST_F (ViewRig, TimerKeepsThePoolStatusAndTheReadoutWhileGridShows)
     source.setFrame (frame);
     source.setWhy ("READING THE POOL ...");
     start();
-    source.setHeard (row::beam, 1.0f);
-    source.setHeard (row::grid, 0.5f);
+    source.setHeard (rows::beam, 1.0f);
+    source.setHeard (rows::grid, 0.5f);
     ASSERT_TRUE (pumpUntil ([&] { return view->getReadoutText().isNotEmpty(); }, 5000));
     EXPECT_EQ (view->getWhyText(), "READING THE POOL ...");
     EXPECT_EQ (view->getReadoutText(), screen::readoutLine (frame));
-    source.setHeard (row::grid, 0.02f);
+    source.setHeard (rows::grid, 0.02f);
     ASSERT_TRUE (pumpUntil ([&] { return view->getReadoutText().isEmpty(); }, 5000)) << "GRID at 0.02 hides it";
-    source.setHeard (row::beam, 0.0f);
-    source.setHeard (row::grid, 1.0f);
+    source.setHeard (rows::beam, 0.0f);
+    source.setHeard (rows::grid, 1.0f);
     pump (300);
     EXPECT_TRUE (view->getReadoutText().isEmpty()) << "BEAM off hides it";
 }

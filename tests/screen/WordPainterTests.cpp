@@ -36,15 +36,7 @@ std::vector<std::uint8_t> drawnHere (std::initializer_list<WordPainter::Request>
     Descifre d;
     for (const auto& r : requests)
     {
-        Descifre::Inputs in;
-        in.drive = r.drive;
-        in.density = r.density;
-        in.motion = r.motion;
-        in.detail = r.detail;
-        in.mood = r.mood;
-        in.memory = r.memory;
-        in.lifeEnvelope = r.lifeEnvelope;
-        in.clock = r.clock;
+        auto in = WordPainter::inputsOf (r);
         in.words = "LA NOCHE\nEL MAR";
         in.remembered = { "LUZ" };
         d.draw (r.frame, r.seed, in);
