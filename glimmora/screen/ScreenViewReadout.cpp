@@ -1,6 +1,7 @@
 #include "glimmora/screen/ScreenView.h"
 
 #include "glimmora/catalogue/Palettes.h"
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/engine/FilmHandOff.h"
 #include "glimmora/engine/ScreenSource.h"
 
@@ -13,8 +14,6 @@ using namespace juce::gl;
 
 namespace
 {
-constexpr int kBeamRow = 46, kGridRow = 50, kColorRow = 59, kNocheRow = 60;
-
 float finiteOr (float v, float otherwise) noexcept
 {
     return std::isfinite (v) ? v : otherwise;
@@ -50,9 +49,9 @@ void ScreenView::timerCallback()
 
     float grid = 0.0f;
     juce::String text;
-    if (finiteOr (source.heard (kBeamRow), 0.0f) >= 0.5f)
+    if (finiteOr (source.heard (rows::beam), 0.0f) >= 0.5f)
     {
-        grid = finiteOr (source.heard (kGridRow), 0.0f);
+        grid = finiteOr (source.heard (rows::grid), 0.0f);
         if (grid > 0.02f)
             text = screen::readoutLine (frame);
     }
@@ -75,8 +74,8 @@ void ScreenView::paint (juce::Graphics& g)
     {
         const float fh = std::max (8.0f, (float) h / 46.0f);
         g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), fh, juce::Font::plain));
-        const float noche = finiteOr (source.heard (kNocheRow), 0.0f);
-        const float colour = juce::jlimit (0.0f, 1.0f, finiteOr (source.heard (kColorRow), 0.0f));
+        const float noche = finiteOr (source.heard (rows::nightAccent), 0.0f);
+        const float colour = juce::jlimit (0.0f, 1.0f, finiteOr (source.heard (rows::color), 0.0f));
         const auto accent = juce::Colour (nightAccentColour ((int) noche))
                                 .interpolatedWith (juce::Colours::white, colour * 0.7f);
         const float alpha = juce::jlimit (0.25f, 0.9f, readoutGrid);

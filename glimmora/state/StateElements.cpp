@@ -237,15 +237,13 @@ bool versionBefore (const juce::String& version, const juce::String& other)
 
 bool updateOldEarBands (juce::ValueTree& root)
 {
-    constexpr int kSourceRow = 63;
-    constexpr int kBandRow = 71;
     const int oldBands[4] = { 1, 2, 3, 1 };
 
     juce::ValueTree sources[4], bands[4];
     for (int ear = 0; ear < 4; ++ear)
     {
-        sources[ear] = root.getChildWithProperty ("id", getParamSpec (kSourceRow + ear).id);
-        bands[ear] = root.getChildWithProperty ("id", getParamSpec (kBandRow + ear).id);
+        sources[ear] = root.getChildWithProperty ("id", getParamSpec (rows::earSource + ear).id);
+        bands[ear] = root.getChildWithProperty ("id", getParamSpec (rows::earBand + ear).id);
         if (! sources[ear].isValid() || ! bands[ear].isValid())
             return false;
     }
