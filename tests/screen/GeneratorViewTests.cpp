@@ -16,79 +16,21 @@ namespace
 {
 // A page view on a fake source with an empty pool, so the layer shows the GENERATOR knob's
 // generator; snapshots every 20 ms. With OSKA_PICTURES set, the pictures looked at go there.
-class GeneratorView : public ::testing::Test
+class GeneratorView : public SnapshotViewTest
 {
 protected:
     void SetUp() override
     {
-        if (! haveDisplay())
-            GTEST_SKIP() << "no display";
-        base = freshFolder (::testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv ("GLIMMORA_SNAP_MS", "20", 1);
-        for (int r : { rows::distort, rows::beam, rows::afterglow, rows::paperOn, rows::color, rows::mutate, rows::drift, rows::grain })
-            source.setHeard (r, 0.0f);
+        SnapshotViewTest::SetUp();
         source.setHeard (rows::genSource, 0.0f);
+        picturesPerView = 6;
     }
 
     void TearDown() override
     {
-        window = nullptr;
-        view = nullptr;
-        unsetenv ("GLIMMORA_SNAPSHOTS");
-        unsetenv ("GLIMMORA_SNAP_MS");
+        SnapshotViewTest::TearDown();
         unsetenv ("GLIMMORA_CROSS");
     }
-
-    // A view of its own snapshot folder: each view takes at most 60 snapshots.
-    void start()
-    {
-        window = nullptr;
-        view = nullptr;
-        folder = base.getChildFile ("view" + juce::String (++views));
-        folder.createDirectory();
-        setenv ("GLIMMORA_SNAPSHOTS", folder.getFullPathName().toRawUTF8(), 1);
-        pictures = 0;
-        view = std::make_unique<ScreenView> (source, true);
-        window = std::make_unique<Window> (*view, 640, 360);
-        ASSERT_TRUE (pumpUntil ([this] { return view->framesRendered() > 2; }, 30000)) << "the view does not render";
-        ASSERT_TRUE (view->isReady()) << view->getBuildLog();
-    }
-
-    void settle (int frames = 4)
-    {
-        const int target = view->framesRendered() + frames;
-        ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() >= target; }, 30000));
-    }
-
-    juce::Image nextSnapshot (const juce::String& keepAs = {})
-    {
-        if (++pictures > 6)
-            start();
-        settle();
-        const int first = countSnapshots();
-        pumpUntil ([&] { return countSnapshots() >= first + 2; }, 30000);
-        const int n = countSnapshots() - 2;
-        EXPECT_LT (n, 58) << "the view has taken all its snapshots";
-        const auto file = folder.getChildFile ("page_" + juce::String (n).paddedLeft ('0', 3) + ".png");
-        const auto keep = juce::SystemStats::getEnvironmentVariable ("OSKA_PICTURES", {});
-        if (keep.isNotEmpty() && keepAs.isNotEmpty())
-        {
-            juce::File (keep).createDirectory();
-            file.copyFileTo (juce::File (keep).getChildFile (keepAs + ".png"));
-        }
-        return juce::ImageFileFormat::loadFrom (file);
-    }
-
-    int countSnapshots() const
-    {
-        return folder.getNumberOfChildFiles (juce::File::findFiles, "page_*.png");
-    }
-
-    juce::File base, folder;
-    int views = 0, pictures = 0;
-    FakeSource source;
-    std::unique_ptr<ScreenView> view;
-    std::unique_ptr<Window> window;
 };
 
 float light (const juce::Image& image, juce::Rectangle<int> area)

@@ -1,7 +1,10 @@
 #include "ScreenRig.h"
 
 #include "glimmora/catalogue/ParamSpec.h"
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/media/Decoder.h"
+
+#include <cstdlib>
 
 namespace screentest
 {
@@ -211,5 +214,66 @@ std::array<float, 3> meanColour (const juce::Image& image, juce::Rectangle<int> 
         }
     n = std::max (n, 1);
     return { (float) (r / n), (float) (g / n), (float) (b / n) };
+}
+void SnapshotViewTest::SetUp()
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    base = freshFolder (::testing::UnitTest::GetInstance()->current_test_info()->name());
+    setenv ("GLIMMORA_SNAP_MS", "20", 1);
+    for (int r : { rows::distort, rows::beam, rows::afterglow, rows::paperOn, rows::color, rows::mutate, rows::drift, rows::grain })
+        source.setHeard (r, 0.0f);
+}
+
+void SnapshotViewTest::TearDown()
+{
+    window = nullptr;
+    view = nullptr;
+    unsetenv ("GLIMMORA_SNAPSHOTS");
+    unsetenv ("GLIMMORA_SNAP_MS");
+}
+
+void SnapshotViewTest::start (bool page)
+{
+    window = nullptr;
+    view = nullptr;
+    folder = folderPerView ? base.getChildFile ("view" + juce::String (++views)) : base;
+    folder.createDirectory();
+    setenv ("GLIMMORA_SNAPSHOTS", folder.getFullPathName().toRawUTF8(), 1);
+    pictures = 0;
+    view = std::make_unique<ScreenView> (source, page);
+    window = std::make_unique<Window> (*view, 640, 360);
+    ASSERT_TRUE (pumpUntil ([this] { return view->framesRendered() > 2; }, 30000)) << "the view does not render";
+    ASSERT_TRUE (view->isReady()) << view->getBuildLog();
+}
+
+void SnapshotViewTest::settle (int frames)
+{
+    const int target = view->framesRendered() + frames;
+    ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() >= target; }, 30000));
+}
+
+juce::Image SnapshotViewTest::nextSnapshot (const juce::String& keepAs)
+{
+    if (picturesPerView > 0 && ++pictures > picturesPerView)
+        start();
+    settle();
+    const int first = countSnapshots();
+    pumpUntil ([&] { return countSnapshots() >= first + 2; }, 30000);
+    const int n = countSnapshots() - 2;
+    EXPECT_LT (n, 58) << "the view has taken all its snapshots";
+    const auto file = folder.getChildFile ("page_" + juce::String (n).paddedLeft ('0', 3) + ".png");
+    const auto keep = juce::SystemStats::getEnvironmentVariable ("OSKA_PICTURES", {});
+    if (keep.isNotEmpty() && keepAs.isNotEmpty())
+    {
+        juce::File (keep).createDirectory();
+        file.copyFileTo (juce::File (keep).getChildFile (keepAs + ".png"));
+    }
+    return juce::ImageFileFormat::loadFrom (file);
+}
+
+int SnapshotViewTest::countSnapshots() const
+{
+    return folder.getNumberOfChildFiles (juce::File::findFiles, "page_*.png");
 }
 }

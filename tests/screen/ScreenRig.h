@@ -3,6 +3,7 @@
 #include "common/MessagePump.h"
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/media/Media.h"
+#include "glimmora/screen/ScreenView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
@@ -98,6 +99,35 @@ private:
     std::unique_ptr<Window> window;
     juce::OpenGLContext context;
     std::atomic<bool> created { false };
+};
+
+// Page views on a fake source whose pictures are plain (no distortion, looks, grain or
+// camera moves unless a test asks), each view with a snapshot folder of its own and a
+// snapshot every 20 ms. With OSKA_PICTURES set, the pictures a test names are kept there.
+class SnapshotViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new view, a page view or the projector's, with a folder of its own unless
+    // folderPerView is off (a view takes at most 60 snapshots).
+    void start (bool page = true);
+    // Lets the view render that many more frames.
+    void settle (int frames = 4);
+    // The next snapshot after a few frames; kept as keepAs.png under OSKA_PICTURES.
+    juce::Image nextSnapshot (const juce::String& keepAs = {});
+    int countSnapshots() const;
+
+    // When above 0, a new view is started after that many snapshots of one.
+    int picturesPerView = 0;
+    // Off: every view of a test writes into base.
+    bool folderPerView = true;
+    juce::File base, folder;
+    int views = 0, pictures = 0;
+    FakeSource source;
+    std::unique_ptr<oska::glimmora::ScreenView> view;
+    std::unique_ptr<Window> window;
 };
 
 // Tests that run single passes on a context of their own: skipped without a display.

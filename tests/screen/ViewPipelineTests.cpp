@@ -21,65 +21,17 @@ using namespace screentest;
 
 namespace
 {
-// A page view on a fake source, with snapshots every 20 ms into a folder of its own.
-class ViewRig : public ::testing::Test
+// A page view on a fake source, with snapshots every 20 ms; every view of a test writes
+// into the test's one folder.
+class ViewRig : public SnapshotViewTest
 {
 protected:
     void SetUp() override
     {
-        if (! haveDisplay())
-            GTEST_SKIP() << "no display";
-        folder = freshFolder (::testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv ("GLIMMORA_SNAPSHOTS", folder.getFullPathName().toRawUTF8(), 1);
-        setenv ("GLIMMORA_SNAP_MS", "20", 1);
-        // Plain pictures: no distortion, looks, grain or camera moves unless a test asks.
-        for (int r : { rows::distort, rows::beam, rows::afterglow, rows::paperOn, rows::color, rows::mutate, rows::drift, rows::grain })
-            source.setHeard (r, 0.0f);
+        SnapshotViewTest::SetUp();
+        folderPerView = false;
+        folder = base;
     }
-
-    void TearDown() override
-    {
-        window = nullptr;
-        view = nullptr;
-        unsetenv ("GLIMMORA_SNAPSHOTS");
-        unsetenv ("GLIMMORA_SNAP_MS");
-    }
-
-    void start (bool page = true)
-    {
-        view = std::make_unique<ScreenView> (source, page);
-        window = std::make_unique<Window> (*view, 640, 360);
-        ASSERT_TRUE (pumpUntil ([this] { return view->framesRendered() > 2; }, 30000)) << "the view does not render";
-        ASSERT_TRUE (view->isReady()) << view->getBuildLog();
-    }
-
-    // Lets the view render a few more frames.
-    void settle (int frames = 4)
-    {
-        const int target = view->framesRendered() + frames;
-        ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() >= target; }, 30000));
-    }
-
-    // The snapshot taken after the next few frames.
-    juce::Image nextSnapshot()
-    {
-        settle();
-        const int first = countSnapshots();
-        pumpUntil ([&] { return countSnapshots() >= first + 2; }, 30000);
-        const int n = countSnapshots() - 2;   // the one before the newest is complete
-        EXPECT_LT (n, 58) << "the view has taken all its snapshots";
-        return juce::ImageFileFormat::loadFrom (folder.getChildFile ("page_" + juce::String (n).paddedLeft ('0', 3) + ".png"));
-    }
-
-    int countSnapshots() const
-    {
-        return folder.getNumberOfChildFiles (juce::File::findFiles, "page_*.png");
-    }
-
-    juce::File folder;
-    FakeSource source;
-    std::unique_ptr<ScreenView> view;
-    std::unique_ptr<Window> window;
 };
 
 float light (const juce::Image& image, juce::Rectangle<int> area)
