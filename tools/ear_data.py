@@ -167,16 +167,10 @@ def vlq(n):
     return bytes(reversed(out))
 
 
-def write_midi(path, program, notes, spacing, length):
-    """notes: (note, velocity) pairs, one every spacing seconds, each length
-    seconds long. 480 ticks a beat at 120 bpm: 960 ticks a second."""
-    events = [(0, bytes([0xC0, program]))]
-    for k, (note, vel) in enumerate(notes):
-        t0 = int(round(k * spacing * 960))
-        t1 = int(round((k * spacing + length) * 960))
-        events.append((t0, bytes([0x90, note, vel])))
-        events.append((t1, bytes([0x80, note, 0])))
-    events.sort(key=lambda e: (e[0], e[1][0] == 0x90))
+def write_events(path, events):
+    """A one-track MIDI file of (tick, message) events, 480 ticks a beat at 120 bpm; at one
+    tick a note's end goes before a note's start."""
+    events = sorted(events, key=lambda e: (e[0], (e[1][0] & 0xF0) == 0x90))
     track = b""
     now = 0
     for t, msg in events:
@@ -186,6 +180,18 @@ def write_midi(path, program, notes, spacing, length):
     with open(path, "wb") as f:
         f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480))
         f.write(b"MTrk" + struct.pack(">I", len(track)) + track)
+
+
+def write_midi(path, program, notes, spacing, length):
+    """notes: (note, velocity) pairs, one every spacing seconds, each length
+    seconds long. 480 ticks a beat at 120 bpm: 960 ticks a second."""
+    events = [(0, bytes([0xC0, program]))]
+    for k, (note, vel) in enumerate(notes):
+        t0 = int(round(k * spacing * 960))
+        t1 = int(round((k * spacing + length) * 960))
+        events.append((t0, bytes([0x90, note, vel])))
+        events.append((t1, bytes([0x80, note, 0])))
+    write_events(path, events)
 
 
 def render_notes(work, program, notes, spacing, length):
@@ -295,16 +301,7 @@ def write_drum_midi(path, program, notes, spacing):
         t0 = int(round((0.1 + k * spacing) * 960))
         events.append((t0, bytes([0x99, note, vel])))
         events.append((t0 + 480, bytes([0x89, note, 0])))
-    events.sort(key=lambda e: (e[0], e[1][0] == 0x99))
-    track = b""
-    now = 0
-    for t, msg in events:
-        track += vlq(t - now) + msg
-        now = t
-    track += vlq(960) + b"\xFF\x2F\x00"
-    with open(path, "wb") as f:
-        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480))
-        f.write(b"MTrk" + struct.pack(">I", len(track)) + track)
+    write_events(path, events)
 
 
 def render_job(job):
