@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GrowRig.h"
+
 #include "glimmora/generators/GrowCommon.h"
 
 #include <cmath>
@@ -11,23 +13,8 @@
 namespace oska::test::growmodels
 {
 using namespace oska::glimmora;
-
-inline grow::Clock clockAt (float age, float dt = 1.0f / 60.0f)
-{
-    grow::Clock c;
-    c.age = age;
-    c.dt = dt;
-    return c;
-}
-
-inline grow::Knobs knobs (float density, float motion = 0.5f, float detail = 0.5f)
-{
-    grow::Knobs k;
-    k.density = density;
-    k.motion = motion;
-    k.detail = detail;
-    return k;
-}
+using oska::test::growrig::clockAt;
+using oska::test::growrig::knobs;
 
 // A lines output over its own vertex buffer, with room for the largest drawing so that a
 // frame never has to grow it.

@@ -1,3 +1,5 @@
+#include "GrowRig.h"
+
 #include "glimmora/generators/CatedralUniforms.h"
 #include "glimmora/generators/MadrugadaUniforms.h"
 
@@ -7,18 +9,10 @@
 #include <limits>
 
 using namespace oska::glimmora;
+using oska::test::growrig::knobs;
 
 namespace
 {
-grow::Knobs knobs (float density, float motion, float detail)
-{
-    grow::Knobs k;
-    k.density = density;
-    k.motion = motion;
-    k.detail = detail;
-    return k;
-}
-
 float smooth (float x)
 {
     const float c = std::fmin (std::fmax (x, 0.0f), 1.0f);

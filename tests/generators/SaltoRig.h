@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GrowRig.h"
+
 #include "glimmora/generators/Jump.h"
 
 #include <cstddef>
@@ -10,23 +12,8 @@
 namespace oska::test::salto
 {
 using namespace oska::glimmora;
-
-inline grow::Knobs knobs (float density, float motion = 0.5f, float detail = 0.5f)
-{
-    grow::Knobs k;
-    k.density = density;
-    k.motion = motion;
-    k.detail = detail;
-    return k;
-}
-
-inline grow::Clock clockAt (float age, float dt = 1.0f / 60.0f)
-{
-    grow::Clock c;
-    c.age = age;
-    c.dt = dt;
-    return c;
-}
+using oska::test::growrig::clockAt;
+using oska::test::growrig::knobs;
 
 struct Output
 {

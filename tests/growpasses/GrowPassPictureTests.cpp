@@ -1,4 +1,5 @@
 #include "PassRig.h"
+#include "generators/GrowRig.h"
 
 #include "glimmora/generators/CatedralShader.h"
 #include "glimmora/generators/CatedralUniforms.h"
@@ -12,19 +13,11 @@
 #include <vector>
 
 using namespace oska::glimmora;
+using oska::test::growrig::knobs;
 using namespace oska::test::passes;
 
 namespace
 {
-grow::Knobs knobs (float density, float motion, float detail)
-{
-    grow::Knobs k;
-    k.density = density;
-    k.motion = motion;
-    k.detail = detail;
-    return k;
-}
-
 void setCatedral (PassDraw& pass, const grow::CatedralUniforms& u)
 {
     pass.uniform ("folds", u.folds);
