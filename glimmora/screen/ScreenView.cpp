@@ -111,11 +111,12 @@ void ScreenView::newOpenGLContextCreated()
     // In the order the passes' programs depend on nothing but the vertex shader; the
     // generator, effect and crossing programs take their places before compose.
     make (copyProgram, screen::shaders::copyFragment(), "copy");
-    static_assert (std::extent_v<decltype (composeProgram)> == (size_t) screen::shaders::composeVariant (0, true) * 2);
-    for (bool layer : { false, true })
-        for (int way = 0; way < screen::shaders::kComposeWays; ++way)
-            make (composeProgram[screen::shaders::composeVariant (way, layer)],
-                  screen::shaders::composeFragment (way, layer).toRawUTF8(), "compose");
+    static_assert (std::extent_v<decltype (composeProgram)> == (size_t) screen::shaders::kComposeVariants);
+    for (bool slit : { false, true })
+        for (bool layer : { false, true })
+            for (int way = 0; way < screen::shaders::kComposeWays; ++way)
+                make (composeProgram[screen::shaders::composeVariant (way, layer, slit)],
+                      screen::shaders::composeFragment (way, layer, slit).toRawUTF8(), "compose");
     {
         juce::String why;
         if (! effects.create (context, why) && log.isEmpty())
@@ -176,6 +177,9 @@ void ScreenView::newOpenGLContextCreated()
     makeBuffer (crossBuffer);
     makeBuffer (crossResult);
     makeBuffer (lineScratchBuffer);
+    if (made)
+        composeTargets.create (context, composeBuffer.getTextureID(), slitBuffers[0].getTextureID(),
+                               slitBuffers[1].getTextureID());
 
     GLint maxSide = 0;
     glGetIntegerv (GL_MAX_TEXTURE_SIZE, &maxSide);
@@ -237,6 +241,7 @@ void ScreenView::openGLContextClosing()
     frameWorker->ask (nullptr, 0, nullptr, 0);
     waveTexture.release();
     filmBuffer.release();
+    composeTargets.release (context);
     composeBuffer.release();
     effects.release();
     for (auto& texture : wordTextures)

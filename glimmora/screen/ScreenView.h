@@ -3,6 +3,7 @@
 #include "glimmora/engine/Frame.h"
 #include "glimmora/generators/CatedralShader.h"
 #include "glimmora/generators/GrowClock.h"
+#include "glimmora/screen/ComposeTargets.h"
 #include "glimmora/screen/Descifre.h"
 #include "glimmora/screen/EffectChain.h"
 #include "glimmora/screen/FullFramePass.h"
@@ -126,9 +127,14 @@ private:
     void emptySlot (Live& slot);
     juce::uint32 pictureOf (const Live& slot, juce::OpenGLFrameBuffer& generatorBuffer) const;
 
-    void composePass (const Frame& frame, bool hasA, bool hasB, double ahead);
+    // With slit, the compose pass draws the slit too (composeTargets, no effect between).
+    void composePass (const Frame& frame, bool hasA, bool hasB, double ahead, bool slit);
     juce::uint32 effectPass (const Frame& frame, juce::uint32 picture, double dt);
+    std::array<screen::EffectSlot, screen::kEffectSlots> effectSlots() const noexcept;
+    // Whether the effect chain surely hands this frame's picture on as it is.
+    bool effectsPassThrough() const noexcept;
     void slitPass (const Frame& frame, juce::uint32 picture);
+    float slitAmount() const noexcept;
     void lookPass (const Frame& frame, juce::uint32 picture);
     juce::OpenGLShaderProgram& finalProgramFor (const Frame& frame) const noexcept;
     void finalPass (const Frame& frame, juce::uint32 picture, float resX, float resY);
@@ -164,8 +170,9 @@ private:
     // The look program, one per set of parts in use (screen::shaders::lookVariant).
     std::unique_ptr<juce::OpenGLShaderProgram> lookPrograms[64];
     // The compose program, one per morph way (0: no picture B), without and with the
-    // generator layer (screen::shaders::composeVariant).
-    std::unique_ptr<juce::OpenGLShaderProgram> composeProgram[18];
+    // generator layer, each without and with the slit drawn in (screen::shaders::composeVariant).
+    std::unique_ptr<juce::OpenGLShaderProgram> composeProgram[36];
+    screen::ComposeTargets composeTargets;
     std::unique_ptr<juce::OpenGLShaderProgram> linesProgram, glowProgram, crossProgram;
     // The formula generators' programs, one per formula (the value sent as gen).
     std::unique_ptr<juce::OpenGLShaderProgram> genPrograms[11];

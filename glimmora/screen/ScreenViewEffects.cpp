@@ -1,5 +1,6 @@
 #include "glimmora/screen/ScreenView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace oska::glimmora
@@ -9,7 +10,7 @@ namespace
 constexpr int kEfxOn = 156, kType = 157, kAmount = 161, kShape = 165, kFollow = 169;
 }
 
-juce::uint32 ScreenView::effectPass (const Frame& frame, juce::uint32 picture, double dt)
+std::array<screen::EffectSlot, screen::kEffectSlots> ScreenView::effectSlots() const noexcept
 {
     std::array<screen::EffectSlot, screen::kEffectSlots> slots;
     for (int i = 0; i < screen::kEffectSlots; ++i)
@@ -20,7 +21,20 @@ juce::uint32 ScreenView::effectPass (const Frame& frame, juce::uint32 picture, d
         slot.shape = heardRow (kShape + i);
         slot.follow = (int) std::trunc (heardRow (kFollow + i));
     }
-    return effects.run (context, quad, *copyProgram, frame, heardRow (kEfxOn) >= 0.5f, slots, picture,
+    return slots;
+}
+
+bool ScreenView::effectsPassThrough() const noexcept
+{
+    if (heardRow (kEfxOn) < 0.5f)
+        return true;
+    const auto slots = effectSlots();
+    return std::none_of (slots.begin(), slots.end(), [] (const screen::EffectSlot& slot) { return slot.runs(); });
+}
+
+juce::uint32 ScreenView::effectPass (const Frame& frame, juce::uint32 picture, double dt)
+{
+    return effects.run (context, quad, *copyProgram, frame, heardRow (kEfxOn) >= 0.5f, effectSlots(), picture,
                         cutBuffer.getTextureID(), clocks.clockPrecise, dt);
 }
 }

@@ -5,6 +5,7 @@
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/media/Recorder.h"
+#include "glimmora/screen/ComposeConstants.h"
 #include "glimmora/screen/Shaders.h"
 
 #include <algorithm>
@@ -167,8 +168,10 @@ void ScreenView::renderOpenGL()
     // 12. MUTATE.
     screen::mutate (mutation, heardRow (rows::mutate), frame, running);
 
-    // 13. Compose.
-    composePass (frame, hasA, hasB, ahead);
+    // 13. Compose. With no effect between them, the same pass draws the slit: the slit
+    // reads the composite only where it writes, so one full-frame pass is saved.
+    const bool slitInCompose = composeTargets.exists() && effectsPassThrough();
+    composePass (frame, hasA, hasB, ahead, slitInCompose);
     GLuint picture = composeBuffer.getTextureID();
     watch.lap (times.compose);
 
@@ -177,7 +180,8 @@ void ScreenView::renderOpenGL()
     watch.lap (times.effects);
 
     // 15, 16. Slit and look.
-    slitPass (frame, picture);
+    if (! slitInCompose || picture != composeBuffer.getTextureID())
+        slitPass (frame, picture);
     slitIndex = 1 - slitIndex;
     picture = slitBuffers[slitIndex].getTextureID();
     watch.lap (times.slit);
@@ -243,7 +247,7 @@ void ScreenView::renderOpenGL()
     }
 }
 
-void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double ahead)
+void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double ahead, bool slit)
 {
     const GLuint wave = waveTexture.getTextureID();
     const GLuint texA = hasA ? pictureOf (liveA, generatorBufferA) : wave;
@@ -256,21 +260,26 @@ void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double a
     const float drift = heardRow (rows::drift);
     const auto driftA = screen::driftCamera (drift, liveA.generator >= 0, cutSeed, cutAge);
     const auto driftB = screen::driftCamera (drift, liveB.generator >= 0, previousCutSeed, previousCutAge);
+    const auto turnA = screen::turnOf (driftA[3]);
+    const auto turnB = screen::turnOf (driftB[3]);
+    const auto mutTurn = screen::turnOf (mutation.turn);
 
     const float layerMode = genTexture != 0 ? (float) genMode : 0.0f;
     const int way = hasB ? screen::shaders::composeWay ((float) frame.morphWay) : 0;
-    auto& program = *composeProgram[screen::shaders::composeVariant (way, layerMode > 0.5f)];
-    quad.run (context, &composeBuffer, program, { { "texA", texA }, { "texB", texB }, { "texG", texG } },
-              [&] (juce::OpenGLShaderProgram& p)
+    const float morph = (float) std::min (1.0, (double) frame.morph + (double) frame.morphRate * ahead);
+    auto& program = *composeProgram[screen::shaders::composeVariant (way, layerMode > 0.5f, slit)];
+
+    const auto setAll = [&] (juce::OpenGLShaderProgram& p)
     {
         setUniform (p, "scaleA", scaleA[0], scaleA[1]);
         setUniform (p, "scaleB", scaleB[0], scaleB[1]);
         setUniform (p, "hasA", hasA ? 1.0f : 0.0f);
         setUniform (p, "hasB", hasB ? 1.0f : 0.0f);
         setUniform (p, "genMode", layerMode);
-        setUniform (p, "morph", (float) std::min (1.0, (double) frame.morph + (double) frame.morphRate * ahead));
+        setUniform (p, "morph", morph);
         setUniform (p, "morphWay", (float) frame.morphWay);
         setUniform (p, "morphSeed", (float) ((std::uint32_t) frame.cutHash % 997u));
+        setUniform (p, "morphPulse", screen::morphPulse (morph));
         setUniform (p, "stretchAmt", distort ? heardRow (rows::stretch) * (0.25f + 0.75f * frame.stretch) : 0.0f);
         setUniform (p, "meltAmt", distort ? heardRow (rows::melt) * (0.25f + 0.75f * frame.melt) : 0.0f);
         setUniform (p, "tearAmt", distort ? heardRow (rows::tear) * (0.12f + 0.88f * frame.tear) : 0.0f);
@@ -278,22 +287,51 @@ void ScreenView::composePass (const Frame& frame, bool hasA, bool hasB, double a
         setUniform (p, "time", (float) std::fmod (clocks.clockPrecise, 10000.0));
         setUniform (p, "zoom", std::max (heardRow (rows::zoom), 1.0f));
         setUniform (p, "mutScale", mutation.scale[0], mutation.scale[1]);
-        setUniform (p, "mutTurn", mutation.turn);
+        setUniform (p, "mutTurn", mutTurn[0], mutTurn[1]);
         setUniform (p, "mutShift", mutation.shift[0], mutation.shift[1]);
         setUniform (p, "mutSplit", mutation.split);
         setUniform (p, "mutNegative", mutation.negative);
         setUniform (p, "genMutate", genMutate);
         setUniform (p, "driftA", driftA[0], driftA[1], driftA[2], driftA[3]);
         setUniform (p, "driftB", driftB[0], driftB[1], driftB[2], driftB[3]);
+        setUniform (p, "turnA", turnA[0], turnA[1]);
+        setUniform (p, "turnB", turnB[0], turnB[1]);
+    };
+
+    if (! slit)
+    {
+        quad.run (context, &composeBuffer, program, { { "texA", texA }, { "texB", texB }, { "texG", texG } }, setAll);
+        return;
+    }
+
+    // The composite and the slit's next picture at once, the slit's history read where it stands.
+    const GLuint history = slitBuffers[slitIndex].getTextureID();
+    GLint saved = 0;
+    glGetIntegerv (GL_FRAMEBUFFER_BINDING, &saved);
+    context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, composeTargets.frameBuffer (1 - slitIndex));
+    quad.run (context, nullptr, program,
+              { { "texA", texA }, { "texB", texB }, { "texG", texG }, { "hist", history, true } },
+              [&] (juce::OpenGLShaderProgram& p)
+    {
+        setAll (p);
+        setUniform (p, "slitAmt", slitAmount());
     });
+    context.extensions.glActiveTexture (GL_TEXTURE3);
+    glBindTexture (GL_TEXTURE_2D, 0);
+    context.extensions.glActiveTexture (GL_TEXTURE0);
+    context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, (GLuint) saved);
+}
+
+float ScreenView::slitAmount() const noexcept
+{
+    return on (heardRow (rows::distort)) ? heardRow (rows::slit) : 0.0f;
 }
 
 void ScreenView::slitPass (const Frame&, GLuint picture)
 {
-    const float amount = on (heardRow (rows::distort)) ? heardRow (rows::slit) : 0.0f;
     quad.run (context, &slitBuffers[1 - slitIndex], *slitProgram,
               { { "comp", picture, true }, { "hist", slitBuffers[slitIndex].getTextureID(), true } },
-              [&] (juce::OpenGLShaderProgram& p) { setUniform (p, "slitAmt", amount); });
+              [&] (juce::OpenGLShaderProgram& p) { setUniform (p, "slitAmt", slitAmount()); });
 }
 
 void ScreenView::lookPass (const Frame& frame, GLuint picture)

@@ -29,13 +29,18 @@ uniform float tearSeed;
 uniform float time;
 uniform float zoom;
 uniform vec2 mutScale;
-uniform float mutTurn;
+// cos and sin of MUTATE's turn and of the cameras' turns, worked out once a frame.
+uniform vec2 mutTurn;
 uniform vec2 mutShift;
 uniform float mutSplit;
 uniform float mutNegative;
 uniform float genMutate;
 uniform vec4 driftA;
 uniform vec4 driftB;
+uniform vec2 turnA;
+uniform vec2 turnB;
+// sin (k pi) of the morph's mix k, once a frame.
+uniform float morphPulse;
 varying vec2 uv;
 
 float hash (float n) { return fract (sin (n) * 43758.5453); }
@@ -52,7 +57,7 @@ vec2 warp (vec2 p, float mut)
     if (mut > 0.5)
     {
         c.x *= 1.7778;
-        c = turn (c, mutTurn);
+        c = vec2 (mutTurn.x * c.x - mutTurn.y * c.y, mutTurn.y * c.x + mutTurn.x * c.y);
         c.x /= 1.7778;
         c = c / mutScale + mutShift;
         if (c.y > 0.0) c.x += mutSplit; else c.x -= mutSplit;
@@ -68,10 +73,6 @@ vec2 warp (vec2 p, float mut)
     c.x += tearAmt * step (0.62, h) * (h - 0.81) * 2.4;
     return c + 0.5;
 }
-
-// The cameras' turns, worked out once per pixel in main.
-vec2 turnA;
-vec2 turnB;
 
 vec3 cover (sampler2D tex, vec2 scale, vec4 camera, vec2 cs, vec2 p)
 {
@@ -148,7 +149,7 @@ vec3 shatterWay (vec2 p, float k)
     vec2 dir = vec2 (hs (id + 9.0), hs (id + 13.0)) - 0.5;
     vec3 old = B (p + dir * sh * 0.35);
     vec3 nw = A (p - dir * (1.0 - sh) * 0.12);
-    float crack = (1.0 - smoothstep (0.0, 0.035, second - best)) * sin (k * 3.14159);
+    float crack = (1.0 - smoothstep (0.0, 0.035, second - best)) * morphPulse;
     return mix (old, nw, step (0.5, sh)) + crack * 0.55;
 }
 
@@ -162,7 +163,7 @@ vec3 meltWay (vec2 p, float k)
     vec3 n = A (p - vec2 (0.0, edge));
     float t = smoothstep (edge - 0.008, edge + 0.008, p.y);
     float x = (p.y - edge) * 90.0;
-    float lip = exp (-(x * x)) * sin (k * 3.14159);
+    float lip = exp (-(x * x)) * morphPulse;
     return mix (o, n, t) + lip * 0.4;
 }
 
@@ -170,7 +171,7 @@ vec3 swirlWay (vec2 p, float k)
 {
     vec2 c = (p - 0.5) * vec2 (1.7778, 1.0);
     float r = length (c);
-    float tw = sin (k * 3.14159) * (4.0 + 5.0 * hm (2.0)) * (hm (4.0) < 0.5 ? 1.0 : -1.0)
+    float tw = morphPulse * (4.0 + 5.0 * hm (2.0)) * (hm (4.0) < 0.5 ? 1.0 : -1.0)
              * (1.0 - smoothstep (0.0, 1.0, r));
     c = turn (c, tw);
     vec2 q = c / vec2 (1.7778, 1.0) + 0.5;
@@ -200,7 +201,7 @@ vec3 rippleWay (vec2 p, float k)
     dir.x /= 1.7778;
     float wake = sin ((r - R) * 70.0) * 0.012 * smoothstep (0.0, 0.25, R - r) * exp (-(R - r) * 4.0);
     vec2 q = p + dir * (0.06 * front + wake);
-    return mix (B (q), A (q), smoothstep (R + 0.02, R - 0.02, r)) + front * 0.25 * sin (k * 3.14159);
+    return mix (B (q), A (q), smoothstep (R + 0.02, R - 0.02, r)) + front * 0.25 * morphPulse;
 }
 
 vec3 slicesWay (vec2 p, float k)
@@ -267,10 +268,23 @@ vec3 morphed (vec2 p, float k)
 #endif
 }
 
+#if SLIT
+// A colour as the slit would read it from the 8-bit compose buffer: the rasteriser stores
+// 256 times c scaled by 255/256, rounded to the nearest step (halves to the even one), and
+// reads a step back as 256ths scaled by 256/255. Both written as it does them, the bytes
+// are those of the two passes.
+vec3 stored (vec3 c)
+{
+    vec3 x = clamp (c, 0.0, 1.0) * 0.99609375 * 256.0;
+    vec3 r = floor (x);
+    vec3 f = x - r;
+    r += step (0.5, f) * (1.0 - step (f, vec3 (0.5)) * (1.0 - mod (r, 2.0)));
+    return r * 0.00390625 * 1.0039215686;
+}
+#endif
+
 void main()
 {
-    turnA = vec2 (cos (driftA.w), sin (driftA.w));
-    turnB = vec2 (cos (driftB.w), sin (driftB.w));
     vec2 p = warp (uv, 1.0);
     vec3 col;
 #if MORPH_WAY == 0
@@ -287,7 +301,14 @@ void main()
     }
 #endif
     col = mix (col, 1.0 - col, mutNegative);
+#if SLIT
+    // The slit drawn here mixes the composite as its buffer keeps it, 8 bits a channel,
+    // so that both pictures hold the bytes of a compose pass and a slit pass after it.
+    gl_FragData[0] = vec4 (col, 1.0);
+    gl_FragData[1] = vec4 (slit (stored (col), uv), 1.0);
+#else
     gl_FragColor = vec4 (col, 1.0);
+#endif
 }
 )";
 }
@@ -301,9 +322,10 @@ int composeWay (float morphWay) noexcept
     return w >= 8.0f ? 8 : (int) w;
 }
 
-juce::String composeFragment (int way, bool layer)
+juce::String composeFragment (int way, bool layer, bool slit)
 {
     return "#version 120\n#define MORPH_WAY " + juce::String (juce::jlimit (0, 8, way)) + "\n#define GEN_LAYER "
-         + juce::String (layer ? 1 : 0) + "\n" + composeBody();
+         + juce::String (layer ? 1 : 0) + "\n#define SLIT " + juce::String (slit ? 1 : 0) + "\n"
+         + (slit ? slitMix() : "") + composeBody();
 }
 }

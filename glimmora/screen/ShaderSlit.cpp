@@ -2,21 +2,29 @@
 
 namespace oska::glimmora::screen::shaders
 {
-// The picture smeared into its own past, more towards the bottom.
-const char* slitFragment()
+const char* slitMix()
 {
-    return R"(#version 120
-uniform sampler2D comp;
+    return R"(
 uniform sampler2D hist;
 uniform float slitAmt;
-varying vec2 uv;
-void main()
+// The picture smeared into its own past, more towards the bottom.
+vec3 slit (vec3 c, vec2 at)
 {
-    vec3 c = texture2D (comp, uv).rgb;
-    vec3 h = texture2D (hist, uv).rgb;
-    float k = clamp (slitAmt * (0.25 + 0.72 * (1.0 - uv.y)), 0.0, 0.97);
-    gl_FragColor = vec4 (mix (c, h, k), 1.0);
+    vec3 h = texture2D (hist, at).rgb;
+    float k = clamp (slitAmt * (0.25 + 0.72 * (1.0 - at.y)), 0.0, 0.97);
+    return mix (c, h, k);
 }
 )";
+}
+
+const char* slitFragment()
+{
+    static const juce::String source = juce::String ("#version 120\nuniform sampler2D comp;\nvarying vec2 uv;\n") + slitMix() + R"(
+void main()
+{
+    gl_FragColor = vec4 (slit (texture2D (comp, uv).rgb, uv), 1.0);
+}
+)";
+    return source.toRawUTF8();
 }
 }

@@ -11,15 +11,24 @@ const char* fullFrameVertex();
 
 const char* copyFragment();
 // The compose pass for one morph way 1..8 (drawn only with a picture B), or 0 for a
-// frame with no picture B; without layer the generator layer's code is left out.
-juce::String composeFragment (int way, bool layer = true);
-// The view's compose programs: index way, plus kComposeWays with the generator layer.
+// frame with no picture B; without layer the generator layer's code is left out. With
+// slit it also draws the slit pass: the composite into draw buffer 0, the slit's picture
+// into draw buffer 1 (its history bound as hist, its amount slitAmt).
+juce::String composeFragment (int way, bool layer = true, bool slit = false);
+// The view's compose programs: index way, plus kComposeWays with the generator layer,
+// plus twice that with the slit drawn in.
 constexpr int kComposeWays = 9;
-constexpr int composeVariant (int way, bool layer) noexcept { return way + (layer ? kComposeWays : 0); }
+constexpr int kComposeVariants = kComposeWays * 4;
+constexpr int composeVariant (int way, bool layer, bool slit = false) noexcept
+{
+    return way + (layer ? kComposeWays : 0) + (slit ? kComposeWays * 2 : 0);
+}
 // The morph way's program for the frame's morphWay (1 FLOW .. 8 BURN; outside values
 // count as the nearest way).
 int composeWay (float morphWay) noexcept;
 const char* slitFragment();
+// The slit's mix of a picture with its history (uniforms hist and slitAmt), GLSL 1.20.
+const char* slitMix();
 // The look pass with every part, each turned off by its zero amount.
 const char* lookFragment();
 // The look program of the view for the amounts a frame sets: the parts whose amount is

@@ -78,3 +78,48 @@ TEST_F (EffectView, TheTextGeneratorWritesItsPhraseIntoThePicture)
     const auto shot = nextSnapshot ("words");
     EXPECT_GT (litPixels (shot, shot.getBounds()), 300) << "no words drawn";
 }
+
+// The effects read the composite of the moment before the last cut. Turned on after a cut
+// made while they were off (the compose pass then draws the slit too), they find it there.
+TEST_F (EffectView, EffectsTurnedOnAfterACutFindTheCompositeOfTheMomentBefore)
+{
+    source.setMedia ({ pictureMedia (flatPicture (320, 180, juce::Colours::white)),
+                       pictureMedia (flatPicture (320, 180, juce::Colours::black)) });
+    source.setHeard (rows::efxOn, 0.0f);
+    auto frame = playingFrame (0);
+    frame.cuts = 1;
+    source.setFrame (frame);
+    start();
+    nextSnapshot();
+
+    frame.clip = 1;
+    frame.previousClip = 0;
+    frame.morph = 1.0f;
+    frame.cuts = 2;
+    source.setFrame (frame);
+    const auto after = nextSnapshot ("cut_after");
+
+    source.setHeard (rows::efxOn, 1.0f);
+    source.setHeard (rows::fxType, 16.0f);   // STRIPS: every other strip is the picture before the cut
+    source.setHeard (rows::fxAmount, 1.0f);
+    const auto strips = nextSnapshot ("cut_strips");
+
+    // The shares of light (the white before the cut) and of dark (the black after it).
+    const auto shares = [] (const juce::Image& image)
+    {
+        int light = 0, dark = 0, all = 0;
+        for (int y = 1; y < image.getHeight(); y += 4)
+            for (int x = 1; x < image.getWidth(); x += 4)
+            {
+                const float b = image.getPixelAt (x, y).getBrightness();
+                light += b > 0.25f ? 1 : 0;
+                dark += b < 0.1f ? 1 : 0;
+                ++all;
+            }
+        return std::make_pair ((float) light / (float) all, (float) dark / (float) all);
+    };
+    EXPECT_GT (shares (after).second, 0.95f) << "the cut shows the new picture";
+    const auto [light, dark] = shares (strips);
+    EXPECT_GT (light, 0.35f) << "the strips of the picture before the cut";
+    EXPECT_GT (dark, 0.35f) << "the strips of the picture now";
+}

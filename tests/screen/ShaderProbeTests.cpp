@@ -1,5 +1,7 @@
 #include "ScreenRig.h"
 
+#include "glimmora/screen/ComposeConstants.h"
+#include "glimmora/screen/ComposeTargets.h"
 #include "glimmora/screen/FullFramePass.h"
 #include "glimmora/screen/ScreenView.h"
 #include "glimmora/screen/Shaders.h"
@@ -302,8 +304,12 @@ TEST_F (ShaderProbes, EveryMorphWayRunsFromBAtZeroToAAtOne)
                               [&] (juce::OpenGLShaderProgram& p)
                 {
                     for (const char* name : { "genMode", "stretchAmt", "meltAmt", "tearAmt", "tearSeed", "time",
-                                              "mutTurn", "mutSplit", "mutNegative" })
+                                              "mutSplit", "mutNegative" })
                         setUniform (p, name, 0.0f);
+                    setUniform (p, "mutTurn", 1.0f, 0.0f);
+                    setUniform (p, "turnA", 1.0f, 0.0f);
+                    setUniform (p, "turnB", 1.0f, 0.0f);
+                    setUniform (p, "morphPulse", morphPulse ((float) k));
                     setUniform (p, "scaleA", 1.0f, 1.0f);
                     setUniform (p, "scaleB", 1.0f, 1.0f);
                     setUniform (p, "hasA", 1.0f);
@@ -342,6 +348,39 @@ juce::Image noisePicture (int width, int height, int seed)
         for (int x = 0; x < width; ++x)
             image.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xFF000000u));
     return image;
+}
+
+// A frame's compose uniforms with every distortion, MUTATE and both cameras on, morph way
+// `way` half way through.
+void busyCompose (juce::OpenGLShaderProgram& p, int way)
+{
+    setUniform (p, "genMode", 0.0f);
+    setUniform (p, "scaleA", 1.1f, 0.9f);
+    setUniform (p, "scaleB", 0.8f, 1.0f);
+    setUniform (p, "hasA", 1.0f);
+    setUniform (p, "hasB", way > 0 ? 1.0f : 0.0f);
+    setUniform (p, "zoom", 1.2f);
+    setUniform (p, "genMutate", 1.0f);
+    setUniform (p, "stretchAmt", 0.3f);
+    setUniform (p, "meltAmt", 0.2f);
+    setUniform (p, "tearAmt", 0.3f);
+    setUniform (p, "tearSeed", 17.0f);
+    setUniform (p, "time", 2.5f);
+    setUniform (p, "mutScale", 1.2f, 0.9f);
+    const auto mutTurn = turnOf (0.4f);
+    setUniform (p, "mutTurn", mutTurn[0], mutTurn[1]);
+    setUniform (p, "mutShift", 0.05f, -0.03f);
+    setUniform (p, "mutSplit", 0.02f);
+    setUniform (p, "mutNegative", 0.0f);
+    setUniform (p, "driftA", 0.01f, 0.02f, 1.1f, 0.1f);
+    setUniform (p, "driftB", -0.02f, 0.0f, 1.05f, -0.1f);
+    const auto turnA = turnOf (0.1f), turnB = turnOf (-0.1f);
+    setUniform (p, "turnA", turnA[0], turnA[1]);
+    setUniform (p, "turnB", turnB[0], turnB[1]);
+    setUniform (p, "morphWay", (float) way);
+    setUniform (p, "morphSeed", 421.0f);
+    setUniform (p, "morph", 0.45f);
+    setUniform (p, "morphPulse", morphPulse (0.45f));
 }
 
 // Counts the pixels that differ and the largest difference of a channel, in 8-bit steps.
@@ -480,31 +519,7 @@ TEST_F (ShaderProbes, ComposeWithoutTheLayerDrawsTheBytesOfTheProgramWithIt)
                 auto program = ScreenView::build (c, shaders::composeFragment (way, layer).toRawUTF8());
                 ASSERT_NE (program, nullptr);
                 run.quad.run (c, &run.target, *program, { { "texA", a }, { "texB", b }, { "texG", b } },
-                              [&] (juce::OpenGLShaderProgram& p)
-                {
-                    setUniform (p, "genMode", 0.0f);
-                    setUniform (p, "scaleA", 1.1f, 0.9f);
-                    setUniform (p, "scaleB", 0.8f, 1.0f);
-                    setUniform (p, "hasA", 1.0f);
-                    setUniform (p, "hasB", way > 0 ? 1.0f : 0.0f);
-                    setUniform (p, "zoom", 1.2f);
-                    setUniform (p, "genMutate", 1.0f);
-                    setUniform (p, "stretchAmt", 0.3f);
-                    setUniform (p, "meltAmt", 0.2f);
-                    setUniform (p, "tearAmt", 0.3f);
-                    setUniform (p, "tearSeed", 17.0f);
-                    setUniform (p, "time", 2.5f);
-                    setUniform (p, "mutScale", 1.2f, 0.9f);
-                    setUniform (p, "mutTurn", 0.4f);
-                    setUniform (p, "mutShift", 0.05f, -0.03f);
-                    setUniform (p, "mutSplit", 0.02f);
-                    setUniform (p, "mutNegative", 0.0f);
-                    setUniform (p, "driftA", 0.01f, 0.02f, 1.1f, 0.1f);
-                    setUniform (p, "driftB", -0.02f, 0.0f, 1.05f, -0.1f);
-                    setUniform (p, "morphWay", (float) way);
-                    setUniform (p, "morphSeed", 421.0f);
-                    setUniform (p, "morph", 0.45f);
-                });
+                              [&] (juce::OpenGLShaderProgram& p) { busyCompose (p, way); });
                 run.read();
                 if (layer)
                     expected = run.pixels;
@@ -561,4 +576,76 @@ TEST_F (ShaderProbes, FinalWithoutTheInkTurnDrawsTheBytesOfTheProgramWithIt)
     }));
     for (const auto& w : wrong)
         ADD_FAILURE() << w;
+}
+
+// The compose pass that draws the slit too, against a compose pass and a slit pass after
+// it, as the view ran them before: the composite and the slit's picture hold the same
+// bytes for every morph way and slit amount.
+TEST_F (ShaderProbes, TheComposeThatDrawsTheSlitGivesTheBytesOfTheTwoPasses)
+{
+    struct Wrong { int way; float amount; int composite, slit, largest; };
+    std::vector<Wrong> wrong;
+    bool made = false;
+    ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+    {
+        PassRun run (c);
+        auto slitProgram = ScreenView::build (c, shaders::slitFragment());
+        ASSERT_NE (slitProgram, nullptr);
+        const auto a = run.picture (noisePicture (320, 180, 5));
+        const auto b = run.picture (noisePicture (320, 180, 6));
+        const auto history = run.picture (noisePicture (kWidth, kHeight, 8));
+        juce::OpenGLFrameBuffer slitAfter, composite, slitted;
+        for (auto* buffer : { &slitAfter, &composite, &slitted })
+            ASSERT_TRUE (buffer->initialise (c, kWidth, kHeight));
+        ComposeTargets targets;
+        made = targets.create (c, composite.getTextureID(), slitted.getTextureID(), slitted.getTextureID());
+        ASSERT_TRUE (made);
+
+        std::vector<juce::PixelARGB> pixels ((size_t) (kWidth * kHeight));
+        const auto read = [&] (juce::OpenGLFrameBuffer& buffer)
+        {
+            buffer.readPixels (pixels.data(), { 0, 0, kWidth, kHeight });
+            return pixels;
+        };
+        for (int way = 0; way < shaders::kComposeWays; ++way)
+        {
+            auto twoPasses = ScreenView::build (c, shaders::composeFragment (way, false).toRawUTF8());
+            juce::String why;
+            auto onePass = ScreenView::build (c, shaders::composeFragment (way, false, true).toRawUTF8(), &why);
+            ASSERT_NE (twoPasses, nullptr);
+            ASSERT_NE (onePass, nullptr) << why;
+            for (float amount : { 0.0f, 0.4f, 1.0f })
+            {
+                run.quad.run (c, &run.target, *twoPasses, { { "texA", a }, { "texB", b }, { "texG", b } },
+                              [&] (juce::OpenGLShaderProgram& p) { busyCompose (p, way); });
+                run.quad.run (c, &slitAfter, *slitProgram,
+                              { { "comp", run.target.getTextureID(), true }, { "hist", history, true } },
+                              [&] (juce::OpenGLShaderProgram& p) { setUniform (p, "slitAmt", amount); });
+                const auto expectedComposite = read (run.target);
+                const auto expectedSlit = read (slitAfter);
+
+                c.extensions.glBindFramebuffer (GL_FRAMEBUFFER, targets.frameBuffer (0));
+                run.quad.run (c, nullptr, *onePass, { { "texA", a }, { "texB", b }, { "texG", b }, { "hist", history, true } },
+                              [&] (juce::OpenGLShaderProgram& p)
+                {
+                    busyCompose (p, way);
+                    setUniform (p, "slitAmt", amount);
+                });
+                c.extensions.glBindFramebuffer (GL_FRAMEBUFFER, 0);
+
+                Wrong w { way, amount, 0, 0, 0 };
+                samePixels (expectedComposite, read (composite), w.composite);
+                samePixels (expectedSlit, read (slitted), w.slit, &w.largest);
+                if (w.composite != 0 || w.slit != 0)
+                    wrong.push_back (w);
+            }
+        }
+        targets.release (c);
+        for (auto* buffer : { &slitAfter, &composite, &slitted })
+            buffer->release();
+    }));
+    EXPECT_TRUE (made) << "the context draws into two buffers at once";
+    for (const auto& w : wrong)
+        ADD_FAILURE() << "way " << w.way << ", slit " << w.amount << ": " << w.composite << " pixels of the composite and "
+                      << w.slit << " of the slit differ (by up to " << w.largest << " steps)";
 }
