@@ -1,6 +1,7 @@
 #include "glimmora/screen/PassUniforms.h"
 
 #include "glimmora/screen/FullFramePass.h"
+#include "glimmora/screen/ScreenMaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +44,7 @@ Rgb rgbOf (juce::Colour colour) noexcept
 void setLookUniforms (juce::OpenGLShaderProgram& p, const LookAmounts& a)
 {
     const Rgb ink = mixOf (a.accent, mixOf (a.c3, a.c2, 0.4f), a.color);
-    setUniform (p, "texel", 1.0f / 1280.0f, 1.0f / 720.0f);
+    setUniform (p, "texel", 1.0f / (float) kWidth, 1.0f / (float) kHeight);
     setUniform (p, "scanDepth", a.scan * 0.55f);
     setUniform (p, "edgeKeep", 1.0f - 0.92f * a.edges);
     set (p, "edgeInk", times (times (ink, a.edges), 1.25f));

@@ -28,7 +28,8 @@ struct FinalAmounts
 
 Rgb rgbOf (juce::Colour colour) noexcept;
 
-// Sets the uniforms of a look or final program (any of their variants), in use.
+// Sets the uniforms of a look or final program (any of their variants), in use. The
+// look pass draws into the whole 1280 x 720 picture (its scan lines count on it).
 void setLookUniforms (juce::OpenGLShaderProgram& program, const LookAmounts& a);
 void setFinalUniforms (juce::OpenGLShaderProgram& program, const FinalAmounts& a);
 }
