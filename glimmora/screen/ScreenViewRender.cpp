@@ -6,6 +6,7 @@
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/media/Recorder.h"
 #include "glimmora/screen/ComposeConstants.h"
+#include "glimmora/screen/PassUniforms.h"
 #include "glimmora/screen/Shaders.h"
 
 #include <algorithm>
@@ -348,36 +349,33 @@ void ScreenView::lookPass (const Frame& frame, GLuint picture)
     const float grid = beam ? heardRow (rows::grid) : 0.0f;
     const float glow = afterglow ? heardRow (rows::glow) * 0.96f : 0.0f;
     const float pattern = (float) truncated (heardRow (rows::pattern));
-    auto& program = *lookPrograms[screen::shaders::lookVariant (edges, wave, grid, glow, paperOn ? 1.0f : 0.0f, pattern)];
+    screen::LookAmounts amounts;
+    amounts.scan = beam ? heardRow (rows::scan) : 0.0f;
+    amounts.edges = edges;
+    amounts.wave = wave;
+    amounts.grid = grid;
+    amounts.glow = glow;
+    amounts.burn = burn;
+    amounts.flash = afterglow ? std::min (1.0f, heardRow (rows::flash) * frame.flash * 1.2f) : 0.0f;
+    amounts.black = frame.black;
+    amounts.color = heardRow (rows::color);
+    amounts.bloom = heardRow (rows::bloom) * (0.3f + 0.7f * frame.bloom);
+    amounts.papel = paperOn ? 1.0f : 0.0f;
+    amounts.pattern = pattern;
+    amounts.paper = heardRow (rows::paper);
+    amounts.flutter = heardRow (rows::flutter) * (0.25f + 0.75f * frame.paper);
+    amounts.time = (float) std::fmod (clocks.clockPrecise, 10000.0);
+    amounts.beat = frame.beatFraction;
+    amounts.accent = screen::rgbOf (accent);
+    amounts.c0 = screen::rgbOf (palette.colours[0]);
+    amounts.c1 = screen::rgbOf (palette.colours[1]);
+    amounts.c2 = screen::rgbOf (palette.colours[2]);
+    amounts.c3 = screen::rgbOf (palette.colours[3]);
+    auto& program = *lookPrograms[screen::shaders::lookVariant (edges, wave, grid, glow, amounts.papel, pattern)];
     quad.run (context, &lookBuffers[1 - lookIndex], program,
               { { "src", picture, true }, { "prev", lookBuffers[lookIndex].getTextureID(), burn == 0.0f },
                 { "waveTex", waveTexture.getTextureID() } },
-              [&] (juce::OpenGLShaderProgram& p)
-    {
-        setUniform (p, "texel", 1.0f / (float) screen::kWidth, 1.0f / (float) screen::kHeight);
-        setUniform (p, "res", (float) screen::kWidth, (float) screen::kHeight);
-        setUniform (p, "scanAmt", beam ? heardRow (rows::scan) : 0.0f);
-        setUniform (p, "edgesAmt", edges);
-        setUniform (p, "waveAmt", wave);
-        setUniform (p, "gridAmt", grid);
-        setUniform (p, "glowAmt", glow);
-        setUniform (p, "burnAmt", burn);
-        setUniform (p, "flashLevel", afterglow ? std::min (1.0f, heardRow (rows::flash) * frame.flash * 1.2f) : 0.0f);
-        setUniform (p, "black", frame.black);
-        setUniform (p, "colorAmt", heardRow (rows::color));
-        setUniform (p, "accent", accent);
-        setUniform (p, "c0", palette.colours[0]);
-        setUniform (p, "c1", palette.colours[1]);
-        setUniform (p, "c2", palette.colours[2]);
-        setUniform (p, "c3", palette.colours[3]);
-        setUniform (p, "bloomLevel", heardRow (rows::bloom) * (0.3f + 0.7f * frame.bloom));
-        setUniform (p, "papelAmt", paperOn ? 1.0f : 0.0f);
-        setUniform (p, "pattern", pattern);
-        setUniform (p, "paperAmt", heardRow (rows::paper));
-        setUniform (p, "flutterLevel", heardRow (rows::flutter) * (0.25f + 0.75f * frame.paper));
-        setUniform (p, "time", (float) std::fmod (clocks.clockPrecise, 10000.0));
-        setUniform (p, "beat", frame.beatFraction);
-    });
+              [&] (juce::OpenGLShaderProgram& p) { screen::setLookUniforms (p, amounts); });
 }
 
 juce::OpenGLShaderProgram& ScreenView::finalProgramFor (const Frame& frame) const noexcept
@@ -387,19 +385,22 @@ juce::OpenGLShaderProgram& ScreenView::finalProgramFor (const Frame& frame) cons
 
 void ScreenView::finalPass (const Frame& frame, GLuint, float resX, float resY)
 {
-    auto& p = finalProgramFor (frame);
     const double th = (double) ((std::uint32_t) frame.shakeSeed % 6283u) / 1000.0;
     const double swing = 0.035 * frame.shake * std::sin (70.0 * clocks.clockPrecise);
-    setUniform (p, "bright", heardRow (rows::bright));
-    setUniform (p, "contrast", heardRow (rows::contrast));
-    setUniform (p, "grain", heardRow (rows::grain));
-    setUniform (p, "time", (float) std::fmod (clocks.clockPrecise, 1000.0));
-    setUniform (p, "res", resX, resY);
-    setUniform (p, "punch", frame.punch);
-    setUniform (p, "shake", (float) (std::cos (th) * swing), (float) (std::sin (th) * swing));
-    setUniform (p, "invertAmt", std::min (1.0f, 1.4f * frame.invert));
-    setUniform (p, "inkTurn", inkTurnOf (frame));
-    setUniform (p, "strobe", std::min (1.0f, frame.strobe));
+    screen::FinalAmounts amounts;
+    amounts.bright = heardRow (rows::bright);
+    amounts.contrast = heardRow (rows::contrast);
+    amounts.grain = heardRow (rows::grain);
+    amounts.time = (float) std::fmod (clocks.clockPrecise, 1000.0);
+    amounts.resX = resX;
+    amounts.resY = resY;
+    amounts.punch = frame.punch;
+    amounts.shakeX = (float) (std::cos (th) * swing);
+    amounts.shakeY = (float) (std::sin (th) * swing);
+    amounts.invert = std::min (1.0f, 1.4f * frame.invert);
+    amounts.inkTurn = inkTurnOf (frame);
+    amounts.strobe = std::min (1.0f, frame.strobe);
+    screen::setFinalUniforms (finalProgramFor (frame), amounts);
 }
 
 void ScreenView::handFilm (const Frame& frame, GLuint picture, const screen::Area& viewport)

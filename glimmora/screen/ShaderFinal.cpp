@@ -9,16 +9,19 @@ const char* finalBody()
 {
     return R"(
 uniform sampler2D img;
-uniform float bright;
 uniform float contrast;
+// BRIGHT times the strobe's gain, GRAIN's amount and the frame's shift of the grain, the
+// zoom of the punch, the ink turn's cosine and sine: worked out once a frame (see
+// setFinalUniforms).
+uniform float gain;
 uniform float grain;
-uniform float time;
+uniform float grainShift;
 uniform vec2 res;
-uniform float punch;
+uniform float zoomOut;
 uniform vec2 shake;
 uniform float invertAmt;
 uniform float inkTurn;
-uniform float strobe;
+uniform vec2 inkCosSin;
 varying vec2 uv;
 
 float hash2 (vec2 p)
@@ -28,7 +31,7 @@ float hash2 (vec2 p)
 
 void main()
 {
-    vec2 q = (uv - 0.5) / (1.0 + 0.35 * punch) + 0.5 + shake;
+    vec2 q = (uv - 0.5) / zoomOut + 0.5 + shake;
     vec3 c = texture2D (img, clamp (q, 0.0, 1.0)).rgb;
 
 #if FINAL_INK
@@ -37,18 +40,17 @@ void main()
         float y = dot (c, vec3 (0.299, 0.587, 0.114));
         float i = dot (c, vec3 (0.596, -0.274, -0.322));
         float qq = dot (c, vec3 (0.211, -0.523, 0.312));
-        float i2 = i * cos (inkTurn) - qq * sin (inkTurn);
-        float q2 = i * sin (inkTurn) + qq * cos (inkTurn);
+        float i2 = i * inkCosSin.x - qq * inkCosSin.y;
+        float q2 = i * inkCosSin.y + qq * inkCosSin.x;
         c = vec3 (y + 0.956 * i2 + 0.621 * q2, y - 0.272 * i2 - 0.647 * q2, y - 1.106 * i2 + 1.703 * q2);
     }
 #endif
 
     c = mix (c, 1.0 - c, invertAmt);
     c = (c - 0.5) * contrast + 0.5;
-    c *= bright;
-    c *= 1.0 + strobe * (2.0 * step (0.5, fract (time * 15.0)) - 1.0) * 0.85;
-    float n = hash2 (floor (uv * res) + fract (time * 7.0) * 91.0) - 0.5;
-    c += n * grain * 0.22;
+    c *= gain;
+    float n = hash2 (floor (uv * res) + grainShift) - 0.5;
+    c += n * grain;
     vec2 d = uv - 0.5;
     c *= 1.0 - 0.35 * dot (d, d);
     gl_FragColor = vec4 (clamp (c, 0.0, 1.0), 1.0);

@@ -15,27 +15,29 @@ uniform sampler2D src;
 uniform sampler2D prev;
 uniform sampler2D waveTex;
 uniform vec2 texel;
-uniform vec2 res;
-uniform float scanAmt;
-uniform float edgesAmt;
-uniform float waveAmt;
-uniform float gridAmt;
+// What the amounts give, worked out once a frame (see setLookUniforms).
+uniform float scanDepth;
+uniform float edgeKeep;
+uniform vec3 edgeInk;
+uniform vec3 waveInk;
+uniform vec3 gridInk;
 uniform float glowAmt;
-uniform float burnAmt;
-uniform float flashLevel;
-uniform float black;
+uniform float burnScale;
+uniform vec3 flashTint;
+uniform float flashMix;
+uniform float lit;
 uniform float colorAmt;
-uniform vec3 accent;
 uniform vec3 c0;
 uniform vec3 c1;
 uniform vec3 c2;
 uniform vec3 c3;
-uniform float bloomLevel;
+uniform vec3 bloomTint;
 uniform float papelAmt;
 uniform float pattern;
-uniform float paperAmt;
-uniform float flutterLevel;
-uniform float time;
+uniform float holeSize;
+uniform vec3 sheetTint;
+uniform vec2 flutterRise;
+uniform vec2 flutterSway;
 uniform float beat;
 varying vec2 uv;
 
@@ -50,28 +52,38 @@ vec3 gradient (float l)
     return mix (c2, c3, l - 2.0);
 }
 
+// The flower's radius: cos (5 a) of the angle a is a polynomial of the cosine x / r.
+// At the centre any cosine gives a point well inside the hole.
+float petals (vec2 c, float r)
+{
+    float x = c.x / max (r, 1.0e-6);
+    float xx = x * x;
+    return 0.62 + 0.28 * (x * (5.0 + xx * (16.0 * xx - 20.0)));
+}
+
 float hole (vec2 p)
 {
     vec2 t = p * vec2 (8.0, 4.5);
     t.x += 0.5 * mod (floor (t.y), 2.0);
     float column = floor (t.x);
-    t.y += flutterLevel * 0.35 * sin (time * 3.1 + column * 1.7);
-    t.x += flutterLevel * 0.08 * sin (time * 2.3 + floor (t.y) * 2.1);
+    t.y += flutterRise.x * sin (flutterRise.y + column * 1.7);
+    t.x += flutterSway.x * sin (flutterSway.y + floor (t.y) * 2.1);
     vec2 c = fract (t) - 0.5;
-    float size = mix (0.62, 0.2, paperAmt);
-    size = mix (size, 0.75, 0.8 * flashLevel);
+    float size = holeSize;
     float d;
 #if LOOK_PAPER == 1
     d = max (abs (c.x), abs (c.y)) - 0.78 * size;
 #elif LOOK_PAPER == 2
-    d = length (c) - size * (0.62 + 0.28 * cos (5.0 * atan (c.y, c.x)));
+    float r = length (c);
+    d = r - size * petals (c, r);
 #elif LOOK_PAPER == 3
     d = abs (c.x) + abs (c.y) - size;
 #else
+    float r = length (c);
     if (pattern < 0.5)
         d = max (abs (c.x), abs (c.y)) - 0.78 * size;
     else if (pattern < 1.5)
-        d = length (c) - size * (0.62 + 0.28 * cos (5.0 * atan (c.y, c.x)));
+        d = r - size * petals (c, r);
     else
         d = abs (c.x) + abs (c.y) - size;
 #endif
@@ -92,9 +104,8 @@ void main()
 
     float lc = clamp ((l - 0.5) * 1.15 + 0.5, 0.0, 1.0);
     vec3 night = vec3 (lc);
-    vec3 colored = gradient (lc) + c2 * bloomLevel * smoothstep (0.35, 1.0, lc) * 0.7;
+    vec3 colored = gradient (lc) + bloomTint * smoothstep (0.35, 1.0, lc) * 0.7;
     vec3 base = mix (night, colored, colorAmt);
-    vec3 ink = mix (accent, mix (c3, c2, 0.4), colorAmt);
 
 #if LOOK_EDGES
     vec2 o = texel;
@@ -109,24 +120,25 @@ void main()
     float gx = (tr + 2.0 * mr + br) - (tl + 2.0 * ml + bl);
     float gy = (tl + 2.0 * t + tr) - (bl + 2.0 * b + br);
     float edge = smoothstep (0.10, 0.45, length (vec2 (gx, gy)));
-    base *= 1.0 - 0.92 * edgesAmt;
-    base += ink * edge * edgesAmt * 1.25;
+    base *= edgeKeep;
+    base += edgeInk * edge;
 #endif
 
-    float row = 0.5 + 0.5 * sin (uv.y * res.y * 3.14159);
-    base *= 1.0 - scanAmt * 0.55 * (1.0 - row);
+    // The pass always fills 1280 x 720, so the scan line's sine is +1 on the even rows
+    // and -1 on the odd ones: the odd rows are the dark ones.
+    base *= 1.0 - scanDepth * step (0.5, fract (gl_FragCoord.y * 0.5));
 
 #if LOOK_WAVE
     float w = (texture2D (waveTex, vec2 (uv.x, 0.5)).r - 0.5) * 2.0;
     float dist = abs (uv.y - (0.5 + 0.32 * w));
-    base += ink * waveAmt * (1.2 * ramp (0.004, 0.0, dist) + 0.25 * ramp (0.04, 0.0, dist));
+    base += waveInk * (1.2 * ramp (0.004, 0.0, dist) + 0.25 * ramp (0.04, 0.0, dist));
 #endif
 
 #if LOOK_GRID
     vec2 g = abs (fract (uv * vec2 (16.0, 9.0)) - 0.5);
     float gridLine = smoothstep (0.485, 0.5, max (g.x, g.y));
     float tick = ramp (0.0015, 0.0, abs (uv.x - beat));
-    base += ink * gridAmt * (0.35 * gridLine + 0.6 * tick);
+    base += gridInk * (0.35 * gridLine + 0.6 * tick);
 #endif
 
 #if LOOK_PAPER == 4
@@ -135,22 +147,22 @@ void main()
 #if LOOK_PAPER
     {
         float h = hole (uv);
-        vec3 sheet = mix (vec3 (0.02), 0.9 * c2, colorAmt) + 0.12 * base;
+        vec3 sheet = sheetTint + 0.12 * base;
         base = mix (base, mix (sheet, base, h), papelAmt);
     }
 #endif
 
 #if LOOK_GLOW
-    vec2 burnUv = (uv - 0.5) * (1.0 - 0.025 * burnAmt) + 0.5;
+    vec2 burnUv = (uv - 0.5) * burnScale + 0.5;
     vec3 last = texture2D (prev, burnUv).rgb;
     base = max (base, last * glowAmt);
 #else
     base = max (base, vec3 (0.0));
 #endif
 
-    base = mix (base, mix (vec3 (1.0), ink, 0.25), clamp (flashLevel, 0.0, 1.0));
+    base = mix (base, flashTint, flashMix);
 
-    base *= 1.0 - black;
+    base *= lit;
     gl_FragColor = vec4 (base, 1.0);
 }
 )";

@@ -1,8 +1,10 @@
+#include "PerPixelReference.h"
 #include "ScreenRig.h"
 
 #include "glimmora/screen/ComposeConstants.h"
 #include "glimmora/screen/ComposeTargets.h"
 #include "glimmora/screen/FullFramePass.h"
+#include "glimmora/screen/PassUniforms.h"
 #include "glimmora/screen/ScreenView.h"
 #include "glimmora/screen/Shaders.h"
 
@@ -16,7 +18,7 @@ using namespace juce::gl;
 
 namespace
 {
-using Rgb = std::array<float, 3>;
+using screen::Rgb;
 
 // One pass drawn into a 1280 x 720 target and read back, on the rig's render thread.
 struct PassRun
@@ -90,16 +92,12 @@ void expectNear (Rgb actual, Rgb expected, float tolerance, const std::string& w
 }
 
 // The look pass with every amount off but those the case sets.
-void lookDefaults (juce::OpenGLShaderProgram& p)
+LookAmounts lookDefaults()
 {
-    for (const char* name : { "scanAmt", "edgesAmt", "waveAmt", "gridAmt", "glowAmt", "burnAmt", "flashLevel", "black",
-                              "colorAmt", "bloomLevel", "papelAmt", "pattern", "paperAmt", "flutterLevel", "time", "beat" })
-        setUniform (p, name, 0.0f);
-    setUniform (p, "texel", 1.0f / kWidth, 1.0f / kHeight);
-    setUniform (p, "res", (float) kWidth, (float) kHeight);
-    setUniform (p, "accent", juce::Colour (0xFF5FC4A2));
-    for (const char* name : { "c0", "c1", "c2", "c3" })
-        setUniform (p, name, 0.5f, 0.5f, 0.5f);
+    LookAmounts a;
+    a.accent = rgbOf (juce::Colour (0xFF5FC4A2));
+    a.c0 = a.c1 = a.c2 = a.c3 = { 0.5f, 0.5f, 0.5f };
+    return a;
 }
 
 class ShaderProbes : public screentest::GlTest
@@ -219,9 +217,10 @@ TEST_F (ShaderProbes, LookBlackAndColourZeroWithEdges)
             run.quad.run (c, &run.target, *program, { { "src", src }, { "prev", dark }, { "waveTex", dark } },
                           [&] (juce::OpenGLShaderProgram& p)
             {
-                lookDefaults (p);
-                setUniform (p, "black", blackLevel);
-                setUniform (p, "edgesAmt", edges);
+                auto a = lookDefaults();
+                a.black = blackLevel;
+                a.edges = edges;
+                setLookUniforms (p, a);
             });
             run.read();
         };
@@ -266,15 +265,15 @@ TEST_F (ShaderProbes, FinalStrobeInvertAndScreenControls)
         {
             run.quad.run (c, &run.target, *program, { { "img", grey } }, [&] (juce::OpenGLShaderProgram& p)
             {
-                for (const char* name : { "grain", "punch", "inkTurn" })
-                    setUniform (p, name, 0.0f);
-                setUniform (p, "shake", 0.0f, 0.0f);
-                setUniform (p, "res", (float) kWidth, (float) kHeight);
-                setUniform (p, "bright", k.bright);
-                setUniform (p, "contrast", k.contrast);
-                setUniform (p, "time", k.time);
-                setUniform (p, "invertAmt", k.invert);
-                setUniform (p, "strobe", k.strobe);
+                FinalAmounts a;
+                a.resX = (float) kWidth;
+                a.resY = (float) kHeight;
+                a.bright = k.bright;
+                a.contrast = k.contrast;
+                a.time = k.time;
+                a.invert = k.invert;
+                a.strobe = k.strobe;
+                setFinalUniforms (p, a);
             });
             run.read();
             results.push_back (run.at (640, 360));
@@ -400,6 +399,45 @@ bool samePixels (const std::vector<juce::PixelARGB>& a, const std::vector<juce::
         *largest = most;
     return a.size() == b.size() && differing == 0;
 }
+
+// Every look part at a middle amount, over colours of a palette.
+LookAmounts busyLook()
+{
+    auto a = lookDefaults();
+    a.edges = 0.6f;
+    a.wave = 0.7f;
+    a.grid = 0.5f;
+    a.glow = 0.55f;
+    a.papel = 1.0f;
+    a.burn = 0.5f;
+    a.scan = 0.5f;
+    a.flash = 0.3f;
+    a.color = 0.8f;
+    a.bloom = 0.5f;
+    a.paper = 0.5f;
+    a.flutter = 0.5f;
+    a.time = 3.7f;
+    a.beat = 0.4f;
+    a.c0 = { 0.1f, 0.0f, 0.2f };
+    a.c1 = { 0.6f, 0.1f, 0.3f };
+    a.c2 = { 0.9f, 0.6f, 0.2f };
+    a.c3 = { 1.0f, 0.95f, 0.8f };
+    return a;
+}
+
+FinalAmounts busyFinal()
+{
+    FinalAmounts a;
+    a.bright = 1.1f;
+    a.contrast = 1.2f;
+    a.grain = 0.3f;
+    a.time = 1.37f;
+    a.resX = (float) kWidth;
+    a.resY = (float) kHeight;
+    a.invert = 0.2f;
+    a.strobe = 0.3f;
+    return a;
+}
 }
 
 TEST_F (ShaderProbes, ReadAtTexelCentresNearestGivesTheBytesOfLinear)
@@ -461,26 +499,14 @@ TEST_F (ShaderProbes, EachLookVariantDrawsTheBytesOfTheWholeProgram)
                 run.quad.run (c, &run.target, *p, { { "src", src, true }, { "prev", prev }, { "waveTex", wave } },
                               [&] (juce::OpenGLShaderProgram& q)
                 {
-                    lookDefaults (q);
-                    setUniform (q, "edgesAmt", amounts[0]);
-                    setUniform (q, "waveAmt", amounts[1]);
-                    setUniform (q, "gridAmt", amounts[2]);
-                    setUniform (q, "glowAmt", amounts[3]);
-                    setUniform (q, "papelAmt", amounts[4]);
-                    setUniform (q, "pattern", amounts[5]);
-                    setUniform (q, "burnAmt", 0.5f);
-                    setUniform (q, "scanAmt", 0.5f);
-                    setUniform (q, "flashLevel", 0.3f);
-                    setUniform (q, "colorAmt", 0.8f);
-                    setUniform (q, "bloomLevel", 0.5f);
-                    setUniform (q, "paperAmt", 0.5f);
-                    setUniform (q, "flutterLevel", 0.5f);
-                    setUniform (q, "time", 3.7f);
-                    setUniform (q, "beat", 0.4f);
-                    setUniform (q, "c0", 0.1f, 0.0f, 0.2f);
-                    setUniform (q, "c1", 0.6f, 0.1f, 0.3f);
-                    setUniform (q, "c2", 0.9f, 0.6f, 0.2f);
-                    setUniform (q, "c3", 1.0f, 0.95f, 0.8f);
+                    auto a = busyLook();
+                    a.edges = amounts[0];
+                    a.wave = amounts[1];
+                    a.grid = amounts[2];
+                    a.glow = amounts[3];
+                    a.papel = amounts[4];
+                    a.pattern = amounts[5];
+                    setLookUniforms (q, a);
                 });
                 run.read();
                 if (p == whole.get())
@@ -553,16 +579,9 @@ TEST_F (ShaderProbes, FinalWithoutTheInkTurnDrawsTheBytesOfTheProgramWithIt)
             {
                 run.quad.run (c, &run.target, *p, { { "img", picture, true } }, [&] (juce::OpenGLShaderProgram& q)
                 {
-                    setUniform (q, "bright", 1.1f);
-                    setUniform (q, "contrast", 1.2f);
-                    setUniform (q, "grain", 0.3f);
-                    setUniform (q, "time", 1.37f);
-                    setUniform (q, "res", (float) kWidth, (float) kHeight);
-                    setUniform (q, "punch", 0.0f);
-                    setUniform (q, "shake", 0.0f, 0.0f);
-                    setUniform (q, "invertAmt", 0.2f);
-                    setUniform (q, "inkTurn", turn);
-                    setUniform (q, "strobe", 0.3f);
+                    auto a = busyFinal();
+                    a.inkTurn = turn;
+                    setFinalUniforms (q, a);
                 });
                 run.read();
                 if (p == whole.get())
@@ -648,4 +667,154 @@ TEST_F (ShaderProbes, TheComposeThatDrawsTheSlitGivesTheBytesOfTheTwoPasses)
     for (const auto& w : wrong)
         ADD_FAILURE() << "way " << w.way << ", slit " << w.amount << ": " << w.composite << " pixels of the composite and "
                       << w.slit << " of the slit differ (by up to " << w.largest << " steps)";
+}
+
+namespace
+{
+void setPerPixelLook (juce::OpenGLShaderProgram& p, const LookAmounts& a)
+{
+    const std::pair<const char*, float> values[] = {
+        { "scanAmt", a.scan }, { "edgesAmt", a.edges }, { "waveAmt", a.wave }, { "gridAmt", a.grid },
+        { "glowAmt", a.glow }, { "burnAmt", a.burn }, { "flashLevel", a.flash }, { "black", a.black },
+        { "colorAmt", a.color }, { "bloomLevel", a.bloom }, { "papelAmt", a.papel }, { "pattern", a.pattern },
+        { "paperAmt", a.paper }, { "flutterLevel", a.flutter }, { "time", a.time }, { "beat", a.beat },
+    };
+    for (const auto& [name, v] : values)
+        setUniform (p, name, v);
+    setUniform (p, "texel", 1.0f / kWidth, 1.0f / kHeight);
+    setUniform (p, "res", (float) kWidth, (float) kHeight);
+    const std::pair<const char*, Rgb> colours[] = { { "accent", a.accent }, { "c0", a.c0 }, { "c1", a.c1 }, { "c2", a.c2 }, { "c3", a.c3 } };
+    for (const auto& [name, c] : colours)
+        setUniform (p, name, c[0], c[1], c[2]);
+}
+
+void setPerPixelFinal (juce::OpenGLShaderProgram& p, const FinalAmounts& a)
+{
+    const std::pair<const char*, float> values[] = {
+        { "bright", a.bright }, { "contrast", a.contrast }, { "grain", a.grain }, { "time", a.time }, { "punch", a.punch },
+        { "invertAmt", a.invert }, { "inkTurn", a.inkTurn }, { "strobe", a.strobe },
+    };
+    for (const auto& [name, v] : values)
+        setUniform (p, name, v);
+    setUniform (p, "res", a.resX, a.resY);
+    setUniform (p, "shake", a.shakeX, a.shakeY);
+}
+}
+
+// The look and final programs take what depends on the frame alone as uniforms worked out
+// once a frame, the scan lines from the row's parity and the flower without its angle:
+// they draw what the programs that worked it all out per pixel drew, within one 8-bit step.
+TEST_F (ShaderProbes, LookAndFinalDrawWhatThePerPixelFormulasDrew)
+{
+    struct LookCase { const char* what; LookAmounts amounts; };
+    std::vector<LookCase> looks;
+    for (float pattern : { 0.0f, 1.0f, 2.0f })
+    {
+        auto a = busyLook();
+        a.pattern = pattern;
+        looks.push_back ({ pattern == 0.0f ? "busy, squares" : pattern == 1.0f ? "busy, flowers" : "busy, diamonds", a });
+    }
+    {
+        auto a = busyLook();
+        a.pattern = 1.0f;
+        a.scan = 1.0f;
+        a.flash = 1.0f;
+        a.black = 0.3f;
+        a.paper = 0.9f;
+        a.flutter = 1.0f;
+        a.time = 9876.5f;
+        a.burn = 1.0f;
+        looks.push_back ({ "full scan, flash and burn, late clock", a });
+    }
+    {
+        auto a = lookDefaults();
+        a.scan = 0.8f;
+        a.edges = 1.0f;
+        a.glow = 0.9f;
+        looks.push_back ({ "night picture, no paper", a });
+    }
+    struct FinalCase { const char* what; FinalAmounts amounts; };
+    std::vector<FinalCase> finals;
+    finals.push_back ({ "busy", busyFinal() });
+    {
+        auto a = busyFinal();
+        a.inkTurn = 0.8f;
+        a.punch = 0.3f;
+        a.shakeX = 0.01f;
+        a.shakeY = -0.02f;
+        finals.push_back ({ "ink turn, punch and shake", a });
+    }
+    for (float time : { 0.04f, 0.01f, 999.93f })
+    {
+        auto a = busyFinal();
+        a.strobe = 1.0f;
+        a.grain = 1.0f;
+        a.time = time;
+        finals.push_back ({ time == 0.04f ? "strobe light" : time == 0.01f ? "strobe dark" : "late clock", a });
+    }
+
+    std::vector<std::string> wrong;
+    ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+    {
+        auto oldLook = ScreenView::build (c, screentest::perPixelLook());
+        auto newLook = ScreenView::build (c, shaders::lookFragment());
+        auto oldFinal = ScreenView::build (c, screentest::perPixelFinal());
+        auto newFinal = ScreenView::build (c, shaders::finalFragment());
+        ASSERT_TRUE (oldLook != nullptr && newLook != nullptr && oldFinal != nullptr && newFinal != nullptr);
+        PassRun run (c);
+        const auto src = run.picture (noisePicture (kWidth, kHeight, 11));
+        const auto prev = run.picture (noisePicture (kWidth, kHeight, 12));
+        juce::Image waveform (juce::Image::ARGB, 256, 1, false);
+        for (int x = 0; x < 256; ++x)
+            waveform.setPixelAt (x, 0, juce::Colour::greyLevel (0.5f + 0.4f * std::sin ((float) x * 0.13f)));
+        const auto wave = run.picture (waveform);
+
+        const auto compare = [&] (const char* what, const std::vector<juce::PixelARGB>& expected)
+        {
+            int differing = 0, largest = 0;
+            samePixels (expected, run.pixels, differing, &largest);
+            if (largest > 1)
+                wrong.push_back (std::string (what) + ": " + std::to_string (differing) + " pixels differ, by up to "
+                                 + std::to_string (largest) + " steps");
+        };
+        for (const auto& k : looks)
+        {
+            std::vector<juce::PixelARGB> expected;
+            for (auto* p : { oldLook.get(), newLook.get() })
+            {
+                run.quad.run (c, &run.target, *p, { { "src", src, true }, { "prev", prev, k.amounts.burn == 0.0f }, { "waveTex", wave } },
+                              [&] (juce::OpenGLShaderProgram& q)
+                {
+                    if (p == oldLook.get())
+                        setPerPixelLook (q, k.amounts);
+                    else
+                        setLookUniforms (q, k.amounts);
+                });
+                run.read();
+                if (p == oldLook.get())
+                    expected = run.pixels;
+            }
+            compare (k.what, expected);
+        }
+        for (const auto& k : finals)
+        {
+            std::vector<juce::PixelARGB> expected;
+            for (auto* p : { oldFinal.get(), newFinal.get() })
+            {
+                run.quad.run (c, &run.target, *p, { { "img", src } }, [&] (juce::OpenGLShaderProgram& q)
+                {
+                    if (p == oldFinal.get())
+                        setPerPixelFinal (q, k.amounts);
+                    else
+                        setFinalUniforms (q, k.amounts);
+                });
+                run.read();
+                if (p == oldFinal.get())
+                    expected = run.pixels;
+            }
+            compare (k.what, expected);
+        }
+    }));
+    for (const auto& w : wrong)
+        ADD_FAILURE() << w;
 }
