@@ -207,24 +207,24 @@ float sineGen (vec2 p)
     return v;
 }
 
+// Each beam's origin, direction and brightness depend on the uniforms alone: they come
+// worked out once a frame.
+uniform vec4 beams[16];
+uniform float beamCount;
+
 float laser (vec2 p)
 {
-    float n = floor (mix (2.0, 16.0, density));
     float v = 0.0;
     for (int k = 0; k < 16; ++k)
     {
-        float i = float (k);
-        if (i >= n)
+        if (float (k) >= beamCount)
             break;
-        vec2 o = vec2 ((h1 (1.3 * i + seed) - 0.5) * 1.5, -0.55);
-        float a = 1.5708 + sin (time * (0.1 + 0.9 * motion) * (0.4 + 0.8 * h1 (3.1 * i)) + 1.3 * i)
-                         * (0.25 + 0.9 * clamp (hit + 0.4 * swell, 0.0, 1.0));
-        vec2 d = vec2 (cos (a), sin (a));
-        vec2 q = p - o;
-        float t = dot (q, d);
-        float dist = length (q - d * t);
+        vec4 b = beams[k];
+        vec2 q = p - vec2 (b.x, -0.55);
+        float t = dot (q, b.yz);
+        float dist = length (q - b.yz * t);
         float beam = step (0.0, t) * (sstep (PX * (1.2 + detail), 0.0, dist) + 0.18 * exp (-90.0 * dist));
-        v += beam * (0.6 + 0.4 * h1 (7.0 * i + stepSeed));
+        v += beam * b.w;
     }
     return min (v, 1.2);
 }

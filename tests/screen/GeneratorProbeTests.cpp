@@ -1,5 +1,6 @@
 #include "ScreenRig.h"
 
+#include "glimmora/screen/FormulaUniforms.h"
 #include "glimmora/screen/FullFramePass.h"
 #include "glimmora/screen/ScreenView.h"
 #include "glimmora/screen/Shaders.h"
@@ -96,6 +97,27 @@ struct Cpu
         return v;
     }
 
+    float laser (float ux, float uy) const
+    {
+        const float px = (ux - 0.5f) * 1.7778f, py = uy - 0.5f;
+        const float n = std::floor (mix (2.0f, 16.0f, u.density));
+        float v = 0.0f;
+        for (int k = 0; k < (int) n; ++k)
+        {
+            const float i = (float) k;
+            const float ox = (h1 (1.3f * i + u.seed) - 0.5f) * 1.5f, oy = -0.55f;
+            const float a = 1.5708f + std::sin (u.time * (0.1f + 0.9f * u.motion) * (0.4f + 0.8f * h1 (3.1f * i)) + 1.3f * i)
+                                          * (0.25f + 0.9f * std::clamp (u.hit + 0.4f * u.swell, 0.0f, 1.0f));
+            const float dx = std::cos (a), dy = std::sin (a);
+            const float qx = px - ox, qy = py - oy;
+            const float t = qx * dx + qy * dy;
+            const float dist = std::hypot (qx - dx * t, qy - dy * t);
+            const float beam = step (0.0f, t) * (sstep (PX * (1.2f + u.detail), 0.0f, dist) + 0.18f * std::exp (-90.0f * dist));
+            v += beam * (0.6f + 0.4f * h1 (7.0f * i + u.stepSeed));
+        }
+        return std::min (v, 1.2f);
+    }
+
     float sun (float ux, float uy) const
     {
         // Only the sky and the disc are worked out here: probes keep to the columns where the
@@ -137,6 +159,11 @@ TEST_F (GeneratorProbes, FormulaGeneratorsMatchTheirFormulasWorkedOutOnTheCpu)
     moire.gen = 1; moire.density = 0.3f; moire.detail = 0.8f; moire.motion = 0.6f; moire.time = 7.0f; moire.seed = 1.618f; moire.swell = 0.5f;
     Uniforms sine;
     sine.gen = 4; sine.density = 0.3f; sine.detail = 0.5f; sine.motion = 0.5f; sine.time = 3.0f; sine.hit = 0.3f; sine.swell = 0.6f;
+    Uniforms laser; // many beams, late in a performance, a late step
+    laser.gen = 5; laser.density = 0.8f; laser.detail = 0.6f; laser.motion = 0.7f; laser.time = 1234.5f; laser.seed = 2.0f;
+    laser.stepSeed = 977.0f; laser.hit = 0.4f; laser.swell = 0.3f;
+    Uniforms few; // the fewest beams
+    few.gen = 5; few.detail = 0.2f; few.motion = 0.3f; few.time = 2.0f; few.seed = 1.618f; few.stepSeed = 31.0f;
     Uniforms sun;
     sun.gen = 9; sun.density = 0.5f; sun.detail = 0.5f; sun.motion = 0.5f; sun.time = 4.0f; sun.swell = 0.3f; sun.hit = 0.2f;
 
@@ -144,6 +171,8 @@ TEST_F (GeneratorProbes, FormulaGeneratorsMatchTheirFormulasWorkedOutOnTheCpu)
         { "TEST CARD", card, [] (const Cpu& c, float x, float y) { return c.testCard (x, y); }, { 0.0f, 0.17f, 1.0f, 0.83f } },
         { "MOIRE", moire, [] (const Cpu& c, float x, float y) { return c.moire (x, y); }, { 0.0f, 0.0f, 1.0f, 1.0f } },
         { "SINE", sine, [] (const Cpu& c, float x, float y) { return c.sine (x, y); }, { 0.0f, 0.0f, 1.0f, 1.0f } },
+        { "LASER", laser, [] (const Cpu& c, float x, float y) { return c.laser (x, y); }, { 0.0f, 0.0f, 1.0f, 1.0f } },
+        { "LASER", few, [] (const Cpu& c, float x, float y) { return c.laser (x, y); }, { 0.0f, 0.0f, 1.0f, 1.0f } },
         // SUN: the top of the disc above the mountains' highest reach, and the ground below it.
         { "SUN", sun, [] (const Cpu& c, float x, float y) { return c.sun (x, y); }, { 0.3f, 0.0f, 0.4f, 0.4f } },
         { "SUN", sun, [] (const Cpu& c, float x, float y) { return c.sun (x, y); }, { 0.38f, 0.62f, 0.24f, 0.1f } },
@@ -162,16 +191,12 @@ TEST_F (GeneratorProbes, FormulaGeneratorsMatchTheirFormulasWorkedOutOnTheCpu)
             wave.loadImage (screentest::flatPicture (256, 1, juce::Colour::greyLevel (128.0f / 255.0f)));
             auto program = ScreenView::build (c, shaders::generatorFragment ((int) k.u.gen).toRawUTF8());
             ASSERT_NE (program, nullptr);
-            quad.run (c, &target, *program, { { "waveTex", wave.getTextureID() } }, [&] (juce::OpenGLShaderProgram& p)
-            {
-                const auto& u = k.u;
-                const std::pair<const char*, float> values[] = {
-                    { "gen", u.gen }, { "seed", u.seed }, { "stepSeed", u.stepSeed }, { "time", u.time },
-                    { "density", u.density }, { "motion", u.motion }, { "detail", u.detail }, { "hit", u.hit },
-                    { "swell", u.swell }, { "snare", u.snare }, { "hats", u.hats }, { "level", u.level } };
-                for (const auto& [name, value] : values)
-                    setUniform (p, name, value);
-            });
+            const auto& u = k.u;
+            FormulaInput in;
+            in.seed = u.seed; in.stepSeed = u.stepSeed; in.time = u.time; in.density = u.density; in.motion = u.motion;
+            in.detail = u.detail; in.hit = u.hit; in.swell = u.swell; in.snare = u.snare; in.hats = u.hats; in.level = u.level;
+            quad.run (c, &target, *program, { { "waveTex", wave.getTextureID() } },
+                      [&] (juce::OpenGLShaderProgram& p) { sendFormulaUniforms (p, (int) u.gen, in); });
             target.readPixels (pixels.data(), { 0, 0, kWidth, kHeight });
             wave.release();
             target.release();
@@ -255,3 +280,4 @@ TEST_F (GeneratorProbes, TerrainsSharedHeightsAreThoseOfThreeSeparateSamples)
         EXPECT_EQ (off, 0) << "of " << lit << " lit pixels";
     }
 }
+

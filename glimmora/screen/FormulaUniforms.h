@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <array>
+
+namespace oska::glimmora::screen
+{
+// What a formula generator's program reads of the knobs, the frame and the slot.
+struct FormulaInput
+{
+    float seed = 0, stepSeed = 0, time = 0, density = 0, motion = 0, detail = 0;
+    float hit = 0, swell = 0, snare = 0, hats = 0, level = 0;
+};
+
+// The value of the formulas' hash of n (the fraction of sin (n) * 43758.5453), in float.
+float formulaHash (float n) noexcept;
+
+// LASER's beams, worked out once a frame instead of at every pixel: for each beam its
+// origin's x, its direction's x and y and its brightness.
+struct LaserBeams
+{
+    static constexpr int kMost = 16;
+    int count = 0;
+    std::array<float, kMost * 4> beams {};
+};
+LaserBeams laserBeams (const FormulaInput& in) noexcept;
+
+// Sends formula 0..10's uniforms to its program (in use): the inputs, and what the
+// formula works out of them alone once a frame.
+void sendFormulaUniforms (juce::OpenGLShaderProgram& program, int formula, const FormulaInput& in);
+}
