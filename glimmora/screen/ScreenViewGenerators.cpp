@@ -227,6 +227,11 @@ void ScreenView::glowLines (juce::OpenGLFrameBuffer& target)
     drawLines();
     context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, (GLuint) saved);
 
+    // The glow reads only texels' centres: unfiltered reads give the same values, cheaper.
+    glBindTexture (GL_TEXTURE_2D, lineScratchBuffer.getTextureID());
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture (GL_TEXTURE_2D, 0);
     glowCells.cover (lineVertices);
     glowCells.glow (context, quad, target, *glowProgram, lineScratchBuffer.getTextureID(), lineBuffer);
 }

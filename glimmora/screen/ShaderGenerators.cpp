@@ -1,5 +1,8 @@
 #include "glimmora/screen/Shaders.h"
 
+#include <cmath>
+#include <utility>
+
 namespace oska::glimmora::screen::shaders
 {
 juce::String generatorFragment (int formula)
@@ -406,16 +409,49 @@ void main()
 )";
 }
 
+namespace
+{
+// The glow's ring: twelve directions 0.5236 rad apart (as cos and sin of those angles come
+// out on the rasteriser), a read two and a read five pixels out along each, weighed 0.6 and
+// 0.4, all of it 0.07 strong. Each read between texels is the blend of the four texels
+// around it, so the ring is one fixed set of texels with fixed weights.
+juce::String glowRing()
+{
+    static const double kDirections[12][2] = {
+        { 1.0, 0.0 }, { 0.866024792, 0.500001073 }, { 0.499997884, 0.86602664 }, { -3.61999014e-06, 1.0 },
+        { -0.500004172, 0.866023004 }, { -0.866028428, 0.499994695 }, { -1.0, -7.23998028e-06 },
+        { -0.866021276, -0.500007212 }, { -0.499991655, -0.866030216 }, { 1.09791799e-05, -1.0 },
+        { 0.500010669, -0.866019249 }, { 0.866032004, -0.499988616 } };
+    constexpr int kSpan = 13, kMid = 6;
+    double weights[kSpan][kSpan] = {};
+    for (const auto& d : kDirections)
+        for (const auto& [reach, share] : { std::pair { 2.0, 0.6 }, std::pair { 5.0, 0.4 } })
+        {
+            const double x = reach * d[0], y = reach * d[1];
+            const double x0 = std::floor (x), y0 = std::floor (y), fx = x - x0, fy = y - y0;
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 2; ++j)
+                    weights[(int) y0 + j + kMid][(int) x0 + i + kMid]
+                        += 0.07 * share * (i == 0 ? 1.0 - fx : fx) * (j == 0 ? 1.0 - fy : fy);
+        }
+    // Texels a blend touches by less than a millionth add nothing an 8-bit picture shows.
+    juce::String taps;
+    for (int y = 0; y < kSpan; ++y)
+        for (int x = 0; x < kSpan; ++x)
+            if (weights[y][x] > 1.0e-5)
+                taps << "    g += " << juce::String (weights[y][x], 9) << " * texture2D (img, uv + vec2 (" << (x - kMid) << ".0, "
+                     << (y - kMid) << ".0) * texel).rgb;\n";
+    return taps;
+}
+}
+
 const char* glowFragment()
 {
-    // The twelve directions 0.5236 rad apart, as cos and sin of those angles come out on
-    // the rasteriser (written out: worked out per pixel they cost more than the reads).
-    return R"(#version 120
+    // Every read lands on a texel's centre, so a picture read without filtering gives the
+    // same glow with a quarter of the work a filtered read between texels costs.
+    static const juce::String source = juce::String (R"(#version 120
 uniform sampler2D img;
 uniform vec2 texel;
-
-#define TAP(x, y) d = vec2 (x, y) * texel; \
-                  g += 0.6 * texture2D (img, uv + 2.0 * d).rgb + 0.4 * texture2D (img, uv + 5.0 * d).rgb
 
 void main()
 {
@@ -424,22 +460,10 @@ void main()
     vec2 uv = gl_FragCoord.xy * texel;
     vec3 c = texture2D (img, uv).rgb;
     vec3 g = vec3 (0.0);
-    vec2 d;
-    TAP (1.0, 0.0);
-    TAP (0.866024792, 0.500001073);
-    TAP (0.499997884, 0.86602664);
-    TAP (-3.61999014e-06, 1.0);
-    TAP (-0.500004172, 0.866023004);
-    TAP (-0.866028428, 0.499994695);
-    TAP (-1.0, -7.23998028e-06);
-    TAP (-0.866021276, -0.500007212);
-    TAP (-0.499991655, -0.866030216);
-    TAP (1.09791799e-05, -1.0);
-    TAP (0.500010669, -0.866019249);
-    TAP (0.866032004, -0.499988616);
-    gl_FragColor = vec4 (min (c + 0.07 * g, vec3 (1.0)), 1.0);
+)") + glowRing() + R"(    gl_FragColor = vec4 (min (c + g, vec3 (1.0)), 1.0);
 }
 )";
+    return source.toRawUTF8();
 }
 
 const char* crossFragment()
