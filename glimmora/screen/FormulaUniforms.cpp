@@ -35,6 +35,17 @@ LaserBeams laserBeams (const FormulaInput& in) noexcept
     return b;
 }
 
+CrossingUniforms crossingUniforms (float k, float time) noexcept
+{
+    CrossingUniforms u;
+    u.k = k;
+    u.mid = 4.0f * k * (1.0f - k);
+    const float angle = u.mid * 0.35f * std::sin (0.3f * time);
+    u.turnCos = std::cos (angle);
+    u.turnSin = std::sin (angle);
+    return u;
+}
+
 void sendFormulaUniforms (juce::OpenGLShaderProgram& p, int formula, const FormulaInput& in)
 {
     const std::pair<const char*, float> values[] = {

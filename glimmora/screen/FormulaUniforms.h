@@ -26,6 +26,14 @@ struct LaserBeams
 };
 LaserBeams laserBeams (const FormulaInput& in) noexcept;
 
+// What every pixel of a crossing at mix k shares: mid, 4 k (1 - k), and the cos and sin
+// of the swirl's angle, mid * 0.35 * sin (0.3 time).
+struct CrossingUniforms
+{
+    float k = 0, mid = 0, turnCos = 1, turnSin = 0;
+};
+CrossingUniforms crossingUniforms (float k, float time) noexcept;
+
 // Sends formula 0..10's uniforms to its program (in use): the inputs, and what the
 // formula works out of them alone once a frame.
 void sendFormulaUniforms (juce::OpenGLShaderProgram& program, int formula, const FormulaInput& in);

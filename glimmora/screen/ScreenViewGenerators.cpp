@@ -287,13 +287,14 @@ void ScreenView::generatorLayer (const Frame& frame)
     auto& b = layerSlot (plan.second);
     drawGenerator (a, genLayerBuffer, frame);
     drawGenerator (b, crossBuffer, frame);
-    const float k = plan.k;
+    const auto u = screen::crossingUniforms (plan.k, clocks.clock);
     quad.run (context, &crossResult, *crossProgram,
               { { "ta", genLayerBuffer.getTextureID() }, { "tb", crossBuffer.getTextureID() } },
               [&] (juce::OpenGLShaderProgram& p)
     {
-        setUniform (p, "k", k);
-        setUniform (p, "time", clocks.clock);
+        setUniform (p, "k", u.k);
+        setUniform (p, "mid", u.mid);
+        setUniform (p, "turn", u.turnCos, u.turnSin);
     });
     genTexture = crossResult.getTextureID();
     genMutate = growing (plan.first) || growing (plan.second) ? 0.0f : 1.0f;

@@ -296,6 +296,22 @@ float body (vec2 p)
     return 0.75 * sstep (mix (0.52, 0.36, density), 0.68, f) + 0.5 * sstep (0.6, 0.9, f) + 0.4 * hair (f - 0.6, 0.004);
 }
 
+// fbm, left at 0 where it is not needed: the loop ends at once for a block of pixels that
+// needs none of it (a branch alone would still run on this rasteriser).
+float fbmWhere (vec2 q, bool needed)
+{
+    float s = 0.0, a = 0.5;
+    for (int i = 0; i < 5; ++i)
+    {
+        if (! needed)
+            break;
+        s += a * noise (q);
+        q = q * 2.03 + vec2 (17.1, 9.2);
+        a *= 0.5;
+    }
+    return s;
+}
+
 float sun (vec2 p)
 {
     float horizon = -0.08;
@@ -307,7 +323,10 @@ float sun (vec2 p)
     float stripes = step (fract (p.y * mix (14.0, 34.0, detail) - 0.4 * time * motion), 1.0 - 0.75 * t * t);
     float v = disc * stripes * (0.35 + 0.65 * (1.0 - t)) * (0.85 + 0.4 * hit);
     float side = abs (2.0 * uv.x - 1.0);
-    float ridge = horizon + 0.32 * pow (max (fbm (vec2 (6.0 * uv.x, seed + 9.0)), 0.0), 1.4) * (0.3 + 0.9 * side);
+    // The mountains reach at most 0.32 * 1.2 above the horizon (fbm stays below 1); below the
+    // horizon and above their reach and its hair the ridge changes nothing.
+    bool nearRange = p.y >= horizon - PX && p.y <= horizon + 0.39;
+    float ridge = horizon + 0.32 * pow (max (fbmWhere (vec2 (6.0 * uv.x, seed + 9.0), nearRange), 0.0), 1.4) * (0.3 + 0.9 * side);
     float inRange = above * step (p.y, ridge);
     float hatch = step (fract (360.0 * p.y), 0.25) * (0.16 + 0.3 * (1.0 - (ridge - p.y) / 0.4));
     v = mix (v, hatch, inRange);
@@ -470,7 +489,10 @@ const char* crossFragment()
 {
     return R"(#version 120
 uniform sampler2D ta, tb;
-uniform float k, time;
+// mid = 4 k (1 - k), and turn the cos and sin of the swirl's angle mid * 0.35 * sin (0.3 time):
+// the same for every pixel, worked out once a frame.
+uniform float k, mid;
+uniform vec2 turn;
 varying vec2 uv;
 
 float lum (vec3 c) { return dot (c, vec3 (0.3333)); }
@@ -485,10 +507,8 @@ void main()
                     lum (A (uv + vec2 (0.0, e))) - lum (A (uv - vec2 (0.0, e))));
     vec2 gb = vec2 (lum (B (uv + vec2 (e, 0.0))) - lum (B (uv - vec2 (e, 0.0))),
                     lum (B (uv + vec2 (0.0, e))) - lum (B (uv - vec2 (0.0, e))));
-    float mid = 4.0 * k * (1.0 - k);
     vec2 c = uv - 0.5;
-    float an = mid * 0.35 * sin (0.3 * time);
-    vec2 sw = vec2 (c.x * cos (an) - c.y * sin (an), c.x * sin (an) + c.y * cos (an)) + 0.5;
+    vec2 sw = vec2 (c.x * turn.x - c.y * turn.y, c.x * turn.y + c.y * turn.x) + 0.5;
     vec2 base = mix (uv, sw, 0.5);
     vec3 aw = A (base + gb * k * 4.0);
     vec3 bw = B (base - ga * (1.0 - k) * 4.0);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 using namespace oska::glimmora;
 using namespace oska::glimmora::screen;
@@ -231,42 +232,125 @@ TEST_F (GeneratorProbes, FormulaGeneratorsMatchTheirFormulasWorkedOutOnTheCpu)
     }
 }
 
-// TERRAIN works out its three height samples together, sharing their lattice hashes: the
-// picture is the one three separate fbm calls give, to the bit.
-TEST_F (GeneratorProbes, TerrainsSharedHeightsAreThoseOfThreeSeparateSamples)
+// Work a formula shares between samples or leaves out where it changes nothing keeps the
+// picture to the bit: TERRAIN's three height samples share their lattice hashes, and SUN
+// works its mountains' noise out only in the rows the mountains can reach.
+TEST_F (GeneratorProbes, SharedAndSkippedWorkKeepsThePictureToTheBit)
 {
-    const juce::String shared = shaders::generatorFragment (7);
-    const juce::String separate = shared.replace ("vec3 heights = fbm3 (q);",
-                                                  "vec3 heights = vec3 (fbm (q), fbm (q + vec2 (0.01, 0.0)), fbm (q + vec2 (0.0, 0.01)));");
-    ASSERT_NE (shared, separate);
+    struct Saving
+    {
+        int formula;
+        const char* name;
+        const char* done;
+        const char* plain;
+    };
+    const Saving savings[] = {
+        { 7, "TERRAIN", "vec3 heights = fbm3 (q);",
+          "vec3 heights = vec3 (fbm (q), fbm (q + vec2 (0.01, 0.0)), fbm (q + vec2 (0.0, 0.01)));" },
+        { 9, "SUN", "fbmWhere (vec2 (6.0 * uv.x, seed + 9.0), nearRange)", "fbm (vec2 (6.0 * uv.x, seed + 9.0))" },
+    };
 
     Uniforms calm;
     calm.density = 0.5f; calm.detail = 0.5f; calm.motion = 0.5f; calm.time = 1.0f;
     Uniforms far;  // far out on the lattice, where the nudged samples cross into the next cell often
     far.density = 1.0f; far.detail = 1.0f; far.motion = 1.0f; far.time = 4321.0f; far.seed = 7.0f; far.swell = 1.0f; far.hit = 1.0f;
-    for (const auto& u : { calm, far })
+    for (const auto& saving : savings)
+    {
+        for (const auto& u : { calm, far })
+        {
+            const juce::String shared = shaders::generatorFragment (saving.formula);
+            const juce::String separate = shared.replace (saving.done, saving.plain);
+            ASSERT_NE (shared, separate) << saving.name;
+            std::vector<juce::PixelARGB> a ((size_t) (kWidth * kHeight)), b (a.size());
+            ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+            {
+                FullFramePass quad;
+                quad.create (c);
+                juce::OpenGLFrameBuffer target;
+                target.initialise (c, kWidth, kHeight);
+                for (auto* pair : { &a, &b })
+                {
+                    auto program = ScreenView::build (c, (pair == &a ? shared : separate).toRawUTF8());
+                    ASSERT_NE (program, nullptr);
+                    quad.run (c, &target, *program, {}, [&] (juce::OpenGLShaderProgram& p)
+                    {
+                        const std::pair<const char*, float> values[] = {
+                            { "seed", u.seed }, { "time", u.time }, { "density", u.density }, { "motion", u.motion },
+                            { "detail", u.detail }, { "hit", u.hit }, { "swell", u.swell } };
+                        for (const auto& [name, value] : values)
+                            setUniform (p, name, value);
+                    });
+                    target.readPixels (pair->data(), { 0, 0, kWidth, kHeight });
+                }
+                target.release();
+                quad.release (c);
+            }));
+            int lit = 0, off = 0;
+            for (size_t i = 0; i < a.size(); ++i)
+            {
+                lit += a[i].getRed() > 0 ? 1 : 0;
+                off += a[i].getRed() != b[i].getRed() ? 1 : 0;
+            }
+            EXPECT_GT (lit, 10000) << saving.name;
+            EXPECT_EQ (off, 0) << saving.name << ": of " << lit << " lit pixels";
+        }
+    }
+}
+
+
+// The crossing's swirl comes worked out once a frame: the picture is the one the program
+// drew when it worked the angle out at every pixel, to within one 8-bit step.
+TEST_F (GeneratorProbes, TheCrossingsSwirlWorkedOutOnceDrawsWhatThePerPixelSwirlDrew)
+{
+    const juce::String once = shaders::crossFragment();
+    const juce::String perPixel = once.replace ("uniform float k, mid;\nuniform vec2 turn;", "uniform float k, time;")
+        .replace ("vec2 sw = vec2 (c.x * turn.x - c.y * turn.y, c.x * turn.y + c.y * turn.x) + 0.5;",
+                  "float mid = 4.0 * k * (1.0 - k);\n"
+                  "float an = mid * 0.35 * sin (0.3 * time);\n"
+                  "vec2 sw = vec2 (c.x * cos (an) - c.y * sin (an), c.x * sin (an) + c.y * cos (an)) + 0.5;");
+    ASSERT_NE (once, perPixel);
+
+    Uniforms sun;
+    sun.density = 0.5f; sun.detail = 0.5f; sun.motion = 0.5f; sun.time = 4.0f; sun.swell = 0.3f; sun.hit = 0.2f;
+    Uniforms glitch;
+    glitch.density = 0.7f; glitch.detail = 0.6f; glitch.motion = 0.4f; glitch.time = 4.0f; glitch.hit = 0.5f; glitch.hats = 0.5f;
+    for (const auto& [k, time] : { std::pair { 0.5f, 5.0f }, std::pair { 0.3f, 1234.5f } })
     {
         std::vector<juce::PixelARGB> a ((size_t) (kWidth * kHeight)), b (a.size());
-        ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+        ASSERT_TRUE (rig->run ([&, k = k, time = time] (juce::OpenGLContext& c)
         {
             FullFramePass quad;
             quad.create (c);
-            juce::OpenGLFrameBuffer target;
+            juce::OpenGLFrameBuffer ta, tb, target;
+            ta.initialise (c, kWidth, kHeight);
+            tb.initialise (c, kWidth, kHeight);
             target.initialise (c, kWidth, kHeight);
+            for (auto [buffer, formula, u] : { std::tuple { &ta, 9, sun }, std::tuple { &tb, 10, glitch } })
+            {
+                auto program = ScreenView::build (c, shaders::generatorFragment (formula).toRawUTF8());
+                ASSERT_NE (program, nullptr);
+                FormulaInput in;
+                in.time = u.time; in.density = u.density; in.motion = u.motion; in.detail = u.detail;
+                in.hit = u.hit; in.swell = u.swell; in.hats = u.hats;
+                quad.run (c, buffer, *program, {}, [&] (juce::OpenGLShaderProgram& p) { sendFormulaUniforms (p, formula, in); });
+            }
             for (auto* pair : { &a, &b })
             {
-                auto program = ScreenView::build (c, (pair == &a ? shared : separate).toRawUTF8());
+                auto program = ScreenView::build (c, (pair == &a ? once : perPixel).toRawUTF8());
                 ASSERT_NE (program, nullptr);
-                quad.run (c, &target, *program, {}, [&] (juce::OpenGLShaderProgram& p)
+                const auto u = crossingUniforms (k, time);
+                quad.run (c, &target, *program, { { "ta", ta.getTextureID() }, { "tb", tb.getTextureID() } },
+                          [&] (juce::OpenGLShaderProgram& p)
                 {
-                    const std::pair<const char*, float> values[] = {
-                        { "seed", u.seed }, { "time", u.time }, { "density", u.density }, { "motion", u.motion },
-                        { "detail", u.detail }, { "hit", u.hit }, { "swell", u.swell } };
-                    for (const auto& [name, value] : values)
-                        setUniform (p, name, value);
+                    setUniform (p, "k", u.k);
+                    setUniform (p, "mid", u.mid);
+                    setUniform (p, "turn", u.turnCos, u.turnSin);
+                    setUniform (p, "time", time);
                 });
                 target.readPixels (pair->data(), { 0, 0, kWidth, kHeight });
             }
+            ta.release();
+            tb.release();
             target.release();
             quad.release (c);
         }));
@@ -274,10 +358,10 @@ TEST_F (GeneratorProbes, TerrainsSharedHeightsAreThoseOfThreeSeparateSamples)
         for (size_t i = 0; i < a.size(); ++i)
         {
             lit += a[i].getRed() > 0 ? 1 : 0;
-            off += a[i].getRed() != b[i].getRed() ? 1 : 0;
+            off += std::abs ((int) a[i].getRed() - (int) b[i].getRed()) > 1 ? 1 : 0;
         }
         EXPECT_GT (lit, 10000);
-        EXPECT_EQ (off, 0) << "of " << lit << " lit pixels";
+        // A pixel on the edge of a sharp generator may fall either way.
+        EXPECT_LE (off, lit / 2000) << "of " << lit << " lit pixels at mix " << k;
     }
 }
-
