@@ -287,13 +287,32 @@ float terrain (vec2 p)
     return max (v, 0.8 * flake);
 }
 
+// fbm for a shade that is black below lo and white from 0.755: the octaves stop once the
+// ones left (each adds at most its weight) can no longer lift the sum to lo, or once the sum
+// is already white; the loop ends when a whole block of pixels is done.
+float fbmShade (vec2 q, float lo)
+{
+    float s = 0.0, a = 0.5, rest = 0.96875;
+    for (int i = 0; i < 5; ++i)
+    {
+        s += a * noise (q);
+        rest -= a;
+        if (s + rest < lo - 0.001 || s >= 0.755)
+            break;
+        q = q * 2.03 + vec2 (17.1, 9.2);
+        a *= 0.5;
+    }
+    return s;
+}
+
 float body (vec2 p)
 {
     vec2 q = p * vec2 (1.0, 1.0 + 0.8 * swell) * mix (1.4, 4.0, detail);
     float t = time * (0.05 + 0.4 * motion);
     vec2 w = vec2 (fbm (q + vec2 (t, seed)), fbm (q + vec2 (2.0 * seed, -t))) - 0.5;
-    float f = fbm (q + w * (1.5 + 1.5 * hit) + vec2 (0.0, 0.5 * t));
-    return 0.75 * sstep (mix (0.52, 0.36, density), 0.68, f) + 0.5 * sstep (0.6, 0.9, f) + 0.4 * hair (f - 0.6, 0.004);
+    float lo = mix (0.52, 0.36, density);
+    float f = fbmShade (q + w * (1.5 + 1.5 * hit) + vec2 (0.0, 0.5 * t), lo);
+    return 0.75 * sstep (lo, 0.68, f) + 0.5 * sstep (0.6, 0.9, f) + 0.4 * hair (f - 0.6, 0.004);
 }
 
 // fbm, left at 0 where it is not needed: the loop ends at once for a block of pixels that

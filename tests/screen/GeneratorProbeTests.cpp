@@ -233,8 +233,9 @@ TEST_F (GeneratorProbes, FormulaGeneratorsMatchTheirFormulasWorkedOutOnTheCpu)
 }
 
 // Work a formula shares between samples or leaves out where it changes nothing keeps the
-// picture to the bit: TERRAIN's three height samples share their lattice hashes, and SUN
-// works its mountains' noise out only in the rows the mountains can reach.
+// picture to the bit: TERRAIN's three height samples share their lattice hashes, SUN works
+// its mountains' noise out only in the rows the mountains can reach, and BODY's last noise
+// stops at the octave that settles its shade.
 TEST_F (GeneratorProbes, SharedAndSkippedWorkKeepsThePictureToTheBit)
 {
     struct Saving
@@ -248,6 +249,7 @@ TEST_F (GeneratorProbes, SharedAndSkippedWorkKeepsThePictureToTheBit)
         { 7, "TERRAIN", "vec3 heights = fbm3 (q);",
           "vec3 heights = vec3 (fbm (q), fbm (q + vec2 (0.01, 0.0)), fbm (q + vec2 (0.0, 0.01)));" },
         { 9, "SUN", "fbmWhere (vec2 (6.0 * uv.x, seed + 9.0), nearRange)", "fbm (vec2 (6.0 * uv.x, seed + 9.0))" },
+        { 8, "BODY", "fbmShade (q + w * (1.5 + 1.5 * hit) + vec2 (0.0, 0.5 * t), lo)", "fbm (q + w * (1.5 + 1.5 * hit) + vec2 (0.0, 0.5 * t))" },
     };
 
     Uniforms calm;
