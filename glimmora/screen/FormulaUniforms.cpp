@@ -35,6 +35,22 @@ LaserBeams laserBeams (const FormulaInput& in) noexcept
     return b;
 }
 
+MoireUniforms moireUniforms (const FormulaInput& in) noexcept
+{
+    const auto sstep = [] (float e0, float e1, float x)
+    {
+        const float t = std::clamp ((x - e0) / (e1 - e0), 0.0f, 1.0f);
+        return t * t * (3.0f - 2.0f * t);
+    };
+    MoireUniforms u;
+    const float a1 = in.time * in.motion * 0.05f + in.seed * 0.7f;
+    const float a2 = a1 + 0.02f + 0.12f * in.detail + 0.04f * in.hit + 0.03f * std::sin (in.time * in.motion * 0.13f);
+    u.directions = { std::cos (a1), std::sin (a1), std::cos (a2), std::sin (a2) };
+    u.ringsX = 0.25f * std::sin (in.time * in.motion * 0.07f);
+    u.ringsMix = sstep (0.6f, 1.0f, in.detail) * 0.8f + in.swell * 0.2f;
+    return u;
+}
+
 CrossingUniforms crossingUniforms (float k, float time) noexcept
 {
     CrossingUniforms u;
@@ -55,7 +71,13 @@ void sendFormulaUniforms (juce::OpenGLShaderProgram& p, int formula, const Formu
     for (const auto& [name, value] : values)
         setUniform (p, name, value);
 
-    if (formula == 5)
+    if (formula == 1)
+    {
+        const auto m = moireUniforms (in);
+        setUniform (p, "moireDirections", m.directions[0], m.directions[1], m.directions[2], m.directions[3]);
+        setUniform (p, "moireRings", m.ringsX, m.ringsMix);
+    }
+    else if (formula == 5)
     {
         const auto b = laserBeams (in);
         setUniform (p, "beamCount", (float) b.count);

@@ -34,6 +34,15 @@ struct CrossingUniforms
 };
 CrossingUniforms crossingUniforms (float k, float time) noexcept;
 
+// MOIRÉ's gratings and rings: the two directions (x, y of the first, x, y of the second),
+// the rings' centre x and how far the second grating gives way to the rings.
+struct MoireUniforms
+{
+    std::array<float, 4> directions {};
+    float ringsX = 0, ringsMix = 0;
+};
+MoireUniforms moireUniforms (const FormulaInput& in) noexcept;
+
 // Sends formula 0..10's uniforms to its program (in use): the inputs, and what the
 // formula works out of them alone once a frame.
 void sendFormulaUniforms (juce::OpenGLShaderProgram& program, int formula, const FormulaInput& in);

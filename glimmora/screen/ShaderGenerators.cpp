@@ -126,17 +126,19 @@ float testCard (vec2 p)
     return v;
 }
 
+// The two gratings' directions, the rings' centre and the mix between them depend on the
+// uniforms alone: they come worked out once a frame (moireDirections d1 and d2, moireRings
+// the centre's x and the mix).
+uniform vec4 moireDirections;
+uniform vec2 moireRings;
+
 float moire (vec2 p)
 {
     float f = mix (60.0, 260.0, density);
-    float a1 = time * motion * 0.05 + seed * 0.7;
-    float a2 = a1 + 0.02 + 0.12 * detail + 0.04 * hit + 0.03 * sin (time * motion * 0.13);
-    vec2 d1 = vec2 (cos (a1), sin (a1));
-    vec2 d2 = vec2 (cos (a2), sin (a2));
-    float g1 = 0.5 + 0.5 * cos (dot (p, d1) * f);
-    float g2 = 0.5 + 0.5 * cos (dot (p, d2) * f * (1.0 + 0.02 * swell));
-    float g3 = 0.5 + 0.5 * cos (length (p - vec2 (0.25 * sin (time * motion * 0.07), 0.0)) * f * 0.9);
-    float m = g1 * mix (g2, g3, sstep (0.6, 1.0, detail) * 0.8 + swell * 0.2);
+    float g1 = 0.5 + 0.5 * cos (dot (p, moireDirections.xy) * f);
+    float g2 = 0.5 + 0.5 * cos (dot (p, moireDirections.zw) * f * (1.0 + 0.02 * swell));
+    float g3 = 0.5 + 0.5 * cos (length (p - vec2 (moireRings.x, 0.0)) * f * 0.9);
+    float m = g1 * mix (g2, g3, moireRings.y);
     return sstep (0.35, 0.65, m);
 }
 

@@ -367,3 +367,52 @@ TEST_F (GeneratorProbes, TheCrossingsSwirlWorkedOutOnceDrawsWhatThePerPixelSwirl
         EXPECT_LE (off, lit / 2000) << "of " << lit << " lit pixels at mix " << k;
     }
 }
+
+// MOIRÉ's gratings come worked out once a frame: the picture is the one the program drew
+// when it worked their angles out at every pixel, to within one 8-bit step, late in a
+// performance too.
+TEST_F (GeneratorProbes, MoiresGratingsWorkedOutOnceDrawWhatThePerPixelGratingsDrew)
+{
+    const juce::String once = shaders::generatorFragment (1);
+    const juce::String perPixel = once
+        .replace ("    float g1 = 0.5 + 0.5 * cos (dot (p, moireDirections.xy) * f);",
+                  "    float a1 = time * motion * 0.05 + seed * 0.7;\n"
+                  "    float a2 = a1 + 0.02 + 0.12 * detail + 0.04 * hit + 0.03 * sin (time * motion * 0.13);\n"
+                  "    vec4 moireDirections = vec4 (cos (a1), sin (a1), cos (a2), sin (a2));\n"
+                  "    vec2 moireRings = vec2 (0.25 * sin (time * motion * 0.07), sstep (0.6, 1.0, detail) * 0.8 + swell * 0.2);\n"
+                  "    float g1 = 0.5 + 0.5 * cos (dot (p, moireDirections.xy) * f);");
+    ASSERT_NE (once, perPixel);
+
+    FormulaInput calm;
+    calm.density = 0.3f; calm.detail = 0.8f; calm.motion = 0.6f; calm.time = 7.0f; calm.seed = 1.618f; calm.swell = 0.5f;
+    FormulaInput late;
+    late.density = 1.0f; late.detail = 0.4f; late.motion = 1.0f; late.time = 4321.5f; late.seed = 2.0f; late.hit = 0.7f; late.swell = 0.9f;
+    for (const auto& u : { calm, late })
+    {
+        std::vector<juce::PixelARGB> a ((size_t) (kWidth * kHeight)), b (a.size());
+        ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+        {
+            FullFramePass quad;
+            quad.create (c);
+            juce::OpenGLFrameBuffer target;
+            target.initialise (c, kWidth, kHeight);
+            for (auto* pair : { &a, &b })
+            {
+                auto program = ScreenView::build (c, (pair == &a ? once : perPixel).toRawUTF8());
+                ASSERT_NE (program, nullptr);
+                quad.run (c, &target, *program, {}, [&] (juce::OpenGLShaderProgram& p) { sendFormulaUniforms (p, 1, u); });
+                target.readPixels (pair->data(), { 0, 0, kWidth, kHeight });
+            }
+            target.release();
+            quad.release (c);
+        }));
+        int lit = 0, off = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+        {
+            lit += a[i].getRed() > 0 ? 1 : 0;
+            off += std::abs ((int) a[i].getRed() - (int) b[i].getRed()) > 1 ? 1 : 0;
+        }
+        EXPECT_GT (lit, 10000);
+        EXPECT_LE (off, lit / 2000) << "of " << lit << " lit pixels at time " << u.time;
+    }
+}
