@@ -80,7 +80,8 @@ void GlowCells::cover (const std::vector<float>& lineVertices)
         float x1 = (v[5] + 1.0f) * 0.5f * kW, y1 = (v[6] + 1.0f) * 0.5f * kH;
         if (! (std::isfinite (x0) && std::isfinite (y0) && std::isfinite (x1) && std::isfinite (y1)))
             continue;
-        if (! clipToBox (x0, y0, x1, y1, -kReach, kW + kReach, kH + kReach))
+        const auto inside = [] (float x, float y) { return x >= -kReach && x <= kW + kReach && y >= -kReach && y <= kH + kReach; };
+        if (! (inside (x0, y0) && inside (x1, y1)) && ! clipToBox (x0, y0, x1, y1, -kReach, kW + kReach, kH + kReach))
             continue;
         // In pieces no longer than a cell, so that a long slanted line marks only the
         // cells along it, not its whole bounding box.

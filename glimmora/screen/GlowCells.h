@@ -11,12 +11,12 @@
 namespace oska::glimmora::screen
 {
 // The glow of a line picture lights only pixels near its lines, and a line picture is
-// mostly black: the glow pass runs only over the 16-pixel cells its lines can reach and
+// mostly black: the glow pass runs only over the 8-pixel cells its lines can reach and
 // the rest of the target is cleared to the black the glow of black gives.
 class GlowCells
 {
 public:
-    static constexpr int kCell = 16;
+    static constexpr int kCell = 8;
     static constexpr int kColumns = 1280 / kCell, kRows = 720 / kCell;
     // How far (in pixels, along either axis) the glow reaches from a line: the outer ring
     // of five pixels, the linear filter's neighbour and the smoothed line's fringe.

@@ -22,10 +22,10 @@ float smoothed (float f) noexcept
     return f * f * (3.0f - 2.0f * f);
 }
 
-// A lattice cell index that stays defined for any finite coordinate.
-std::int32_t cellOf (float v) noexcept
+// The lattice cell index of a coordinate's floor, defined for any finite coordinate.
+std::int32_t cellOf (float floored) noexcept
 {
-    return (std::int32_t) std::clamp (std::floor (v), -2.0e9f, 2.0e9f);
+    return (std::int32_t) std::clamp (floored, -2.0e9f, 2.0e9f);
 }
 
 float noise3 (float x, float y, float z) noexcept
@@ -33,7 +33,7 @@ float noise3 (float x, float y, float z) noexcept
     if (! std::isfinite (x) || ! std::isfinite (y) || ! std::isfinite (z))
         return 0.0f;
     const float fx0 = std::floor (x), fy0 = std::floor (y), fz0 = std::floor (z);
-    const auto ix = cellOf (x), iy = cellOf (y), iz = cellOf (z);
+    const auto ix = cellOf (fx0), iy = cellOf (fy0), iz = cellOf (fz0);
     const float fx = smoothed (x - fx0), fy = smoothed (y - fy0), fz = smoothed (z - fz0);
     const auto mix = [] (float a, float b, float t) { return a + (b - a) * t; };
     const auto plane = [&] (std::int32_t l)

@@ -4,6 +4,7 @@
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/generators/CatedralUniforms.h"
 #include "glimmora/generators/MadrugadaUniforms.h"
+#include "glimmora/screen/FormulaUniforms.h"
 #include "glimmora/screen/LineFields.h"
 #include "glimmora/screen/ScreenViewGrown.h"
 #include "glimmora/screen/Shaders.h"
@@ -85,25 +86,22 @@ void ScreenView::drawGenerator (Live& slot, juce::OpenGLFrameBuffer& target, con
         return;
     }
 
-    const float sent = g == 11 ? 9.0f : (g == 12 ? 10.0f : (float) g);
+    const int formula = g == 11 ? 9 : (g == 12 ? 10 : g);
     const float envelope = c.lifeEnvelope;
-    const auto stepSeed = (float) (((std::int64_t) frame.step + 16 * (std::int64_t) frame.cuts) % 1000);
-    quad.run (context, &target, *genPrograms[(int) sent], { { "waveTex", waveTexture.getTextureID() } },
-              [&] (juce::OpenGLShaderProgram& p)
-    {
-        setUniform (p, "gen", sent);
-        setUniform (p, "seed", slot.seed);
-        setUniform (p, "stepSeed", stepSeed);
-        setUniform (p, "time", std::fmod (clocks.clock, 5000.0f));
-        setUniform (p, "density", heardRow (rows::genDensity) * envelope);
-        setUniform (p, "motion", heardRow (rows::genMotion));
-        setUniform (p, "detail", heardRow (rows::genDetail) * (0.4f + 0.6f * envelope));
-        setUniform (p, "hit", d.hit);
-        setUniform (p, "swell", d.swell);
-        setUniform (p, "snare", d.snare);
-        setUniform (p, "hats", d.hats);
-        setUniform (p, "level", d.level);
-    });
+    screen::FormulaInput u;
+    u.seed = slot.seed;
+    u.stepSeed = (float) (((std::int64_t) frame.step + 16 * (std::int64_t) frame.cuts) % 1000);
+    u.time = std::fmod (clocks.clock, 5000.0f);
+    u.density = heardRow (rows::genDensity) * envelope;
+    u.motion = heardRow (rows::genMotion);
+    u.detail = heardRow (rows::genDetail) * (0.4f + 0.6f * envelope);
+    u.hit = d.hit;
+    u.swell = d.swell;
+    u.snare = d.snare;
+    u.hats = d.hats;
+    u.level = d.level;
+    quad.run (context, &target, *genPrograms[formula], { { "waveTex", waveTexture.getTextureID() } },
+              [&] (juce::OpenGLShaderProgram& p) { screen::sendFormulaUniforms (p, formula, u); });
 }
 
 void ScreenView::drawGrowing (Live& slot, juce::OpenGLFrameBuffer& target, const Frame&)
@@ -229,6 +227,11 @@ void ScreenView::glowLines (juce::OpenGLFrameBuffer& target)
     drawLines();
     context.extensions.glBindFramebuffer (GL_FRAMEBUFFER, (GLuint) saved);
 
+    // The glow reads only texels' centres: unfiltered reads give the same values, cheaper.
+    glBindTexture (GL_TEXTURE_2D, lineScratchBuffer.getTextureID());
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture (GL_TEXTURE_2D, 0);
     glowCells.cover (lineVertices);
     glowCells.glow (context, quad, target, *glowProgram, lineScratchBuffer.getTextureID(), lineBuffer);
 }
@@ -284,13 +287,14 @@ void ScreenView::generatorLayer (const Frame& frame)
     auto& b = layerSlot (plan.second);
     drawGenerator (a, genLayerBuffer, frame);
     drawGenerator (b, crossBuffer, frame);
-    const float k = plan.k;
+    const auto u = screen::crossingUniforms (plan.k, clocks.clock);
     quad.run (context, &crossResult, *crossProgram,
               { { "ta", genLayerBuffer.getTextureID() }, { "tb", crossBuffer.getTextureID() } },
               [&] (juce::OpenGLShaderProgram& p)
     {
-        setUniform (p, "k", k);
-        setUniform (p, "time", clocks.clock);
+        setUniform (p, "k", u.k);
+        setUniform (p, "mid", u.mid);
+        setUniform (p, "turn", u.turnCos, u.turnSin);
     });
     genTexture = crossResult.getTextureID();
     genMutate = growing (plan.first) || growing (plan.second) ? 0.0f : 1.0f;

@@ -1,5 +1,8 @@
 #include "glimmora/screen/Shaders.h"
 
+#include <cmath>
+#include <utility>
+
 namespace oska::glimmora::screen::shaders
 {
 juce::String generatorFragment (int formula)
@@ -123,17 +126,19 @@ float testCard (vec2 p)
     return v;
 }
 
+// The two gratings' directions, the rings' centre and the mix between them depend on the
+// uniforms alone: they come worked out once a frame (moireDirections d1 and d2, moireRings
+// the centre's x and the mix).
+uniform vec4 moireDirections;
+uniform vec2 moireRings;
+
 float moire (vec2 p)
 {
     float f = mix (60.0, 260.0, density);
-    float a1 = time * motion * 0.05 + seed * 0.7;
-    float a2 = a1 + 0.02 + 0.12 * detail + 0.04 * hit + 0.03 * sin (time * motion * 0.13);
-    vec2 d1 = vec2 (cos (a1), sin (a1));
-    vec2 d2 = vec2 (cos (a2), sin (a2));
-    float g1 = 0.5 + 0.5 * cos (dot (p, d1) * f);
-    float g2 = 0.5 + 0.5 * cos (dot (p, d2) * f * (1.0 + 0.02 * swell));
-    float g3 = 0.5 + 0.5 * cos (length (p - vec2 (0.25 * sin (time * motion * 0.07), 0.0)) * f * 0.9);
-    float m = g1 * mix (g2, g3, sstep (0.6, 1.0, detail) * 0.8 + swell * 0.2);
+    float g1 = 0.5 + 0.5 * cos (dot (p, moireDirections.xy) * f);
+    float g2 = 0.5 + 0.5 * cos (dot (p, moireDirections.zw) * f * (1.0 + 0.02 * swell));
+    float g3 = 0.5 + 0.5 * cos (length (p - vec2 (moireRings.x, 0.0)) * f * 0.9);
+    float m = g1 * mix (g2, g3, moireRings.y);
     return sstep (0.35, 0.65, m);
 }
 
@@ -207,24 +212,24 @@ float sineGen (vec2 p)
     return v;
 }
 
+// Each beam's origin, direction and brightness depend on the uniforms alone: they come
+// worked out once a frame.
+uniform vec4 beams[16];
+uniform float beamCount;
+
 float laser (vec2 p)
 {
-    float n = floor (mix (2.0, 16.0, density));
     float v = 0.0;
     for (int k = 0; k < 16; ++k)
     {
-        float i = float (k);
-        if (i >= n)
+        if (float (k) >= beamCount)
             break;
-        vec2 o = vec2 ((h1 (1.3 * i + seed) - 0.5) * 1.5, -0.55);
-        float a = 1.5708 + sin (time * (0.1 + 0.9 * motion) * (0.4 + 0.8 * h1 (3.1 * i)) + 1.3 * i)
-                         * (0.25 + 0.9 * clamp (hit + 0.4 * swell, 0.0, 1.0));
-        vec2 d = vec2 (cos (a), sin (a));
-        vec2 q = p - o;
-        float t = dot (q, d);
-        float dist = length (q - d * t);
+        vec4 b = beams[k];
+        vec2 q = p - vec2 (b.x, -0.55);
+        float t = dot (q, b.yz);
+        float dist = length (q - b.yz * t);
         float beam = step (0.0, t) * (sstep (PX * (1.2 + detail), 0.0, dist) + 0.18 * exp (-90.0 * dist));
-        v += beam * (0.6 + 0.4 * h1 (7.0 * i + stepSeed));
+        v += beam * b.w;
     }
     return min (v, 1.2);
 }
@@ -284,13 +289,48 @@ float terrain (vec2 p)
     return max (v, 0.8 * flake);
 }
 
+// fbm for a shade that is black below lo and white from 0.755: the octaves stop once the
+// ones left (each adds at most its weight) can no longer lift the sum to lo, or once the sum
+// is already white; the loop ends when a whole block of pixels is done.
+float fbmShade (vec2 q, float lo)
+{
+    float s = 0.0, a = 0.5, rest = 0.96875;
+    for (int i = 0; i < 5; ++i)
+    {
+        s += a * noise (q);
+        rest -= a;
+        if (s + rest < lo - 0.001 || s >= 0.755)
+            break;
+        q = q * 2.03 + vec2 (17.1, 9.2);
+        a *= 0.5;
+    }
+    return s;
+}
+
 float body (vec2 p)
 {
     vec2 q = p * vec2 (1.0, 1.0 + 0.8 * swell) * mix (1.4, 4.0, detail);
     float t = time * (0.05 + 0.4 * motion);
     vec2 w = vec2 (fbm (q + vec2 (t, seed)), fbm (q + vec2 (2.0 * seed, -t))) - 0.5;
-    float f = fbm (q + w * (1.5 + 1.5 * hit) + vec2 (0.0, 0.5 * t));
-    return 0.75 * sstep (mix (0.52, 0.36, density), 0.68, f) + 0.5 * sstep (0.6, 0.9, f) + 0.4 * hair (f - 0.6, 0.004);
+    float lo = mix (0.52, 0.36, density);
+    float f = fbmShade (q + w * (1.5 + 1.5 * hit) + vec2 (0.0, 0.5 * t), lo);
+    return 0.75 * sstep (lo, 0.68, f) + 0.5 * sstep (0.6, 0.9, f) + 0.4 * hair (f - 0.6, 0.004);
+}
+
+// fbm, left at 0 where it is not needed: the loop ends at once for a block of pixels that
+// needs none of it (a branch alone would still run on this rasteriser).
+float fbmWhere (vec2 q, bool needed)
+{
+    float s = 0.0, a = 0.5;
+    for (int i = 0; i < 5; ++i)
+    {
+        if (! needed)
+            break;
+        s += a * noise (q);
+        q = q * 2.03 + vec2 (17.1, 9.2);
+        a *= 0.5;
+    }
+    return s;
 }
 
 float sun (vec2 p)
@@ -304,7 +344,10 @@ float sun (vec2 p)
     float stripes = step (fract (p.y * mix (14.0, 34.0, detail) - 0.4 * time * motion), 1.0 - 0.75 * t * t);
     float v = disc * stripes * (0.35 + 0.65 * (1.0 - t)) * (0.85 + 0.4 * hit);
     float side = abs (2.0 * uv.x - 1.0);
-    float ridge = horizon + 0.32 * pow (max (fbm (vec2 (6.0 * uv.x, seed + 9.0)), 0.0), 1.4) * (0.3 + 0.9 * side);
+    // The mountains reach at most 0.32 * 1.2 above the horizon (fbm stays below 1); below the
+    // horizon and above their reach and its hair the ridge changes nothing.
+    bool nearRange = p.y >= horizon - PX && p.y <= horizon + 0.39;
+    float ridge = horizon + 0.32 * pow (max (fbmWhere (vec2 (6.0 * uv.x, seed + 9.0), nearRange), 0.0), 1.4) * (0.3 + 0.9 * side);
     float inRange = above * step (p.y, ridge);
     float hatch = step (fract (360.0 * p.y), 0.25) * (0.16 + 0.3 * (1.0 - (ridge - p.y) / 0.4));
     v = mix (v, hatch, inRange);
@@ -406,16 +449,49 @@ void main()
 )";
 }
 
+namespace
+{
+// The glow's ring: twelve directions 0.5236 rad apart (as cos and sin of those angles come
+// out on the rasteriser), a read two and a read five pixels out along each, weighed 0.6 and
+// 0.4, all of it 0.07 strong. Each read between texels is the blend of the four texels
+// around it, so the ring is one fixed set of texels with fixed weights.
+juce::String glowRing()
+{
+    static const double kDirections[12][2] = {
+        { 1.0, 0.0 }, { 0.866024792, 0.500001073 }, { 0.499997884, 0.86602664 }, { -3.61999014e-06, 1.0 },
+        { -0.500004172, 0.866023004 }, { -0.866028428, 0.499994695 }, { -1.0, -7.23998028e-06 },
+        { -0.866021276, -0.500007212 }, { -0.499991655, -0.866030216 }, { 1.09791799e-05, -1.0 },
+        { 0.500010669, -0.866019249 }, { 0.866032004, -0.499988616 } };
+    constexpr int kSpan = 13, kMid = 6;
+    double weights[kSpan][kSpan] = {};
+    for (const auto& d : kDirections)
+        for (const auto& [reach, share] : { std::pair { 2.0, 0.6 }, std::pair { 5.0, 0.4 } })
+        {
+            const double x = reach * d[0], y = reach * d[1];
+            const double x0 = std::floor (x), y0 = std::floor (y), fx = x - x0, fy = y - y0;
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 2; ++j)
+                    weights[(int) y0 + j + kMid][(int) x0 + i + kMid]
+                        += 0.07 * share * (i == 0 ? 1.0 - fx : fx) * (j == 0 ? 1.0 - fy : fy);
+        }
+    // Texels a blend touches by less than a millionth add nothing an 8-bit picture shows.
+    juce::String taps;
+    for (int y = 0; y < kSpan; ++y)
+        for (int x = 0; x < kSpan; ++x)
+            if (weights[y][x] > 1.0e-5)
+                taps << "    g += " << juce::String (weights[y][x], 9) << " * texture2D (img, uv + vec2 (" << (x - kMid) << ".0, "
+                     << (y - kMid) << ".0) * texel).rgb;\n";
+    return taps;
+}
+}
+
 const char* glowFragment()
 {
-    // The twelve directions 0.5236 rad apart, as cos and sin of those angles come out on
-    // the rasteriser (written out: worked out per pixel they cost more than the reads).
-    return R"(#version 120
+    // Every read lands on a texel's centre, so a picture read without filtering gives the
+    // same glow with a quarter of the work a filtered read between texels costs.
+    static const juce::String source = juce::String (R"(#version 120
 uniform sampler2D img;
 uniform vec2 texel;
-
-#define TAP(x, y) d = vec2 (x, y) * texel; \
-                  g += 0.6 * texture2D (img, uv + 2.0 * d).rgb + 0.4 * texture2D (img, uv + 5.0 * d).rgb
 
 void main()
 {
@@ -424,29 +500,20 @@ void main()
     vec2 uv = gl_FragCoord.xy * texel;
     vec3 c = texture2D (img, uv).rgb;
     vec3 g = vec3 (0.0);
-    vec2 d;
-    TAP (1.0, 0.0);
-    TAP (0.866024792, 0.500001073);
-    TAP (0.499997884, 0.86602664);
-    TAP (-3.61999014e-06, 1.0);
-    TAP (-0.500004172, 0.866023004);
-    TAP (-0.866028428, 0.499994695);
-    TAP (-1.0, -7.23998028e-06);
-    TAP (-0.866021276, -0.500007212);
-    TAP (-0.499991655, -0.866030216);
-    TAP (1.09791799e-05, -1.0);
-    TAP (0.500010669, -0.866019249);
-    TAP (0.866032004, -0.499988616);
-    gl_FragColor = vec4 (min (c + 0.07 * g, vec3 (1.0)), 1.0);
+)") + glowRing() + R"(    gl_FragColor = vec4 (min (c + g, vec3 (1.0)), 1.0);
 }
 )";
+    return source.toRawUTF8();
 }
 
 const char* crossFragment()
 {
     return R"(#version 120
 uniform sampler2D ta, tb;
-uniform float k, time;
+// mid = 4 k (1 - k), and turn the cos and sin of the swirl's angle mid * 0.35 * sin (0.3 time):
+// the same for every pixel, worked out once a frame.
+uniform float k, mid;
+uniform vec2 turn;
 varying vec2 uv;
 
 float lum (vec3 c) { return dot (c, vec3 (0.3333)); }
@@ -461,10 +528,8 @@ void main()
                     lum (A (uv + vec2 (0.0, e))) - lum (A (uv - vec2 (0.0, e))));
     vec2 gb = vec2 (lum (B (uv + vec2 (e, 0.0))) - lum (B (uv - vec2 (e, 0.0))),
                     lum (B (uv + vec2 (0.0, e))) - lum (B (uv - vec2 (0.0, e))));
-    float mid = 4.0 * k * (1.0 - k);
     vec2 c = uv - 0.5;
-    float an = mid * 0.35 * sin (0.3 * time);
-    vec2 sw = vec2 (c.x * cos (an) - c.y * sin (an), c.x * sin (an) + c.y * cos (an)) + 0.5;
+    vec2 sw = vec2 (c.x * turn.x - c.y * turn.y, c.x * turn.y + c.y * turn.x) + 0.5;
     vec2 base = mix (uv, sw, 0.5);
     vec3 aw = A (base + gb * k * 4.0);
     vec3 bw = B (base - ga * (1.0 - k) * 4.0);

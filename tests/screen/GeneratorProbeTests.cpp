@@ -1,5 +1,6 @@
 #include "ScreenRig.h"
 
+#include "glimmora/screen/FormulaUniforms.h"
 #include "glimmora/screen/FullFramePass.h"
 #include "glimmora/screen/ScreenView.h"
 #include "glimmora/screen/Shaders.h"
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 using namespace oska::glimmora;
 using namespace oska::glimmora::screen;
@@ -96,6 +98,27 @@ struct Cpu
         return v;
     }
 
+    float laser (float ux, float uy) const
+    {
+        const float px = (ux - 0.5f) * 1.7778f, py = uy - 0.5f;
+        const float n = std::floor (mix (2.0f, 16.0f, u.density));
+        float v = 0.0f;
+        for (int k = 0; k < (int) n; ++k)
+        {
+            const float i = (float) k;
+            const float ox = (h1 (1.3f * i + u.seed) - 0.5f) * 1.5f, oy = -0.55f;
+            const float a = 1.5708f + std::sin (u.time * (0.1f + 0.9f * u.motion) * (0.4f + 0.8f * h1 (3.1f * i)) + 1.3f * i)
+                                          * (0.25f + 0.9f * std::clamp (u.hit + 0.4f * u.swell, 0.0f, 1.0f));
+            const float dx = std::cos (a), dy = std::sin (a);
+            const float qx = px - ox, qy = py - oy;
+            const float t = qx * dx + qy * dy;
+            const float dist = std::hypot (qx - dx * t, qy - dy * t);
+            const float beam = step (0.0f, t) * (sstep (PX * (1.2f + u.detail), 0.0f, dist) + 0.18f * std::exp (-90.0f * dist));
+            v += beam * (0.6f + 0.4f * h1 (7.0f * i + u.stepSeed));
+        }
+        return std::min (v, 1.2f);
+    }
+
     float sun (float ux, float uy) const
     {
         // Only the sky and the disc are worked out here: probes keep to the columns where the
@@ -137,6 +160,11 @@ TEST_F (GeneratorProbes, FormulaGeneratorsMatchTheirFormulasWorkedOutOnTheCpu)
     moire.gen = 1; moire.density = 0.3f; moire.detail = 0.8f; moire.motion = 0.6f; moire.time = 7.0f; moire.seed = 1.618f; moire.swell = 0.5f;
     Uniforms sine;
     sine.gen = 4; sine.density = 0.3f; sine.detail = 0.5f; sine.motion = 0.5f; sine.time = 3.0f; sine.hit = 0.3f; sine.swell = 0.6f;
+    Uniforms laser; // many beams, late in a performance, a late step
+    laser.gen = 5; laser.density = 0.8f; laser.detail = 0.6f; laser.motion = 0.7f; laser.time = 1234.5f; laser.seed = 2.0f;
+    laser.stepSeed = 977.0f; laser.hit = 0.4f; laser.swell = 0.3f;
+    Uniforms few; // the fewest beams
+    few.gen = 5; few.detail = 0.2f; few.motion = 0.3f; few.time = 2.0f; few.seed = 1.618f; few.stepSeed = 31.0f;
     Uniforms sun;
     sun.gen = 9; sun.density = 0.5f; sun.detail = 0.5f; sun.motion = 0.5f; sun.time = 4.0f; sun.swell = 0.3f; sun.hit = 0.2f;
 
@@ -144,6 +172,8 @@ TEST_F (GeneratorProbes, FormulaGeneratorsMatchTheirFormulasWorkedOutOnTheCpu)
         { "TEST CARD", card, [] (const Cpu& c, float x, float y) { return c.testCard (x, y); }, { 0.0f, 0.17f, 1.0f, 0.83f } },
         { "MOIRE", moire, [] (const Cpu& c, float x, float y) { return c.moire (x, y); }, { 0.0f, 0.0f, 1.0f, 1.0f } },
         { "SINE", sine, [] (const Cpu& c, float x, float y) { return c.sine (x, y); }, { 0.0f, 0.0f, 1.0f, 1.0f } },
+        { "LASER", laser, [] (const Cpu& c, float x, float y) { return c.laser (x, y); }, { 0.0f, 0.0f, 1.0f, 1.0f } },
+        { "LASER", few, [] (const Cpu& c, float x, float y) { return c.laser (x, y); }, { 0.0f, 0.0f, 1.0f, 1.0f } },
         // SUN: the top of the disc above the mountains' highest reach, and the ground below it.
         { "SUN", sun, [] (const Cpu& c, float x, float y) { return c.sun (x, y); }, { 0.3f, 0.0f, 0.4f, 0.4f } },
         { "SUN", sun, [] (const Cpu& c, float x, float y) { return c.sun (x, y); }, { 0.38f, 0.62f, 0.24f, 0.1f } },
@@ -162,16 +192,12 @@ TEST_F (GeneratorProbes, FormulaGeneratorsMatchTheirFormulasWorkedOutOnTheCpu)
             wave.loadImage (screentest::flatPicture (256, 1, juce::Colour::greyLevel (128.0f / 255.0f)));
             auto program = ScreenView::build (c, shaders::generatorFragment ((int) k.u.gen).toRawUTF8());
             ASSERT_NE (program, nullptr);
-            quad.run (c, &target, *program, { { "waveTex", wave.getTextureID() } }, [&] (juce::OpenGLShaderProgram& p)
-            {
-                const auto& u = k.u;
-                const std::pair<const char*, float> values[] = {
-                    { "gen", u.gen }, { "seed", u.seed }, { "stepSeed", u.stepSeed }, { "time", u.time },
-                    { "density", u.density }, { "motion", u.motion }, { "detail", u.detail }, { "hit", u.hit },
-                    { "swell", u.swell }, { "snare", u.snare }, { "hats", u.hats }, { "level", u.level } };
-                for (const auto& [name, value] : values)
-                    setUniform (p, name, value);
-            });
+            const auto& u = k.u;
+            FormulaInput in;
+            in.seed = u.seed; in.stepSeed = u.stepSeed; in.time = u.time; in.density = u.density; in.motion = u.motion;
+            in.detail = u.detail; in.hit = u.hit; in.swell = u.swell; in.snare = u.snare; in.hats = u.hats; in.level = u.level;
+            quad.run (c, &target, *program, { { "waveTex", wave.getTextureID() } },
+                      [&] (juce::OpenGLShaderProgram& p) { sendFormulaUniforms (p, (int) u.gen, in); });
             target.readPixels (pixels.data(), { 0, 0, kWidth, kHeight });
             wave.release();
             target.release();
@@ -206,20 +232,162 @@ TEST_F (GeneratorProbes, FormulaGeneratorsMatchTheirFormulasWorkedOutOnTheCpu)
     }
 }
 
-// TERRAIN works out its three height samples together, sharing their lattice hashes: the
-// picture is the one three separate fbm calls give, to the bit.
-TEST_F (GeneratorProbes, TerrainsSharedHeightsAreThoseOfThreeSeparateSamples)
+// Work a formula shares between samples or leaves out where it changes nothing keeps the
+// picture to the bit: TERRAIN's three height samples share their lattice hashes, SUN works
+// its mountains' noise out only in the rows the mountains can reach, and BODY's last noise
+// stops at the octave that settles its shade.
+TEST_F (GeneratorProbes, SharedAndSkippedWorkKeepsThePictureToTheBit)
 {
-    const juce::String shared = shaders::generatorFragment (7);
-    const juce::String separate = shared.replace ("vec3 heights = fbm3 (q);",
-                                                  "vec3 heights = vec3 (fbm (q), fbm (q + vec2 (0.01, 0.0)), fbm (q + vec2 (0.0, 0.01)));");
-    ASSERT_NE (shared, separate);
+    struct Saving
+    {
+        int formula;
+        const char* name;
+        const char* done;
+        const char* plain;
+    };
+    const Saving savings[] = {
+        { 7, "TERRAIN", "vec3 heights = fbm3 (q);",
+          "vec3 heights = vec3 (fbm (q), fbm (q + vec2 (0.01, 0.0)), fbm (q + vec2 (0.0, 0.01)));" },
+        { 9, "SUN", "fbmWhere (vec2 (6.0 * uv.x, seed + 9.0), nearRange)", "fbm (vec2 (6.0 * uv.x, seed + 9.0))" },
+        { 8, "BODY", "fbmShade (q + w * (1.5 + 1.5 * hit) + vec2 (0.0, 0.5 * t), lo)", "fbm (q + w * (1.5 + 1.5 * hit) + vec2 (0.0, 0.5 * t))" },
+    };
 
     Uniforms calm;
     calm.density = 0.5f; calm.detail = 0.5f; calm.motion = 0.5f; calm.time = 1.0f;
     Uniforms far;  // far out on the lattice, where the nudged samples cross into the next cell often
     far.density = 1.0f; far.detail = 1.0f; far.motion = 1.0f; far.time = 4321.0f; far.seed = 7.0f; far.swell = 1.0f; far.hit = 1.0f;
-    for (const auto& u : { calm, far })
+    for (const auto& saving : savings)
+    {
+        for (const auto& u : { calm, far })
+        {
+            const juce::String shared = shaders::generatorFragment (saving.formula);
+            const juce::String separate = shared.replace (saving.done, saving.plain);
+            ASSERT_NE (shared, separate) << saving.name;
+            std::vector<juce::PixelARGB> a ((size_t) (kWidth * kHeight)), b (a.size());
+            ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+            {
+                FullFramePass quad;
+                quad.create (c);
+                juce::OpenGLFrameBuffer target;
+                target.initialise (c, kWidth, kHeight);
+                for (auto* pair : { &a, &b })
+                {
+                    auto program = ScreenView::build (c, (pair == &a ? shared : separate).toRawUTF8());
+                    ASSERT_NE (program, nullptr);
+                    quad.run (c, &target, *program, {}, [&] (juce::OpenGLShaderProgram& p)
+                    {
+                        const std::pair<const char*, float> values[] = {
+                            { "seed", u.seed }, { "time", u.time }, { "density", u.density }, { "motion", u.motion },
+                            { "detail", u.detail }, { "hit", u.hit }, { "swell", u.swell } };
+                        for (const auto& [name, value] : values)
+                            setUniform (p, name, value);
+                    });
+                    target.readPixels (pair->data(), { 0, 0, kWidth, kHeight });
+                }
+                target.release();
+                quad.release (c);
+            }));
+            int lit = 0, off = 0;
+            for (size_t i = 0; i < a.size(); ++i)
+            {
+                lit += a[i].getRed() > 0 ? 1 : 0;
+                off += a[i].getRed() != b[i].getRed() ? 1 : 0;
+            }
+            EXPECT_GT (lit, 10000) << saving.name;
+            EXPECT_EQ (off, 0) << saving.name << ": of " << lit << " lit pixels";
+        }
+    }
+}
+
+
+// The crossing's swirl comes worked out once a frame: the picture is the one the program
+// drew when it worked the angle out at every pixel, to within one 8-bit step.
+TEST_F (GeneratorProbes, TheCrossingsSwirlWorkedOutOnceDrawsWhatThePerPixelSwirlDrew)
+{
+    const juce::String once = shaders::crossFragment();
+    const juce::String perPixel = once.replace ("uniform float k, mid;\nuniform vec2 turn;", "uniform float k, time;")
+        .replace ("vec2 sw = vec2 (c.x * turn.x - c.y * turn.y, c.x * turn.y + c.y * turn.x) + 0.5;",
+                  "float mid = 4.0 * k * (1.0 - k);\n"
+                  "float an = mid * 0.35 * sin (0.3 * time);\n"
+                  "vec2 sw = vec2 (c.x * cos (an) - c.y * sin (an), c.x * sin (an) + c.y * cos (an)) + 0.5;");
+    ASSERT_NE (once, perPixel);
+
+    Uniforms sun;
+    sun.density = 0.5f; sun.detail = 0.5f; sun.motion = 0.5f; sun.time = 4.0f; sun.swell = 0.3f; sun.hit = 0.2f;
+    Uniforms glitch;
+    glitch.density = 0.7f; glitch.detail = 0.6f; glitch.motion = 0.4f; glitch.time = 4.0f; glitch.hit = 0.5f; glitch.hats = 0.5f;
+    for (const auto& [k, time] : { std::pair { 0.5f, 5.0f }, std::pair { 0.3f, 1234.5f } })
+    {
+        std::vector<juce::PixelARGB> a ((size_t) (kWidth * kHeight)), b (a.size());
+        ASSERT_TRUE (rig->run ([&, k = k, time = time] (juce::OpenGLContext& c)
+        {
+            FullFramePass quad;
+            quad.create (c);
+            juce::OpenGLFrameBuffer ta, tb, target;
+            ta.initialise (c, kWidth, kHeight);
+            tb.initialise (c, kWidth, kHeight);
+            target.initialise (c, kWidth, kHeight);
+            for (auto [buffer, formula, u] : { std::tuple { &ta, 9, sun }, std::tuple { &tb, 10, glitch } })
+            {
+                auto program = ScreenView::build (c, shaders::generatorFragment (formula).toRawUTF8());
+                ASSERT_NE (program, nullptr);
+                FormulaInput in;
+                in.time = u.time; in.density = u.density; in.motion = u.motion; in.detail = u.detail;
+                in.hit = u.hit; in.swell = u.swell; in.hats = u.hats;
+                quad.run (c, buffer, *program, {}, [&] (juce::OpenGLShaderProgram& p) { sendFormulaUniforms (p, formula, in); });
+            }
+            for (auto* pair : { &a, &b })
+            {
+                auto program = ScreenView::build (c, (pair == &a ? once : perPixel).toRawUTF8());
+                ASSERT_NE (program, nullptr);
+                const auto u = crossingUniforms (k, time);
+                quad.run (c, &target, *program, { { "ta", ta.getTextureID() }, { "tb", tb.getTextureID() } },
+                          [&] (juce::OpenGLShaderProgram& p)
+                {
+                    setUniform (p, "k", u.k);
+                    setUniform (p, "mid", u.mid);
+                    setUniform (p, "turn", u.turnCos, u.turnSin);
+                    setUniform (p, "time", time);
+                });
+                target.readPixels (pair->data(), { 0, 0, kWidth, kHeight });
+            }
+            ta.release();
+            tb.release();
+            target.release();
+            quad.release (c);
+        }));
+        int lit = 0, off = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+        {
+            lit += a[i].getRed() > 0 ? 1 : 0;
+            off += std::abs ((int) a[i].getRed() - (int) b[i].getRed()) > 1 ? 1 : 0;
+        }
+        EXPECT_GT (lit, 10000);
+        // A pixel on the edge of a sharp generator may fall either way.
+        EXPECT_LE (off, lit / 2000) << "of " << lit << " lit pixels at mix " << k;
+    }
+}
+
+// MOIRÉ's gratings come worked out once a frame: the picture is the one the program drew
+// when it worked their angles out at every pixel, to within one 8-bit step, late in a
+// performance too.
+TEST_F (GeneratorProbes, MoiresGratingsWorkedOutOnceDrawWhatThePerPixelGratingsDrew)
+{
+    const juce::String once = shaders::generatorFragment (1);
+    const juce::String perPixel = once
+        .replace ("    float g1 = 0.5 + 0.5 * cos (dot (p, moireDirections.xy) * f);",
+                  "    float a1 = time * motion * 0.05 + seed * 0.7;\n"
+                  "    float a2 = a1 + 0.02 + 0.12 * detail + 0.04 * hit + 0.03 * sin (time * motion * 0.13);\n"
+                  "    vec4 moireDirections = vec4 (cos (a1), sin (a1), cos (a2), sin (a2));\n"
+                  "    vec2 moireRings = vec2 (0.25 * sin (time * motion * 0.07), sstep (0.6, 1.0, detail) * 0.8 + swell * 0.2);\n"
+                  "    float g1 = 0.5 + 0.5 * cos (dot (p, moireDirections.xy) * f);");
+    ASSERT_NE (once, perPixel);
+
+    FormulaInput calm;
+    calm.density = 0.3f; calm.detail = 0.8f; calm.motion = 0.6f; calm.time = 7.0f; calm.seed = 1.618f; calm.swell = 0.5f;
+    FormulaInput late;
+    late.density = 1.0f; late.detail = 0.4f; late.motion = 1.0f; late.time = 4321.5f; late.seed = 2.0f; late.hit = 0.7f; late.swell = 0.9f;
+    for (const auto& u : { calm, late })
     {
         std::vector<juce::PixelARGB> a ((size_t) (kWidth * kHeight)), b (a.size());
         ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
@@ -230,16 +398,9 @@ TEST_F (GeneratorProbes, TerrainsSharedHeightsAreThoseOfThreeSeparateSamples)
             target.initialise (c, kWidth, kHeight);
             for (auto* pair : { &a, &b })
             {
-                auto program = ScreenView::build (c, (pair == &a ? shared : separate).toRawUTF8());
+                auto program = ScreenView::build (c, (pair == &a ? once : perPixel).toRawUTF8());
                 ASSERT_NE (program, nullptr);
-                quad.run (c, &target, *program, {}, [&] (juce::OpenGLShaderProgram& p)
-                {
-                    const std::pair<const char*, float> values[] = {
-                        { "seed", u.seed }, { "time", u.time }, { "density", u.density }, { "motion", u.motion },
-                        { "detail", u.detail }, { "hit", u.hit }, { "swell", u.swell } };
-                    for (const auto& [name, value] : values)
-                        setUniform (p, name, value);
-                });
+                quad.run (c, &target, *program, {}, [&] (juce::OpenGLShaderProgram& p) { sendFormulaUniforms (p, 1, u); });
                 target.readPixels (pair->data(), { 0, 0, kWidth, kHeight });
             }
             target.release();
@@ -249,9 +410,9 @@ TEST_F (GeneratorProbes, TerrainsSharedHeightsAreThoseOfThreeSeparateSamples)
         for (size_t i = 0; i < a.size(); ++i)
         {
             lit += a[i].getRed() > 0 ? 1 : 0;
-            off += a[i].getRed() != b[i].getRed() ? 1 : 0;
+            off += std::abs ((int) a[i].getRed() - (int) b[i].getRed()) > 1 ? 1 : 0;
         }
         EXPECT_GT (lit, 10000);
-        EXPECT_EQ (off, 0) << "of " << lit << " lit pixels";
+        EXPECT_LE (off, lit / 2000) << "of " << lit << " lit pixels at time " << u.time;
     }
 }

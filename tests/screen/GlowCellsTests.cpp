@@ -74,7 +74,37 @@ class GlowCellsPicture : public screentest::GlTest
 {
 };
 
-// The glow run over the marked cells gives the picture the glow of the whole frame gives.
+// The glow as twelve directions of filtered reads between texels, two and five pixels out.
+const char* kRingOfFilteredReads = R"(#version 120
+uniform sampler2D img;
+uniform vec2 texel;
+#define TAP(x, y) d = vec2 (x, y) * texel; \
+                  g += 0.6 * texture2D (img, uv + 2.0 * d).rgb + 0.4 * texture2D (img, uv + 5.0 * d).rgb
+void main()
+{
+    vec2 uv = gl_FragCoord.xy * texel;
+    vec3 c = texture2D (img, uv).rgb;
+    vec3 g = vec3 (0.0);
+    vec2 d;
+    TAP (1.0, 0.0);
+    TAP (0.866024792, 0.500001073);
+    TAP (0.499997884, 0.86602664);
+    TAP (-3.61999014e-06, 1.0);
+    TAP (-0.500004172, 0.866023004);
+    TAP (-0.866028428, 0.499994695);
+    TAP (-1.0, -7.23998028e-06);
+    TAP (-0.866021276, -0.500007212);
+    TAP (-0.499991655, -0.866030216);
+    TAP (1.09791799e-05, -1.0);
+    TAP (0.500010669, -0.866019249);
+    TAP (0.866032004, -0.499988616);
+    gl_FragColor = vec4 (min (c + 0.07 * g, vec3 (1.0)), 1.0);
+}
+)";
+
+// The glow run over the marked cells gives the picture the glow of the whole frame gives,
+// and that is the ring of filtered reads to within one 8-bit step, though it reads the
+// picture unfiltered, as the view does.
 TEST_F (GlowCellsPicture, GivesTheWholeFramesGlow)
 {
     std::vector<std::pair<const char*, std::vector<float>>> pictures;
@@ -107,7 +137,7 @@ TEST_F (GlowCellsPicture, GivesTheWholeFramesGlow)
 
     for (const auto& [name, lines] : pictures)
     {
-        std::vector<juce::PixelARGB> whole ((size_t) (kWidth * kHeight)), cellwise (whole.size());
+        std::vector<juce::PixelARGB> whole ((size_t) (kWidth * kHeight)), cellwise (whole.size()), filtered (whole.size());
         int marked = 0;
         ASSERT_TRUE (rig->run ([&, &lines = lines] (juce::OpenGLContext& c)
         {
@@ -148,10 +178,17 @@ TEST_F (GlowCellsPicture, GivesTheWholeFramesGlow)
             ext.glBindBuffer (GL_ARRAY_BUFFER, 0);
             ext.glBindFramebuffer (GL_FRAMEBUFFER, 0);
 
-            quad.run (c, &target, *glow, { { "img", scratch.getTextureID() } }, [] (juce::OpenGLShaderProgram& p)
-            {
-                setUniform (p, "texel", 1.0f / (float) kWidth, 1.0f / (float) kHeight);
-            });
+            const auto texel = [] (juce::OpenGLShaderProgram& p) { setUniform (p, "texel", 1.0f / (float) kWidth, 1.0f / (float) kHeight); };
+            auto ring = ScreenView::build (c, kRingOfFilteredReads);
+            ASSERT_NE (ring, nullptr);
+            quad.run (c, &target, *ring, { { "img", scratch.getTextureID() } }, texel);
+            target.readPixels (filtered.data(), { 0, 0, kWidth, kHeight });
+
+            glBindTexture (GL_TEXTURE_2D, scratch.getTextureID());
+            glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glBindTexture (GL_TEXTURE_2D, 0);
+            quad.run (c, &target, *glow, { { "img", scratch.getTextureID() } }, texel);
             target.readPixels (whole.data(), { 0, 0, kWidth, kHeight });
 
             target.clear (juce::Colours::white);
@@ -167,19 +204,23 @@ TEST_F (GlowCellsPicture, GivesTheWholeFramesGlow)
             quad.release (c);
         }));
 
-        int lit = 0, off = 0, worst = 0;
+        const auto apart = [] (const juce::PixelARGB& a, const juce::PixelARGB& b)
+        {
+            return std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                               std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha()) });
+        };
+        int lit = 0, off = 0, worst = 0, worstFiltered = 0;
         for (size_t i = 0; i < whole.size(); ++i)
         {
-            const auto& a = whole[i];
-            const auto& b = cellwise[i];
-            lit += a.getRed() > 0 ? 1 : 0;
-            const int d = std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                                      std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha()) });
+            lit += whole[i].getRed() > 0 ? 1 : 0;
+            const int d = apart (whole[i], cellwise[i]);
             worst = std::max (worst, d);
             off += d > 0 ? 1 : 0;
+            worstFiltered = std::max (worstFiltered, apart (whole[i], filtered[i]));
         }
         EXPECT_GT (lit, 2000) << name;
         EXPECT_LT (marked, GlowCells::kColumns * GlowCells::kRows) << name << ": every cell was run";
         EXPECT_EQ (worst, 0) << name << ": " << off << " pixels differ";
+        EXPECT_LE (worstFiltered, 1) << name;
     }
 }
