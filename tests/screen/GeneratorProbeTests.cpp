@@ -150,6 +150,43 @@ struct Case
 class GeneratorProbes : public screentest::GlTest
 {
 };
+
+// Two forms of one program drawn into the same target with the same inputs and uniforms.
+void drawBoth (juce::OpenGLContext& c, FullFramePass& quad, juce::OpenGLFrameBuffer& target, const juce::String& first,
+               const juce::String& second, std::initializer_list<FullFramePass::Input> inputs,
+               const std::function<void (juce::OpenGLShaderProgram&)>& set, std::vector<juce::PixelARGB>& a,
+               std::vector<juce::PixelARGB>& b)
+{
+    for (auto* pair : { &a, &b })
+    {
+        auto program = ScreenView::build (c, (pair == &a ? first : second).toRawUTF8());
+        if (program == nullptr)
+        {
+            ADD_FAILURE() << "a form of the program does not build";
+            return;
+        }
+        quad.run (c, &target, *program, inputs, set);
+        target.readPixels (pair->data(), { 0, 0, kWidth, kHeight });
+    }
+}
+
+// How many pixels the first drawing lights, and how many of its reds the second misses by
+// more than `allowed` steps.
+struct RedDifference
+{
+    int lit = 0, off = 0;
+};
+
+RedDifference compareRed (const std::vector<juce::PixelARGB>& a, const std::vector<juce::PixelARGB>& b, int allowed)
+{
+    RedDifference d;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        d.lit += a[i].getRed() > 0 ? 1 : 0;
+        d.off += std::abs ((int) a[i].getRed() - (int) b[i].getRed()) > allowed ? 1 : 0;
+    }
+    return d;
+}
 }
 
 TEST_F (GeneratorProbes, FormulaGeneratorsMatchTheirFormulasWorkedOutOnTheCpu)
@@ -270,31 +307,20 @@ TEST_F (GeneratorProbes, SharedAndSkippedWorkKeepsThePictureToTheBit)
                 quad.create (c);
                 juce::OpenGLFrameBuffer target;
                 target.initialise (c, kWidth, kHeight);
-                for (auto* pair : { &a, &b })
+                drawBoth (c, quad, target, shared, separate, {}, [&] (juce::OpenGLShaderProgram& p)
                 {
-                    auto program = ScreenView::build (c, (pair == &a ? shared : separate).toRawUTF8());
-                    ASSERT_NE (program, nullptr);
-                    quad.run (c, &target, *program, {}, [&] (juce::OpenGLShaderProgram& p)
-                    {
-                        const std::pair<const char*, float> values[] = {
-                            { "seed", u.seed }, { "time", u.time }, { "density", u.density }, { "motion", u.motion },
-                            { "detail", u.detail }, { "hit", u.hit }, { "swell", u.swell } };
-                        for (const auto& [name, value] : values)
-                            setUniform (p, name, value);
-                    });
-                    target.readPixels (pair->data(), { 0, 0, kWidth, kHeight });
-                }
+                    const std::pair<const char*, float> values[] = {
+                        { "seed", u.seed }, { "time", u.time }, { "density", u.density }, { "motion", u.motion },
+                        { "detail", u.detail }, { "hit", u.hit }, { "swell", u.swell } };
+                    for (const auto& [name, value] : values)
+                        setUniform (p, name, value);
+                }, a, b);
                 target.release();
                 quad.release (c);
             }));
-            int lit = 0, off = 0;
-            for (size_t i = 0; i < a.size(); ++i)
-            {
-                lit += a[i].getRed() > 0 ? 1 : 0;
-                off += a[i].getRed() != b[i].getRed() ? 1 : 0;
-            }
-            EXPECT_GT (lit, 10000) << saving.name;
-            EXPECT_EQ (off, 0) << saving.name << ": of " << lit << " lit pixels";
+            const auto d = compareRed (a, b, 0);
+            EXPECT_GT (d.lit, 10000) << saving.name;
+            EXPECT_EQ (d.off, 0) << saving.name << ": of " << d.lit << " lit pixels";
         }
     }
 }
@@ -336,35 +362,24 @@ TEST_F (GeneratorProbes, TheCrossingsSwirlWorkedOutOnceDrawsWhatThePerPixelSwirl
                 in.hit = u.hit; in.swell = u.swell; in.hats = u.hats;
                 quad.run (c, buffer, *program, {}, [&] (juce::OpenGLShaderProgram& p) { sendFormulaUniforms (p, formula, in); });
             }
-            for (auto* pair : { &a, &b })
+            const auto u = crossingUniforms (k, time);
+            drawBoth (c, quad, target, once, perPixel, { { "ta", ta.getTextureID() }, { "tb", tb.getTextureID() } },
+                      [&] (juce::OpenGLShaderProgram& p)
             {
-                auto program = ScreenView::build (c, (pair == &a ? once : perPixel).toRawUTF8());
-                ASSERT_NE (program, nullptr);
-                const auto u = crossingUniforms (k, time);
-                quad.run (c, &target, *program, { { "ta", ta.getTextureID() }, { "tb", tb.getTextureID() } },
-                          [&] (juce::OpenGLShaderProgram& p)
-                {
-                    setUniform (p, "k", u.k);
-                    setUniform (p, "mid", u.mid);
-                    setUniform (p, "turn", u.turnCos, u.turnSin);
-                    setUniform (p, "time", time);
-                });
-                target.readPixels (pair->data(), { 0, 0, kWidth, kHeight });
-            }
+                setUniform (p, "k", u.k);
+                setUniform (p, "mid", u.mid);
+                setUniform (p, "turn", u.turnCos, u.turnSin);
+                setUniform (p, "time", time);
+            }, a, b);
             ta.release();
             tb.release();
             target.release();
             quad.release (c);
         }));
-        int lit = 0, off = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-        {
-            lit += a[i].getRed() > 0 ? 1 : 0;
-            off += std::abs ((int) a[i].getRed() - (int) b[i].getRed()) > 1 ? 1 : 0;
-        }
-        EXPECT_GT (lit, 10000);
+        const auto d = compareRed (a, b, 1);
+        EXPECT_GT (d.lit, 10000);
         // A pixel on the edge of a sharp generator may fall either way.
-        EXPECT_LE (off, lit / 2000) << "of " << lit << " lit pixels at mix " << k;
+        EXPECT_LE (d.off, d.lit / 2000) << "of " << d.lit << " lit pixels at mix " << k;
     }
 }
 
@@ -396,23 +411,12 @@ TEST_F (GeneratorProbes, MoiresGratingsWorkedOutOnceDrawWhatThePerPixelGratingsD
             quad.create (c);
             juce::OpenGLFrameBuffer target;
             target.initialise (c, kWidth, kHeight);
-            for (auto* pair : { &a, &b })
-            {
-                auto program = ScreenView::build (c, (pair == &a ? once : perPixel).toRawUTF8());
-                ASSERT_NE (program, nullptr);
-                quad.run (c, &target, *program, {}, [&] (juce::OpenGLShaderProgram& p) { sendFormulaUniforms (p, 1, u); });
-                target.readPixels (pair->data(), { 0, 0, kWidth, kHeight });
-            }
+            drawBoth (c, quad, target, once, perPixel, {}, [&] (juce::OpenGLShaderProgram& p) { sendFormulaUniforms (p, 1, u); }, a, b);
             target.release();
             quad.release (c);
         }));
-        int lit = 0, off = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-        {
-            lit += a[i].getRed() > 0 ? 1 : 0;
-            off += std::abs ((int) a[i].getRed() - (int) b[i].getRed()) > 1 ? 1 : 0;
-        }
-        EXPECT_GT (lit, 10000);
-        EXPECT_LE (off, lit / 2000) << "of " << lit << " lit pixels at time " << u.time;
+        const auto d = compareRed (a, b, 1);
+        EXPECT_GT (d.lit, 10000);
+        EXPECT_LE (d.off, d.lit / 2000) << "of " << d.lit << " lit pixels at time " << u.time;
     }
 }
