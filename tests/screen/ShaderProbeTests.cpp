@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace oska::glimmora;
 using namespace oska::glimmora::screen;
@@ -777,43 +778,28 @@ TEST_F (ShaderProbes, LookAndFinalDrawWhatThePerPixelFormulasDrew)
                 wrong.push_back (std::string (what) + ": " + std::to_string (differing) + " pixels differ, by up to "
                                  + std::to_string (largest) + " steps");
         };
+        // The old program's picture, then the new one's against it.
+        const auto drawBoth = [&] (const char* what, juce::OpenGLShaderProgram& before, juce::OpenGLShaderProgram& after,
+                                   std::initializer_list<FullFramePass::Input> inputs,
+                                   const std::function<void (juce::OpenGLShaderProgram&)>& setBefore,
+                                   const std::function<void (juce::OpenGLShaderProgram&)>& setAfter)
+        {
+            run.quad.run (c, &run.target, before, inputs, setBefore);
+            run.read();
+            const auto expected = run.pixels;
+            run.quad.run (c, &run.target, after, inputs, setAfter);
+            run.read();
+            compare (what, expected);
+        };
         for (const auto& k : looks)
-        {
-            std::vector<juce::PixelARGB> expected;
-            for (auto* p : { oldLook.get(), newLook.get() })
-            {
-                run.quad.run (c, &run.target, *p, { { "src", src, true }, { "prev", prev, k.amounts.burn == 0.0f }, { "waveTex", wave } },
-                              [&] (juce::OpenGLShaderProgram& q)
-                {
-                    if (p == oldLook.get())
-                        setPerPixelLook (q, k.amounts);
-                    else
-                        setLookUniforms (q, k.amounts);
-                });
-                run.read();
-                if (p == oldLook.get())
-                    expected = run.pixels;
-            }
-            compare (k.what, expected);
-        }
+            drawBoth (k.what, *oldLook, *newLook,
+                      { { "src", src, true }, { "prev", prev, k.amounts.burn == 0.0f }, { "waveTex", wave } },
+                      [&] (juce::OpenGLShaderProgram& q) { setPerPixelLook (q, k.amounts); },
+                      [&] (juce::OpenGLShaderProgram& q) { setLookUniforms (q, k.amounts); });
         for (const auto& k : finals)
-        {
-            std::vector<juce::PixelARGB> expected;
-            for (auto* p : { oldFinal.get(), newFinal.get() })
-            {
-                run.quad.run (c, &run.target, *p, { { "img", src } }, [&] (juce::OpenGLShaderProgram& q)
-                {
-                    if (p == oldFinal.get())
-                        setPerPixelFinal (q, k.amounts);
-                    else
-                        setFinalUniforms (q, k.amounts);
-                });
-                run.read();
-                if (p == oldFinal.get())
-                    expected = run.pixels;
-            }
-            compare (k.what, expected);
-        }
+            drawBoth (k.what, *oldFinal, *newFinal, { { "img", src } },
+                      [&] (juce::OpenGLShaderProgram& q) { setPerPixelFinal (q, k.amounts); },
+                      [&] (juce::OpenGLShaderProgram& q) { setFinalUniforms (q, k.amounts); });
     }));
     for (const auto& w : wrong)
         ADD_FAILURE() << w;
