@@ -36,8 +36,10 @@ float ss (float e0, float e1, float x)
     float t = clamp ((x - e0) / (e1 - e0), 0.0, 1.0);
     return t * t * (3.0 - 2.0 * t);
 }
-vec3 S (vec2 q) { return texture2D (src, clamp (q, 0.0, 1.0)).rgb; }
-vec3 O (vec2 q) { return texture2D (other, clamp (q, 0.0, 1.0)).rgb; }
+// Every picture here clamps to its edge, which reads a point beyond it exactly as the
+// point on it would be read: no clamp of the coordinates is needed.
+vec3 S (vec2 q) { return texture2D (src, q).rgb; }
+vec3 O (vec2 q) { return texture2D (other, q).rgb; }
 float L (vec3 c) { return dot (c, vec3 (0.299, 0.587, 0.114)); }
 vec2 centred (vec2 q) { return (q - 0.5) * ASP; }
 vec2 back (vec2 q) { return q / ASP + 0.5; }
