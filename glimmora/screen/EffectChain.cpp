@@ -109,6 +109,14 @@ bool EffectChain::create (juce::OpenGLContext& context, juce::String& why)
                 why = reason;
         }
     }
+    if (glGenSamplers != nullptr && glBindSampler != nullptr && glSamplerParameteri != nullptr && nearestSampler == 0)
+    {
+        glGenSamplers (1, &nearestSampler);
+        glSamplerParameteri (nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri (nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri (nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri (nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     juce::String trailWhy;
     estelaProgram = buildProgram (context, shaders::estelaFragment(), trailWhy);
     if (why.isEmpty() && estelaProgram == nullptr)
@@ -125,6 +133,9 @@ void EffectChain::release()
     for (auto& program : efxProgram)
         program.reset();
     estelaProgram.reset();
+    if (nearestSampler != 0)
+        glDeleteSamplers (1, &nearestSampler);
+    nearestSampler = 0;
     for (auto& pair : efxBuffers)
         for (auto& buffer : pair)
             buffer.release();
@@ -177,9 +188,15 @@ juce::uint32 EffectChain::run (juce::OpenGLContext& context, FullFramePass& quad
             const float time = (float) std::fmod (clockPrecise, 10000.0);
             const bool centres = readsAtTexelCentres (slot.type);
             quad.run (context, &write, *program,
-                      { { "src", picture, centres }, { "hist", history.getTextureID(), centres }, { "other", beforeCut } },
+                      { { "src", picture, centres }, { "hist", history.getTextureID(), centres }, { "other", beforeCut },
+                        { "srcAt", picture }, { "otherAt", beforeCut } },
                       [&] (juce::OpenGLShaderProgram& p)
             {
+                if (nearestSampler != 0)
+                {
+                    glBindSampler (3, nearestSampler);
+                    glBindSampler (4, nearestSampler);
+                }
                 setUniform (p, "amt", slot.amount);
                 setUniform (p, "shape", slot.shape);
                 setUniform (p, "follow", std::clamp (level, 0.0f, 1.0f));
@@ -187,6 +204,17 @@ juce::uint32 EffectChain::run (juce::OpenGLContext& context, FullFramePass& quad
                 setUniform (p, "seed", seed);
                 setUniform (p, "res", (float) kWidth, (float) kHeight);
             });
+            if (nearestSampler != 0)
+            {
+                glBindSampler (3, 0);
+                glBindSampler (4, 0);
+            }
+            for (int unit = 4; unit >= 3; --unit)
+            {
+                context.extensions.glActiveTexture ((GLenum) (GL_TEXTURE0 + unit));
+                glBindTexture (GL_TEXTURE_2D, 0);
+            }
+            context.extensions.glActiveTexture (GL_TEXTURE0);
         }
         efxIndex[i] = 1 - efxIndex[i];
         picture = write.getTextureID();

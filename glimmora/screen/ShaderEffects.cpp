@@ -10,6 +10,9 @@ juce::String effectFragment (int type)
 uniform sampler2D src;
 uniform sampler2D hist;
 uniform sampler2D other;
+// The same two pictures read with nearest filtering, for the reads at texel centres.
+uniform sampler2D srcAt;
+uniform sampler2D otherAt;
 uniform float amt;
 uniform float shape;
 uniform float follow;
@@ -47,7 +50,7 @@ vec2 rot (vec2 q, float an) { float c = cos (an), s = sin (an); return vec2 (q.x
 
 void main()
 {
-    vec3 c = S (uv);
+    vec3 c = texture2D (srcAt, uv).rgb;
     vec3 o = c;
     float a = amt;
     float drive = 0.35 + 1.3 * follow;
@@ -205,12 +208,13 @@ void main()
     }
 #elif FX == 15
     {
+        // Two texels either way and the pixel itself are texel centres.
         vec2 t = 2.0 / res;
-        vec2 g = vec2 (L (O (uv + vec2 (t.x, 0.0))) - L (O (uv - vec2 (t.x, 0.0))),
-                       L (O (uv + vec2 (0.0, t.y))) - L (O (uv - vec2 (0.0, t.y))));
+        vec2 g = vec2 (L (texture2D (otherAt, uv + vec2 (t.x, 0.0)).rgb) - L (texture2D (otherAt, uv - vec2 (t.x, 0.0)).rgb),
+                       L (texture2D (otherAt, uv + vec2 (0.0, t.y)).rgb) - L (texture2D (otherAt, uv - vec2 (0.0, t.y)).rgb));
         float reach = (0.03 + 0.25 * shape) * drive;
         vec3 pulled = S (uv + g * reach);
-        float k = clamp (1.4 * a * L (O (uv)) - 0.3 * (1.0 - a), 0.0, 1.0);
+        float k = clamp (1.4 * a * L (texture2D (otherAt, uv).rgb) - 0.3 * (1.0 - a), 0.0, 1.0);
         o = mix (pulled, O (uv - 0.5 * g * reach), 0.8 * k);
     }
 #elif FX == 16
