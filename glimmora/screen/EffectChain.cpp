@@ -55,14 +55,6 @@ void setEffectValues (juce::OpenGLShaderProgram& p, const EffectSlot& slot, floa
     const float drive = 0.35f + 1.3f * follow;
     switch (slot.type)
     {
-        case 2:
-        {
-            // The streak runs along a column below SHAPE one half and along a row above it.
-            const float len = (0.03f + 0.22f * a) * (0.5f + follow);
-            setUniform (p, "sortReach", shape < 0.5f ? 0.0f : -len, shape < 0.5f ? -len : 0.0f);
-            setUniform (p, "sortThreshold", 1.0f - 0.75f * a);
-            break;
-        }
         case 4:
         {
             const float r = 0.002f + 0.03f * a * drive;

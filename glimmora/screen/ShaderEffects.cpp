@@ -23,10 +23,7 @@ varying vec2 uv;
 // What depends on the slot's settings and the clock alone is worked out once per frame:
 // on the processor, or (the hashes of the seed, whose sine must be the rasteriser's own)
 // in the vertex stage, where it runs four times instead of once per pixel.
-#if FX == 2
-uniform vec2 sortReach;
-uniform float sortThreshold;
-#elif FX == 4
+#if FX == 4
 uniform vec2 splitOffset;
 #elif FX == 5
 varying float rollHash;
@@ -99,12 +96,14 @@ void main()
         // Once the streak reaches the edge every further point reads the same edge
         // texel and changes nothing, and a pixel too dark to streak reads nothing: the
         // loop ends there, which the rasteriser can skip for a whole block of pixels.
-        float thr = sortThreshold;
+        vec2 dir = shape < 0.5 ? vec2 (0.0, -1.0) : vec2 (-1.0, 0.0);
+        float len = (0.03 + 0.22 * a) * (0.5 + follow);
+        float thr = 1.0 - 0.75 * a;
         float best = L (c);
         bool lit = best > 0.85 * thr;
         for (int i = 1; i <= 27; ++i)
         {
-            vec2 q = uv + sortReach * float (i) / 28.0;
+            vec2 q = uv + dir * len * float (i) / 28.0;
             if (! lit)
                 break;
             vec3 s = S (q);
@@ -301,8 +300,16 @@ void main()
         }
         // Eight directions, squeezed to the picture's aspect, at the mist's radius.
         vec3 mist = vec3 (0.0);
-        for (int k = 0; k < 8; ++k)
-            mist += S (uv + mistRing[k]);
+        float rr = 0.004 + 0.006 * a;
+#define MIST(x, y) mist += S (uv + rr * vec2 (x, y));
+        MIST (0.5625, 0.0)
+        MIST (0.39790589, 0.70682520)
+        MIST (0.00044790, 0.99999970)
+        MIST (-0.39727217, 0.70795089)
+        MIST (-0.56249928, 0.00159255)
+        MIST (-0.39853853, -0.70569777)
+        MIST (-0.00134378, -0.99999714)
+        MIST (0.39663759, -0.70907456)
         mist = mist / 8.0 * 0.82 + 0.05;
         o = mix (mix (c, mist, a), S (uv + off), clear) + 0.25 * shine;
     }
