@@ -38,15 +38,6 @@ void setUniforms2 (juce::OpenGLShaderProgram& p, const char* name, const float* 
         glUniform2fv (at, count, pairs);
 }
 
-// Eight directions around a pixel, squeezed to the picture's aspect.
-const float* getMistRing()
-{
-    static const float kRing[] = { 0.5625f, 0.0f, 0.39790589f, 0.70682520f, 0.00044790f, 0.99999970f,
-                                   -0.39727217f, 0.70795089f, -0.56249928f, 0.00159255f, -0.39853853f, -0.70569777f,
-                                   -0.00134378f, -0.99999714f, 0.39663759f, -0.70907456f };
-    return kRing;
-}
-
 // What an effect's program would otherwise work out for every pixel from its settings and
 // the clock alone, in the program's own order of operations. follow is the clamped level.
 void setEffectValues (juce::OpenGLShaderProgram& p, const EffectSlot& slot, float follow, float time)
@@ -85,11 +76,6 @@ void setEffectValues (juce::OpenGLShaderProgram& p, const EffectSlot& slot, floa
             const float far = n * 1.8f;
             const float scales[] = { n, 0.45f * n, far, 0.45f * far };
             setUniforms2 (p, "rainScale", scales, 2);
-            const float rr = 0.004f + 0.006f * a;
-            float ring[16];
-            for (int k = 0; k < 16; ++k)
-                ring[k] = rr * getMistRing()[k];
-            setUniforms2 (p, "mistRing", ring, 8);
             break;
         }
         case 20:

@@ -39,7 +39,6 @@ varying vec4 faultHashes;
 #elif FX == 19
 uniform vec2 rainScale[2];
 uniform float rainPour;
-uniform vec2 mistRing[8];
 #elif FX == 20
 uniform vec3 haloTint;
 uniform vec2 haloGain;
