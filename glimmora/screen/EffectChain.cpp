@@ -39,12 +39,13 @@ void setUniforms2 (juce::OpenGLShaderProgram& p, const char* name, const float* 
 }
 
 // What an effect's program would otherwise work out for every pixel from its settings and
-// the clock alone, in the program's own order of operations. follow is the clamped level.
-void setEffectValues (juce::OpenGLShaderProgram& p, const EffectSlot& slot, float follow, float time)
+// the clock alone, in the program's own order of operations. type is the program's (ESTELA
+// without its own draws as NIEBLA), follow the clamped level.
+void setEffectValues (juce::OpenGLShaderProgram& p, int type, const EffectSlot& slot, float follow, float time)
 {
     const float a = slot.amount, shape = slot.shape;
     const float drive = 0.35f + 1.3f * follow;
-    switch (slot.type)
+    switch (type)
     {
         case 4:
         {
@@ -242,7 +243,8 @@ juce::uint32 EffectChain::run (juce::OpenGLContext& context, FullFramePass& quad
         else
         {
             // Without its trail program ESTELA draws as NIEBLA.
-            auto* program = efxProgram[std::min (slot.type, 20)].get();
+            const int type = std::min (slot.type, 20);
+            auto* program = efxProgram[type].get();
             if (program == nullptr)
                 continue;
             const float seed = effectSeed (frame, i);
@@ -264,7 +266,7 @@ juce::uint32 EffectChain::run (juce::OpenGLContext& context, FullFramePass& quad
                 setUniform (p, "time", time);
                 setUniform (p, "seed", seed);
                 setUniform (p, "res", (float) kWidth, (float) kHeight);
-                setEffectValues (p, slot, std::clamp (level, 0.0f, 1.0f), time);
+                setEffectValues (p, type, slot, std::clamp (level, 0.0f, 1.0f), time);
             });
             if (nearestSampler != 0)
             {

@@ -111,6 +111,8 @@ TEST_F (EffectPicture, EachEffectDrawsWhatItDrewWhenLookedAt)
         { 12, 1.0f, 0.8f, "oska" }, { 13, 1.0f, 0.8f, "ripple" }, { 14, 1.0f, 0.8f, "time" }, { 15, 1.0f, 0.8f, "flow" },
         { 16, 1.0f, 0.8f, "strips" }, { 17, 1.0f, 0.8f, "feedback" }, { 18, 1.0f, 0.8f, "fault" }, { 19, 1.0f, 0.8f, "lluvia" },
         { 19, 0.6f, 0.3f, "lluvia_light" }, { 20, 1.0f, 0.8f, "niebla" }, { 20, 0.4f, 0.1f, "niebla_light" },
+        // Last: ESTELA without its trail program draws NIEBLA's picture.
+        { 21, 1.0f, 0.8f, "niebla" },
     };
     const auto folder = juce::File (OSKA_EFFECT_REFERENCES);
     const bool writing = std::getenv ("OSKA_WRITE_EFFECT_REFERENCES") != nullptr;
@@ -136,6 +138,12 @@ TEST_F (EffectPicture, EachEffectDrawsWhatItDrewWhenLookedAt)
         frame.earLevel[0] = 1.5f;
         for (const auto& k : cases)
         {
+            if (k.type == kEstela)
+            {
+                if (writing)
+                    continue;
+                chain.forgetTrailProgram();
+            }
             // The slot's history is the other picture, so that what reads it shows it.
             quad.run (c, &chain.slotBuffer (0, chain.historyIndex (0)), *copy, { { "img", other.buffer.getTextureID() } },
                       [] (juce::OpenGLShaderProgram&) {});
