@@ -14,10 +14,11 @@ using namespace juce::gl;
 
 namespace
 {
-std::unique_ptr<juce::OpenGLShaderProgram> buildProgram (juce::OpenGLContext& context, const char* fragment, juce::String& why)
+std::unique_ptr<juce::OpenGLShaderProgram> buildProgram (juce::OpenGLContext& context, const char* vertex, const char* fragment,
+                                                         juce::String& why)
 {
     auto program = std::make_unique<juce::OpenGLShaderProgram> (context);
-    if (program->addVertexShader (shaders::fullFrameVertex()) && program->addFragmentShader (fragment) && program->link())
+    if (program->addVertexShader (vertex) && program->addFragmentShader (fragment) && program->link())
         return program;
     why = program->getLastError();
     return {};
@@ -28,6 +29,66 @@ std::unique_ptr<juce::OpenGLShaderProgram> buildProgram (juce::OpenGLContext& co
 bool readsAtTexelCentres (int type) noexcept
 {
     return type == 14;
+}
+
+void setUniforms2 (juce::OpenGLShaderProgram& p, const char* name, const float* pairs, int count)
+{
+    const auto at = glGetUniformLocation (p.getProgramID(), name);
+    if (at >= 0)
+        glUniform2fv (at, count, pairs);
+}
+
+// What an effect's program would otherwise work out for every pixel from its settings and
+// the clock alone, in the program's own order of operations. type is the program's (ESTELA
+// without its own draws as NIEBLA), follow the clamped level.
+void setEffectValues (juce::OpenGLShaderProgram& p, int type, const EffectSlot& slot, float follow, float time)
+{
+    const float a = slot.amount, shape = slot.shape;
+    const float drive = 0.35f + 1.3f * follow;
+    switch (type)
+    {
+        case 4:
+        {
+            const float r = 0.002f + 0.03f * a * drive;
+            setUniform (p, "splitOffset", r * std::cos (6.283f * shape), r * std::sin (6.283f * shape));
+            break;
+        }
+        case 7:
+        {
+            const float an = 3.14159f * shape + 0.25f * std::sin (0.17f * time);
+            setUniform (p, "foldNormal", std::cos (an), std::sin (an));
+            setUniform (p, "foldOffsets", 0.15f * a * std::sin (0.3f * time) + 0.05f * (follow - 0.3f), 0.1f * std::sin (0.23f * time), 0.0f);
+            break;
+        }
+        case 11:
+            setUniform (p, "swirlTurn", 5.0f * a * drive, std::sin (0.21f * time + 1.0f));
+            break;
+        case 17:
+        {
+            const float an = (shape - 0.5f) * 0.05f;
+            setUniform (p, "feedbackTurn", std::cos (an), std::sin (an), 1.0f - 0.025f * a * drive);
+            break;
+        }
+        case 19:
+        {
+            setUniform (p, "rainPour", std::clamp (a * (0.5f + 0.9f * follow), 0.0f, 1.0f));
+            // The near layer of drops and the far one, 1.8 times as dense.
+            const float n = 14.0f * (1.0f - shape) + 5.0f * shape;
+            const float far = n * 1.8f;
+            const float scales[] = { n, 0.45f * n, far, 0.45f * far };
+            setUniforms2 (p, "rainScale", scales, 2);
+            break;
+        }
+        case 20:
+            setUniform (p, "haloTint", 0.72f * (1.0f - shape) + 1.0f * shape, 0.82f * (1.0f - shape) + 0.66f * shape,
+                        1.0f * (1.0f - shape) + 0.36f * shape);
+            setUniform (p, "haloGain", 1.6f + 2.0f * a, 0.7f + 0.6f * follow);
+            setUniform (p, "fogClock", 0.03f * time, 0.05f * time, 61.0f * time);
+            setUniform (p, "fogAmounts", 0.55f * a, 0.12f * a, 0.35f * a);
+            break;
+        default:
+            break;
+    }
 }
 
 bool makeBlack (juce::OpenGLContext& context, juce::OpenGLFrameBuffer& buffer)
@@ -101,7 +162,8 @@ bool EffectChain::create (juce::OpenGLContext& context, juce::String& why)
     for (int type = 1; type <= 20; ++type)
     {
         juce::String reason;
-        efxProgram[type] = buildProgram (context, shaders::effectFragment (type).toRawUTF8(), reason);
+        efxProgram[type] = buildProgram (context, shaders::effectVertex (type).toRawUTF8(), shaders::effectFragment (type).toRawUTF8(),
+                                         reason);
         if (efxProgram[type] == nullptr)
         {
             made = false;
@@ -109,8 +171,16 @@ bool EffectChain::create (juce::OpenGLContext& context, juce::String& why)
                 why = reason;
         }
     }
+    if (glGenSamplers != nullptr && glBindSampler != nullptr && glSamplerParameteri != nullptr && nearestSampler == 0)
+    {
+        glGenSamplers (1, &nearestSampler);
+        glSamplerParameteri (nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri (nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri (nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri (nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     juce::String trailWhy;
-    estelaProgram = buildProgram (context, shaders::estelaFragment(), trailWhy);
+    estelaProgram = buildProgram (context, shaders::fullFrameVertex(), shaders::estelaFragment(), trailWhy);
     if (why.isEmpty() && estelaProgram == nullptr)
         why = trailWhy;
 
@@ -125,6 +195,9 @@ void EffectChain::release()
     for (auto& program : efxProgram)
         program.reset();
     estelaProgram.reset();
+    if (nearestSampler != 0)
+        glDeleteSamplers (1, &nearestSampler);
+    nearestSampler = 0;
     for (auto& pair : efxBuffers)
         for (auto& buffer : pair)
             buffer.release();
@@ -170,23 +243,42 @@ juce::uint32 EffectChain::run (juce::OpenGLContext& context, FullFramePass& quad
         else
         {
             // Without its trail program ESTELA draws as NIEBLA.
-            auto* program = efxProgram[std::min (slot.type, 20)].get();
+            const int type = std::min (slot.type, 20);
+            auto* program = efxProgram[type].get();
             if (program == nullptr)
                 continue;
             const float seed = effectSeed (frame, i);
             const float time = (float) std::fmod (clockPrecise, 10000.0);
             const bool centres = readsAtTexelCentres (slot.type);
             quad.run (context, &write, *program,
-                      { { "src", picture, centres }, { "hist", history.getTextureID(), centres }, { "other", beforeCut } },
+                      { { "src", picture, centres }, { "hist", history.getTextureID(), centres }, { "other", beforeCut },
+                        { "srcAt", picture }, { "otherAt", beforeCut } },
                       [&] (juce::OpenGLShaderProgram& p)
             {
+                if (nearestSampler != 0)
+                {
+                    glBindSampler (3, nearestSampler);
+                    glBindSampler (4, nearestSampler);
+                }
                 setUniform (p, "amt", slot.amount);
                 setUniform (p, "shape", slot.shape);
                 setUniform (p, "follow", std::clamp (level, 0.0f, 1.0f));
                 setUniform (p, "time", time);
                 setUniform (p, "seed", seed);
                 setUniform (p, "res", (float) kWidth, (float) kHeight);
+                setEffectValues (p, type, slot, std::clamp (level, 0.0f, 1.0f), time);
             });
+            if (nearestSampler != 0)
+            {
+                glBindSampler (3, 0);
+                glBindSampler (4, 0);
+            }
+            for (int unit = 4; unit >= 3; --unit)
+            {
+                context.extensions.glActiveTexture ((GLenum) (GL_TEXTURE0 + unit));
+                glBindTexture (GL_TEXTURE_2D, 0);
+            }
+            context.extensions.glActiveTexture (GL_TEXTURE0);
         }
         efxIndex[i] = 1 - efxIndex[i];
         picture = write.getTextureID();

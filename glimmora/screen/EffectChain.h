@@ -81,5 +81,8 @@ private:
     juce::OpenGLFrameBuffer efxBuffers[kEffectSlots][2];
     int efxIndex[kEffectSlots] = {};
     juce::OpenGLFrameBuffer estelaBuffers[kTrailCopies];
+    // Nearest filtering for a picture that the same pass also reads filtered (0 when the
+    // driver has no sampler objects: the reads at texel centres are then filtered too).
+    juce::uint32 nearestSampler = 0;
 };
 }

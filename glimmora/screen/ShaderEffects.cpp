@@ -10,6 +10,9 @@ juce::String effectFragment (int type)
 uniform sampler2D src;
 uniform sampler2D hist;
 uniform sampler2D other;
+// The same two pictures read with nearest filtering, for the reads at texel centres.
+uniform sampler2D srcAt;
+uniform sampler2D otherAt;
 uniform float amt;
 uniform float shape;
 uniform float follow;
@@ -17,6 +20,31 @@ uniform float time;
 uniform float seed;
 uniform vec2 res;
 varying vec2 uv;
+// What depends on the slot's settings and the clock alone is worked out once per frame:
+// on the processor, or (the hashes of the seed, whose sine must be the rasteriser's own)
+// in the vertex stage, where it runs four times instead of once per pixel.
+#if FX == 4
+uniform vec2 splitOffset;
+#elif FX == 5
+varying float rollHash;
+#elif FX == 7
+uniform vec2 foldNormal;
+uniform vec3 foldOffsets;
+#elif FX == 11
+uniform vec2 swirlTurn;
+#elif FX == 17
+uniform vec3 feedbackTurn;
+#elif FX == 18
+varying vec4 faultHashes;
+#elif FX == 19
+uniform vec2 rainScale[2];
+uniform float rainPour;
+#elif FX == 20
+uniform vec3 haloTint;
+uniform vec2 haloGain;
+uniform vec3 fogClock;
+uniform vec3 fogAmounts;
+#endif
 
 const vec2 ASP = vec2 (1.7778, 1.0);
 
@@ -36,8 +64,10 @@ float ss (float e0, float e1, float x)
     float t = clamp ((x - e0) / (e1 - e0), 0.0, 1.0);
     return t * t * (3.0 - 2.0 * t);
 }
-vec3 S (vec2 q) { return texture2D (src, clamp (q, 0.0, 1.0)).rgb; }
-vec3 O (vec2 q) { return texture2D (other, clamp (q, 0.0, 1.0)).rgb; }
+// Every picture here clamps to its edge, which reads a point beyond it exactly as the
+// point on it would be read: no clamp of the coordinates is needed.
+vec3 S (vec2 q) { return texture2D (src, q).rgb; }
+vec3 O (vec2 q) { return texture2D (other, q).rgb; }
 float L (vec3 c) { return dot (c, vec3 (0.299, 0.587, 0.114)); }
 vec2 centred (vec2 q) { return (q - 0.5) * ASP; }
 vec2 back (vec2 q) { return q / ASP + 0.5; }
@@ -45,7 +75,7 @@ vec2 rot (vec2 q, float an) { float c = cos (an), s = sin (an); return vec2 (q.x
 
 void main()
 {
-    vec3 c = S (uv);
+    vec3 c = texture2D (srcAt, uv).rgb;
     vec3 o = c;
     float a = amt;
     float drive = 0.35 + 1.3 * follow;
@@ -106,8 +136,7 @@ void main()
     }
 #elif FX == 4
     {
-        vec2 d = (0.002 + 0.03 * a * drive) * vec2 (cos (6.283 * shape), sin (6.283 * shape));
-        o = vec3 (S (uv + d).r, c.g, S (uv - d).b);
+        o = vec3 (S (uv + splitOffset).r, c.g, S (uv - splitOffset).b);
     }
 #elif FX == 5
     {
@@ -115,7 +144,7 @@ void main()
         float band = ss (0.07, 0.0, abs (uv.y - yb));
         float jitter = h1 (floor (uv.y * res.y * 0.5) + floor (30.0 * time)) - 0.5;
         float xs = 0.005 * a * jitter + 0.06 * a * drive * band;
-        float roll = follow * a * 0.08 * step (0.5, h1 (seed));
+        float roll = follow * a * 0.08 * step (0.5, rollHash);
         vec2 q = vec2 (uv.x + xs, fract (uv.y + roll));
         o = vec3 (S (q + vec2 (0.004 * a, 0.0)).r, S (q).g, S (q - vec2 (0.004 * a, 0.0)).b);
         o += band * (h1 (900.0 * uv.x + 61.0 * time) - 0.4) * 0.35 * a;
@@ -133,16 +162,15 @@ void main()
 #elif FX == 7
     {
         vec2 q = centred (uv);
-        float an = 3.14159 * shape + 0.25 * sin (0.17 * time);
-        vec2 n = vec2 (cos (an), sin (an));
-        float off = 0.15 * a * sin (0.3 * time) + 0.05 * (follow - 0.3);
+        vec2 n = foldNormal;
+        float off = foldOffsets.x;
         float d = dot (q, n) - off;
         if (d < 0.0)
             q = q - 2.0 * d * n;
         if (a > 0.5)
         {
             vec2 m = vec2 (-n.y, n.x);
-            float d2 = dot (q, m) - 0.1 * sin (0.23 * time);
+            float d2 = dot (q, m) - foldOffsets.y;
             if (d2 < 0.0)
                 q = q - 2.0 * d2 * m;
         }
@@ -177,7 +205,7 @@ void main()
     {
         vec2 q = centred (uv);
         float r = length (q);
-        float an = 5.0 * a * drive * (1.0 - ss (0.0, 0.25 + 0.7 * shape, r)) * sin (0.21 * time + 1.0);
+        float an = swirlTurn.x * (1.0 - ss (0.0, 0.25 + 0.7 * shape, r)) * swirlTurn.y;
         o = S (back (rot (q, an)));
     }
 #elif FX == 12
@@ -203,12 +231,13 @@ void main()
     }
 #elif FX == 15
     {
+        // Two texels either way and the pixel itself are texel centres.
         vec2 t = 2.0 / res;
-        vec2 g = vec2 (L (O (uv + vec2 (t.x, 0.0))) - L (O (uv - vec2 (t.x, 0.0))),
-                       L (O (uv + vec2 (0.0, t.y))) - L (O (uv - vec2 (0.0, t.y))));
+        vec2 g = vec2 (L (texture2D (otherAt, uv + vec2 (t.x, 0.0)).rgb) - L (texture2D (otherAt, uv - vec2 (t.x, 0.0)).rgb),
+                       L (texture2D (otherAt, uv + vec2 (0.0, t.y)).rgb) - L (texture2D (otherAt, uv - vec2 (0.0, t.y)).rgb));
         float reach = (0.03 + 0.25 * shape) * drive;
         vec3 pulled = S (uv + g * reach);
-        float k = clamp (1.4 * a * L (O (uv)) - 0.3 * (1.0 - a), 0.0, 1.0);
+        float k = clamp (1.4 * a * L (texture2D (otherAt, uv).rgb) - 0.3 * (1.0 - a), 0.0, 1.0);
         o = mix (pulled, O (uv - 0.5 * g * reach), 0.8 * k);
     }
 #elif FX == 16
@@ -221,34 +250,34 @@ void main()
     }
 #elif FX == 17
     {
-        float z = 1.0 - 0.025 * a * drive;
-        vec2 q = back (rot (centred (uv), (shape - 0.5) * 0.05) * z);
+        float z = feedbackTurn.z;
+        vec2 p = centred (uv);
+        vec2 q = back (vec2 (p.x * feedbackTurn.x - p.y * feedbackTurn.y, p.x * feedbackTurn.y + p.y * feedbackTurn.x) * z);
         o = mix (c, texture2D (hist, q).rgb, 0.3 + 0.6 * a);
     }
 #elif FX == 18
     {
         float now = follow * a;
-        float y0 = h1 (1.37 * seed);
-        float height = 0.03 + 0.12 * h1 (2.1 * seed);
+        float y0 = faultHashes.x;
+        float height = 0.03 + 0.12 * faultHashes.y;
         float inBand = (uv.y >= y0 && uv.y <= y0 + height) ? 1.0 : 0.0;
-        float shift = (h1 (3.3 * seed) - 0.5) * 0.12 * now * inBand;
+        float shift = (faultHashes.z - 0.5) * 0.12 * now * inBand;
         vec2 q = uv + vec2 (shift, 0.0);
         float split = 0.004 + 0.01 * now;
         o = vec3 (S (q + vec2 (split, 0.0)).r, S (q).g, S (q - vec2 (split, 0.0)).b);
         o = mix (S (q), o, clamp (1.5 * now + 0.3 * shape, 0.0, 1.0));
-        if (now > 0.55 && h1 (5.1 * seed) < 0.25)
+        if (now > 0.55 && faultHashes.w < 0.25)
             o = 1.0 - o;
     }
 #elif FX == 19
     {
         vec2 off = vec2 (0.0);
         float clear = 0.0, shine = 0.0;
-        float pour = clamp (a * (0.5 + 0.9 * follow), 0.0, 1.0);
+        float pour = rainPour;
         for (int layer = 0; layer < 2; ++layer)
         {
             float fl = float (layer);
-            float n = mix (14.0, 5.0, shape) * (1.0 + 0.8 * fl);
-            vec2 g = uv * ASP * vec2 (n, 0.45 * n);
+            vec2 g = uv * ASP * rainScale[layer];
             float col = floor (g.x);
             float speed = 0.05 + 0.12 * h1 (3.7 * col + 11.0 * fl);
             g.y += time * speed * (1.0 + 0.5 * fl) + h1 (1.3 * col + fl);
@@ -268,9 +297,9 @@ void main()
                 shine = max (shine, drop * ss (0.0, -0.08, d.y) * ss (0.08, 0.0, abs (d.x)));
             }
         }
-        float rr = 0.004 + 0.006 * a;
-        // Eight directions, squeezed to the picture's aspect, written out as NIEBLA's.
+        // Eight directions, squeezed to the picture's aspect, at the mist's radius.
         vec3 mist = vec3 (0.0);
+        float rr = 0.004 + 0.006 * a;
 #define MIST(x, y) mist += S (uv + rr * vec2 (x, y));
         MIST (0.5625, 0.0)
         MIST (0.39790589, 0.70682520)
@@ -302,16 +331,41 @@ void main()
         HALO (0.28125599, -0.86601925)
         HALO (0.48714301, -0.49998862)
         halo /= 12.0;
-        vec3 tint = mix (vec3 (0.72, 0.82, 1.0), vec3 (1.0, 0.66, 0.36), shape);
-        o = c + halo * tint * (1.6 + 2.0 * a) * (0.7 + 0.6 * follow);
-        float f1 = 0.6 * noise (vec2 (3.0 * uv.x + 0.03 * time, 7.0 * uv.y)) + 0.4 * noise (vec2 (7.0 * uv.x - 0.05 * time, 15.0 * uv.y));
+        o = c + halo * haloTint * haloGain.x * haloGain.y;
+        float f1 = 0.6 * noise (vec2 (3.0 * uv.x + fogClock.x, 7.0 * uv.y)) + 0.4 * noise (vec2 (7.0 * uv.x - fogClock.y, 15.0 * uv.y));
         float low = ss (0.85, 0.15, uv.y);
-        o = mix (o, vec3 (0.42, 0.44, 0.46) * (0.6 + 0.4 * f1), clamp (0.55 * a * low * f1 + 0.12 * a, 0.0, 0.85));
-        o += (h2 (uv * res + 61.0 * time) - 0.5) * 0.12 * a;
-        o = o * (1.0 - 0.35 * a * dot (uv - 0.5, uv - 0.5));
+        o = mix (o, vec3 (0.42, 0.44, 0.46) * (0.6 + 0.4 * f1), clamp (fogAmounts.x * low * f1 + fogAmounts.y, 0.0, 0.85));
+        o += (h2 (uv * res + fogClock.z) - 0.5) * 0.12 * a;
+        o = o * (1.0 - fogAmounts.z * dot (uv - 0.5, uv - 0.5));
     }
 #endif
     gl_FragColor = vec4 (clamp (o, 0.0, 1.0), 1.0);
+}
+)";
+}
+
+// The full-frame quad, with the hashes of the seed that TRACKING and FAULT take.
+juce::String effectVertex (int type)
+{
+    return "#version 120\n#define FX " + juce::String (juce::jlimit (1, 20, type)) + "\n" + R"(
+attribute vec2 position;
+uniform float seed;
+varying vec2 uv;
+#if FX == 5
+varying float rollHash;
+#elif FX == 18
+varying vec4 faultHashes;
+#endif
+float h1 (float n) { return fract (sin (n) * 43758.5453); }
+void main()
+{
+    uv = position * 0.5 + 0.5;
+#if FX == 5
+    rollHash = h1 (seed);
+#elif FX == 18
+    faultHashes = vec4 (h1 (1.37 * seed), h1 (2.1 * seed), h1 (3.3 * seed), h1 (5.1 * seed));
+#endif
+    gl_Position = vec4 (position, 0.0, 1.0);
 }
 )";
 }
