@@ -142,20 +142,6 @@ juce::Image stripes (juce::Colour a, juce::Colour b)
     return image;
 }
 
-// One frame buffer holding a picture.
-struct Held
-{
-    juce::OpenGLFrameBuffer buffer;
-    juce::OpenGLTexture texture;
-
-    void make (juce::OpenGLContext& c, FullFramePass& quad, juce::OpenGLShaderProgram& copy, const juce::Image& image)
-    {
-        texture.loadImage (image);
-        buffer.initialise (c, kWidth, kHeight);
-        quad.run (c, &buffer, copy, { { "img", texture.getTextureID() } }, [] (juce::OpenGLShaderProgram&) {});
-    }
-    void release() { texture.release(); buffer.release(); }
-};
 }
 
 TEST_F (EffectChainGl, OffOrSilentSlotsPassThePictureAndTouchNoHistory)
@@ -169,7 +155,7 @@ TEST_F (EffectChainGl, OffOrSilentSlotsPassThePictureAndTouchNoHistory)
         EffectChain chain;
         juce::String why;
         ASSERT_TRUE (chain.create (c, why)) << why;
-        Held picture, other;
+        screentest::Held picture, other;
         picture.make (c, quad, *copy, stripes (juce::Colours::red, juce::Colours::blue));
         other.make (c, quad, *copy, stripes (juce::Colours::green, juce::Colours::black));
         Frame frame;
@@ -215,7 +201,7 @@ TEST_F (EffectChainGl, EveryEffectChangesThePictureAndTheTrailShowsThePast)
         juce::String why;
         ASSERT_TRUE (chain.create (c, why)) << why;
         ASSERT_TRUE (chain.hasTrailProgram());
-        Held picture, other, dark;
+        screentest::Held picture, other, dark;
         picture.make (c, quad, *copy, stripes (juce::Colours::red, juce::Colours::blue));
         other.make (c, quad, *copy, stripes (juce::Colours::green, juce::Colours::white));
         dark.make (c, quad, *copy, screentest::flatPicture (kWidth, kHeight, juce::Colour (0xFF202020)));

@@ -44,19 +44,6 @@ juce::Image busyPicture (int seed)
     return image;
 }
 
-struct Held
-{
-    juce::OpenGLFrameBuffer buffer;
-    juce::OpenGLTexture texture;
-
-    void make (juce::OpenGLContext& c, FullFramePass& quad, juce::OpenGLShaderProgram& copy, const juce::Image& image)
-    {
-        texture.loadImage (image);
-        buffer.initialise (c, kWidth, kHeight);
-        quad.run (c, &buffer, copy, { { "img", texture.getTextureID() } }, [] (juce::OpenGLShaderProgram&) {});
-    }
-    void release() { texture.release(); buffer.release(); }
-};
 
 juce::Image windowOf (juce::OpenGLFrameBuffer& buffer)
 {
@@ -126,7 +113,7 @@ TEST_F (EffectPicture, EachEffectDrawsWhatItDrewWhenLookedAt)
         EffectChain chain;
         juce::String why;
         ASSERT_TRUE (chain.create (c, why)) << why;
-        Held picture, other;
+        screentest::Held picture, other;
         picture.make (c, quad, *copy, busyPicture (1));
         other.make (c, quad, *copy, busyPicture (2));
 

@@ -3,6 +3,7 @@
 #include "common/MessagePump.h"
 #include "glimmora/engine/ScreenSource.h"
 #include "glimmora/media/Media.h"
+#include "glimmora/screen/FullFramePass.h"
 #include "glimmora/screen/ScreenView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -152,4 +153,20 @@ juce::File freshFolder (const juce::String& name);
 
 // Mean colour (0..1 per channel) of a rectangle of an image.
 std::array<float, 3> meanColour (const juce::Image& image, juce::Rectangle<int> area);
+
+// One full-size frame buffer holding a picture, copied in through a texture.
+struct Held
+{
+    juce::OpenGLFrameBuffer buffer;
+    juce::OpenGLTexture texture;
+
+    void make (juce::OpenGLContext& c, oska::glimmora::screen::FullFramePass& quad, juce::OpenGLShaderProgram& copy,
+               const juce::Image& image)
+    {
+        texture.loadImage (image);
+        buffer.initialise (c, oska::glimmora::screen::kWidth, oska::glimmora::screen::kHeight);
+        quad.run (c, &buffer, copy, { { "img", texture.getTextureID() } }, [] (juce::OpenGLShaderProgram&) {});
+    }
+    void release() { texture.release(); buffer.release(); }
+};
 }
