@@ -350,6 +350,15 @@ juce::Image noisePicture (int width, int height, int seed)
     return image;
 }
 
+// A waveform texture: a sine of `frequency` radians a texel around mid grey.
+juce::Image waveformPicture (float frequency)
+{
+    juce::Image waveform (juce::Image::ARGB, 256, 1, false);
+    for (int x = 0; x < 256; ++x)
+        waveform.setPixelAt (x, 0, juce::Colour::greyLevel (0.5f + 0.4f * std::sin ((float) x * frequency)));
+    return waveform;
+}
+
 // A frame's compose uniforms with every distortion, MUTATE and both cameras on, morph way
 // `way` half way through.
 void busyCompose (juce::OpenGLShaderProgram& p, int way)
@@ -476,10 +485,7 @@ TEST_F (ShaderProbes, EachLookVariantDrawsTheBytesOfTheWholeProgram)
         PassRun run (c);
         const auto src = run.picture (noisePicture (kWidth, kHeight, 3));
         const auto prev = run.picture (noisePicture (kWidth, kHeight, 4));
-        juce::Image waveform (juce::Image::ARGB, 256, 1, false);
-        for (int x = 0; x < 256; ++x)
-            waveform.setPixelAt (x, 0, juce::Colour::greyLevel (0.5f + 0.4f * std::sin ((float) x * 0.1f)));
-        const auto wave = run.picture (waveform);
+        const auto wave = run.picture (waveformPicture (0.1f));
 
         bool seen[shaders::kLookVariants] = {};
         for (int combination = 0; combination < 64; ++combination)
@@ -765,10 +771,7 @@ TEST_F (ShaderProbes, LookAndFinalDrawWhatThePerPixelFormulasDrew)
         PassRun run (c);
         const auto src = run.picture (noisePicture (kWidth, kHeight, 11));
         const auto prev = run.picture (noisePicture (kWidth, kHeight, 12));
-        juce::Image waveform (juce::Image::ARGB, 256, 1, false);
-        for (int x = 0; x < 256; ++x)
-            waveform.setPixelAt (x, 0, juce::Colour::greyLevel (0.5f + 0.4f * std::sin ((float) x * 0.13f)));
-        const auto wave = run.picture (waveform);
+        const auto wave = run.picture (waveformPicture (0.13f));
 
         const auto compare = [&] (const char* what, const std::vector<juce::PixelARGB>& expected)
         {
