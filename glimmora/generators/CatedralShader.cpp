@@ -11,23 +11,28 @@ namespace
 // Everything after the line that names the fold count. The folds run in a loop of a fixed
 // length per program: the software renderer runs every branch of a fragment program for
 // every pixel, so a loop left early by a test on a uniform costs as much as all six folds,
-// while one program per count costs only the folds the frame has.
+// while one program per count costs only the folds the frame has. What is the same for every
+// pixel comes worked out once a frame as uniforms (the renderer would work it out again for
+// each pixel and each step), except the turn of the yaw, whose angle grows with the clock:
+// there the renderer's own sine and cosine differ from the processor's in the last bits, and
+// the march carries so small a change to whole pixels at the edges of the folds.
 const char* catedralBody() noexcept
 {
     return R"(
-uniform float folds;
-uniform float twist;
 uniform float push;
-uniform float dist;
+uniform float growth;
+uniform float halfGrowth;
+uniform float weight[6];
+uniform float turnAc, turnAs, turnBc, turnBs;
+uniform float pitchC, pitchS;
 uniform float yaw;
-uniform float pitch;
+uniform float eyeY, eyeZ;
 uniform float fade;
-uniform float hats;
-uniform float time;
+uniform float glowGain;
+uniform float linePhase;
 varying vec2 uv;
 
-// The two turns of every fold, the same for every pixel: worked out once per pixel rather
-// than once per fold of every march step.
+// The two turns of every fold.
 vec2 turnA;
 vec2 turnB;
 
@@ -53,20 +58,22 @@ vec3 fold (vec3 p, float grow)
     q.xy = rot (q.xy, turnA);
     q.yz = rot (q.yz, turnB);
     q = vec3 (q.x * push - grow, q.y * push - grow, q.z * push);
-    if (q.z > 0.5 * grow)
+    if (q.z > halfGrowth)
         q.z -= grow;
     return q;
 }
 
 float de (vec3 p)
 {
+    // The scale stays worked out here: the renderer's product of the folds' scales is not
+    // quite the processor's, and the march shows the difference at edges.
     float s = 1.0;
     float grow = push - 1.0;
 #if FOLDS > 0
     for (int i = 0; i < FOLDS; ++i)
     {
-        float w = clamp (folds - float (i), 0.0, 1.0);
-        vec3 q = fold (p, grow);
+        float w = weight[i];
+        vec3 q = fold (p, growth);
         p = p + (q - p) * w;
         s = s * (1.0 + grow * w);
     }
@@ -77,15 +84,14 @@ float de (vec3 p)
 
 void main()
 {
-    turnA = vec2 (cos (0.31 * twist), sin (0.31 * twist));
-    turnB = vec2 (cos (0.17 * twist), sin (0.17 * twist));
-    vec2 cp = vec2 (cos (pitch), sin (pitch));
+    turnA = vec2 (turnAc, turnAs);
+    turnB = vec2 (turnBc, turnBs);
+    vec2 cp = vec2 (pitchC, pitchS);
     vec2 cy = vec2 (cos (yaw), sin (yaw));
 
     vec2 sp = (uv - 0.5) * vec2 (1.7778, 1.0) * 2.0;
-    vec3 ro = vec3 (0.0, 0.0, dist);
+    vec3 ro = vec3 (0.0, eyeY, eyeZ);
     vec3 rd = normalize (vec3 (sp.x, sp.y, -1.7));
-    ro.yz = rot (ro.yz, cp);
     rd.yz = rot (rd.yz, cp);
     ro.xz = rot (ro.xz, cy);
     rd.xz = rot (rd.xz, cy);
@@ -116,11 +122,11 @@ void main()
         float diffuse = max (dot (n, normalize (vec3 (0.5, 0.8, 0.4))), 0.0);
         float rim = 1.0 - max (dot (n, -rd), 0.0);
         rim = rim * rim * rim;
-        float lines = ss (0.93, 1.0, abs (sin (40.0 * (p.x + p.y + p.z) + 0.5 * time)));
+        float lines = ss (0.93, 1.0, abs (sin (40.0 * (p.x + p.y + p.z) + linePhase)));
         float shade = (0.08 + 0.55 * diffuse) * ao * ao + 0.35 * rim + 0.12 * lines * ao;
         colour = vec3 (shade * exp (-0.28 * t));
     }
-    colour += glow * vec3 (0.75, 0.88, 1.0) * (1.0 + hats);
+    colour += glow * vec3 (0.75, 0.88, 1.0) * glowGain;
     gl_FragColor = vec4 (clamp (colour * fade, 0.0, 1.0), 1.0);
 }
 )";

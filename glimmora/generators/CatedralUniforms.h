@@ -1,6 +1,9 @@
 #pragma once
 
+#include "glimmora/generators/CatedralShader.h"
 #include "glimmora/generators/GrowCommon.h"
+
+#include <iterator>
 
 namespace oska::glimmora::grow
 {
@@ -17,7 +20,47 @@ struct CatedralUniforms
     float fade = 1.0f;
     float hats = 0.0f;
     float time = 0.0f;
+
+    // What the program reads of them, worked out here once a frame in single precision and
+    // in the order the program had them: a fragment program works out an expression of its
+    // uniforms alone again for every pixel and every march step. Each is bit for bit the
+    // value the renderer worked out (the pictures before and after are byte for byte the
+    // same), which is why the yaw's turn and the product of the folds' scales stay there.
+    float weight[kCatedralVariants - 1] {}; // each fold's weight, folds - i held to 0..1
+    float growth = 2.0f;                    // push - 1, how much a fold grows the cube
+    float halfGrowth = 1.0f;
+    float turnA[2] { 1.0f, 0.0f };          // cos and sin of 0.31 twist, of 0.17 twist
+    float turnB[2] { 1.0f, 0.0f };
+    float turnPitch[2] { 1.0f, 0.0f };      // cos and sin of pitch
+    float eye[2] { 0.0f, 4.4f };            // y and z of the camera turned by the pitch
+    float glowGain = 1.0f;                  // 1 + hats
+    float linePhase = 0.0f;                 // 0.5 time
 };
+
+// Hands set (name, value) every uniform the program reads, in one place for every caller.
+template <typename Set>
+void eachUniform (const CatedralUniforms& u, Set&& set)
+{
+    static const char* const kWeights[] = { "weight[0]", "weight[1]", "weight[2]", "weight[3]", "weight[4]", "weight[5]" };
+    static_assert (std::size (kWeights) == kCatedralVariants - 1);
+    for (int i = 0; i < kCatedralVariants - 1; ++i)
+        set (kWeights[i], u.weight[i]);
+    set ("push", u.push);
+    set ("growth", u.growth);
+    set ("halfGrowth", u.halfGrowth);
+    set ("turnAc", u.turnA[0]);
+    set ("turnAs", u.turnA[1]);
+    set ("turnBc", u.turnB[0]);
+    set ("turnBs", u.turnB[1]);
+    set ("pitchC", u.turnPitch[0]);
+    set ("pitchS", u.turnPitch[1]);
+    set ("yaw", u.yaw);
+    set ("eyeY", u.eye[0]);
+    set ("eyeZ", u.eye[1]);
+    set ("fade", u.fade);
+    set ("glowGain", u.glowGain);
+    set ("linePhase", u.linePhase);
+}
 
 // From the life fraction, the view clock, the drive, the knobs and the picture slot's seed
 // (which only turns the camera). Pure.
