@@ -25,17 +25,7 @@ void setCatedral (PassDraw& pass, const grow::CatedralUniforms& u)
 
 void setMadrugada (PassDraw& pass, const grow::MadrugadaUniforms& u)
 {
-    pass.uniform ("age", u.age);
-    pass.uniform ("time", u.time);
-    pass.uniform ("seed", u.seed);
-    pass.uniform ("swell", u.swell);
-    pass.uniform ("snare", u.snare);
-    pass.uniform ("hats", u.hats);
-    pass.uniform ("level", u.level);
-    pass.uniform ("density", u.density);
-    pass.uniform ("detail", u.detail);
-    pass.uniform ("ringT", u.ringT);
-    pass.uniform ("ringHit", u.ringHit);
+    grow::eachUniform (u, [&pass] (const char* name, float v) { pass.uniform (name, v); });
 }
 
 // The brightest channel of any pixel in the picture, 0..255.
@@ -148,8 +138,11 @@ TEST_F (GrowPasses, EachProgramBuildsAndReadsEveryUniformItIsGiven)
         programs.push_back (p);
     }
     for (bool rain : { false, true })
-        programs.push_back ({ rain ? "MADRUGADA wet" : "MADRUGADA dry", grow::madrugadaFragment (rain),
-                              { "age", "time", "seed", "swell", "snare", "hats", "level", "density", "detail", "ringT", "ringHit" } });
+    {
+        Program p { rain ? "MADRUGADA wet" : "MADRUGADA dry", grow::madrugadaFragment (rain), {} };
+        grow::eachUniform (grow::MadrugadaUniforms(), [&] (const char* name, float) { p.names.push_back (name); });
+        programs.push_back (p);
+    }
     for (const auto& p : programs)
     {
         juce::String why;
