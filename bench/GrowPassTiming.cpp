@@ -410,7 +410,10 @@ int main (int argc, char** argv)
             {
                 const auto d = groove (clock);
                 const float lastHit = std::floor (clock / 0.5f) * 0.5f;
-                grow::eachUniform (grow::madrugadaUniforms (age, clock, 123456u, d, knobs (density, 0.5f, 0.5f), lastHit, 0.9f), set);
+                const auto u = grow::madrugadaUniforms (age, clock, 123456u, d, knobs (density, 0.5f, 0.5f), lastHit, 0.9f);
+                set ("age", u.age); set ("time", u.time); set ("seed", u.seed); set ("swell", u.swell);
+                set ("snare", u.snare); set ("hats", u.hats); set ("level", u.level); set ("density", u.density);
+                set ("detail", u.detail); set ("ringT", u.ringT); set ("ringHit", u.ringHit);
             }) && ok;
         }
         done = true;

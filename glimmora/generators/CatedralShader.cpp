@@ -12,17 +12,12 @@ namespace
 // length per program: the software renderer runs every branch of a fragment program for
 // every pixel, so a loop left early by a test on a uniform costs as much as all six folds,
 // while one program per count costs only the folds the frame has. What is the same for every
-// pixel comes worked out once a frame as uniforms (the renderer would work it out again for
-// each pixel and each step), except the turn of the yaw, whose angle grows with the clock:
-// there the renderer's own sine and cosine differ from the processor's in the last bits, and
-// the march carries so small a change to whole pixels at the edges of the folds.
+// pixel outside the march comes worked out once a frame as uniforms (see CatedralUniforms).
 const char* catedralBody() noexcept
 {
     return R"(
 uniform float push;
-uniform float growth;
-uniform float halfGrowth;
-uniform float weight[6];
+uniform float folds;
 uniform float turnAc, turnAs, turnBc, turnBs;
 uniform float pitchC, pitchS;
 uniform float yaw;
@@ -58,22 +53,20 @@ vec3 fold (vec3 p, float grow)
     q.xy = rot (q.xy, turnA);
     q.yz = rot (q.yz, turnB);
     q = vec3 (q.x * push - grow, q.y * push - grow, q.z * push);
-    if (q.z > halfGrowth)
+    if (q.z > 0.5 * grow)
         q.z -= grow;
     return q;
 }
 
 float de (vec3 p)
 {
-    // The scale stays worked out here: the renderer's product of the folds' scales is not
-    // quite the processor's, and the march shows the difference at edges.
     float s = 1.0;
     float grow = push - 1.0;
 #if FOLDS > 0
     for (int i = 0; i < FOLDS; ++i)
     {
-        float w = weight[i];
-        vec3 q = fold (p, growth);
+        float w = clamp (folds - float (i), 0.0, 1.0);
+        vec3 q = fold (p, grow);
         p = p + (q - p) * w;
         s = s * (1.0 + grow * w);
     }

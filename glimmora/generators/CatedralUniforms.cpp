@@ -2,7 +2,6 @@
 
 #include "glimmora/generators/ModelInput.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace oska::glimmora::grow
@@ -29,10 +28,6 @@ CatedralUniforms catedralUniforms (float age, float clock, const Drive& drive, c
     u.hats = d.hats;
     u.time = clock;
 
-    u.growth = u.push - 1.0f;
-    u.halfGrowth = 0.5f * u.growth;
-    for (int i = 0; i < kCatedralVariants - 1; ++i)
-        u.weight[i] = std::clamp (u.folds - (float) i, 0.0f, 1.0f);
     const auto turn = [] (float (&cs)[2], float angle)
     {
         cs[0] = std::cos (angle);

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "glimmora/generators/CatedralShader.h"
 #include "glimmora/generators/GrowCommon.h"
-
-#include <iterator>
 
 namespace oska::glimmora::grow
 {
@@ -21,14 +18,12 @@ struct CatedralUniforms
     float hats = 0.0f;
     float time = 0.0f;
 
-    // What the program reads of them, worked out here once a frame in single precision and
-    // in the order the program had them: a fragment program works out an expression of its
-    // uniforms alone again for every pixel and every march step. Each is bit for bit the
-    // value the renderer worked out (the pictures before and after are byte for byte the
-    // same), which is why the yaw's turn and the product of the folds' scales stay there.
-    float weight[kCatedralVariants - 1] {}; // each fold's weight, folds - i held to 0..1
-    float growth = 2.0f;                    // push - 1, how much a fold grows the cube
-    float halfGrowth = 1.0f;
+    // What the program reads of them outside its march, worked out here once a frame in
+    // single precision and in the order the program had them (the pictures are byte for byte
+    // the same). The yaw's turn stays there: its angle grows with the clock, and there the
+    // renderer's sine differs from this one in the last bits, which the march carries to
+    // whole pixels at the edges of the folds. What the march reads at every step stays there
+    // too: sent as uniforms (each fold's weight, its growth) it measured slower.
     float turnA[2] { 1.0f, 0.0f };          // cos and sin of 0.31 twist, of 0.17 twist
     float turnB[2] { 1.0f, 0.0f };
     float turnPitch[2] { 1.0f, 0.0f };      // cos and sin of pitch
@@ -41,13 +36,8 @@ struct CatedralUniforms
 template <typename Set>
 void eachUniform (const CatedralUniforms& u, Set&& set)
 {
-    static const char* const kWeights[] = { "weight[0]", "weight[1]", "weight[2]", "weight[3]", "weight[4]", "weight[5]" };
-    static_assert (std::size (kWeights) == kCatedralVariants - 1);
-    for (int i = 0; i < kCatedralVariants - 1; ++i)
-        set (kWeights[i], u.weight[i]);
+    set ("folds", u.folds);
     set ("push", u.push);
-    set ("growth", u.growth);
-    set ("halfGrowth", u.halfGrowth);
     set ("turnAc", u.turnA[0]);
     set ("turnAs", u.turnA[1]);
     set ("turnBc", u.turnB[0]);

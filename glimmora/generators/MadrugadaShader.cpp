@@ -12,19 +12,17 @@ namespace
 const char* madrugadaBody() noexcept
 {
     return R"(
+uniform float age;
 uniform float time;
 uniform float seed;
 uniform float swell;
 uniform float snare;
+uniform float hats;
 uniform float level;
+uniform float density;
 uniform float detail;
 uniform float ringT;
 uniform float ringHit;
-// The stages of the life, the light's place and the rain, worked out once a frame.
-uniform float line, fog, water, light, lamps, end, lampCount;
-uniform float lx, ly, sx, snareAt;
-uniform float rain;
-uniform float grain;
 varying vec2 uv;
 
 const float HZ = 0.46;
@@ -77,6 +75,26 @@ float fbm (vec2 p)
         amplitude *= 0.5;
     }
     return sum;
+}
+
+// What every sample of the scene shares: the stages of the life and the light's place,
+// worked out once per pixel in main rather than once per sample.
+float line, fog, water, light, lamps, end, lampCount;
+float lx, ly, sx, snareAt;
+
+void shared()
+{
+    line = ss (0.0, 0.07, age);
+    fog = ss (0.05, 0.30, age);
+    water = ss (0.10, 0.35, age);
+    light = ss (0.24, 0.42, age);
+    lamps = ss (0.34, 0.72, age);
+    end = 1.0 - ss (0.92, 1.0, age);
+    lampCount = 6.0 + 14.0 * density;
+    lx = 0.5 + 0.28 * sin (0.06 * time + seed);
+    ly = HZ + 0.10 + 0.015 * sin (0.23 * time);
+    sx = 0.5 + 0.45 * sin (0.09 * time + 2.0 * seed);
+    snareAt = fract (7.3 * seed);
 }
 
 // The scene at p up to its lamps: the sky, or the water with the kick's ring. reflection is
@@ -162,6 +180,9 @@ vec3 sceneRest (vec2 p, vec3 colour)
 
 void main()
 {
+    shared();
+    float rain = ss (0.55, 0.78, age) * (0.35 + 0.65 * hats) * (1.0 - ss (0.92, 1.0, age));
+
     vec2 off = vec2 (0.0);
     float clear = 0.0;
     for (int l = 0; l < 2; ++l)
@@ -203,7 +224,7 @@ void main()
     }
 #endif
 
-    colour += 0.05 * (h2 (uv * vec2 (1280.0, 720.0) + grain) - 0.5);
+    colour += 0.05 * (h2 (uv * vec2 (1280.0, 720.0) + 113.0 * fract (7.0 * time)) - 0.5);
     gl_FragColor = vec4 (clamp (colour, 0.0, 1.0), 1.0);
 }
 )";

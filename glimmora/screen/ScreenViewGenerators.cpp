@@ -148,7 +148,17 @@ void ScreenView::drawGrowing (Live& slot, juce::OpenGLFrameBuffer& target, const
         const auto u = grow::madrugadaUniforms (c.age, c.clock, seed, c.drive, knobs, c.lastHitClock, c.lastHitStrength);
         quad.run (context, &target, *madrugadaProgram[grow::madrugadaRains (u.age) ? 1 : 0], {}, [&] (juce::OpenGLShaderProgram& p)
         {
-            grow::eachUniform (u, [&p] (const char* name, float v) { setUniform (p, name, v); });
+            setUniform (p, "age", u.age);
+            setUniform (p, "time", u.time);
+            setUniform (p, "seed", u.seed);
+            setUniform (p, "swell", u.swell);
+            setUniform (p, "snare", u.snare);
+            setUniform (p, "hats", u.hats);
+            setUniform (p, "level", u.level);
+            setUniform (p, "density", u.density);
+            setUniform (p, "detail", u.detail);
+            setUniform (p, "ringT", u.ringT);
+            setUniform (p, "ringHit", u.ringHit);
         });
         return;
     }

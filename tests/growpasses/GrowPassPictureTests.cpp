@@ -25,7 +25,17 @@ void setCatedral (PassDraw& pass, const grow::CatedralUniforms& u)
 
 void setMadrugada (PassDraw& pass, const grow::MadrugadaUniforms& u)
 {
-    grow::eachUniform (u, [&pass] (const char* name, float v) { pass.uniform (name, v); });
+    pass.uniform ("age", u.age);
+    pass.uniform ("time", u.time);
+    pass.uniform ("seed", u.seed);
+    pass.uniform ("swell", u.swell);
+    pass.uniform ("snare", u.snare);
+    pass.uniform ("hats", u.hats);
+    pass.uniform ("level", u.level);
+    pass.uniform ("density", u.density);
+    pass.uniform ("detail", u.detail);
+    pass.uniform ("ringT", u.ringT);
+    pass.uniform ("ringHit", u.ringHit);
 }
 
 // The brightest channel of any pixel in the picture, 0..255.
@@ -122,27 +132,22 @@ TEST_F (GrowPasses, EachProgramBuildsAndReadsEveryUniformItIsGiven)
 {
     struct Program { juce::String what; const char* source; std::vector<const char*> names; };
     std::vector<Program> programs;
-    // The program without folds is a plain cube: it has no use for the folds' uniforms, and
-    // a program of n folds none for the weights of the folds after them.
+    // The program without folds is a plain cube: it has no use for the folds' uniforms.
     for (int folds = 0; folds < grow::kCatedralVariants; ++folds)
     {
         Program p { "CATEDRAL " + juce::String (folds), grow::catedralFragment (folds), {} };
         grow::eachUniform (grow::CatedralUniforms(), [&] (const char* name, float)
         {
             const juce::String n (name);
-            const bool foldsOnly = n.startsWith ("weight[") || n == "push" || n == "growth" || n == "halfGrowth"
-                                || n.startsWith ("turnA") || n.startsWith ("turnB");
-            if (! foldsOnly || (folds > 0 && (! n.startsWith ("weight[") || n.substring (7).getIntValue() < folds)))
+            const bool foldsOnly = n == "folds" || n == "push" || n.startsWith ("turnA") || n.startsWith ("turnB");
+            if (! foldsOnly || folds > 0)
                 p.names.push_back (name);
         });
         programs.push_back (p);
     }
     for (bool rain : { false, true })
-    {
-        Program p { rain ? "MADRUGADA wet" : "MADRUGADA dry", grow::madrugadaFragment (rain), {} };
-        grow::eachUniform (grow::MadrugadaUniforms(), [&] (const char* name, float) { p.names.push_back (name); });
-        programs.push_back (p);
-    }
+        programs.push_back ({ rain ? "MADRUGADA wet" : "MADRUGADA dry", grow::madrugadaFragment (rain),
+                              { "age", "time", "seed", "swell", "snare", "hats", "level", "density", "detail", "ringT", "ringHit" } });
     for (const auto& p : programs)
     {
         juce::String why;
