@@ -398,7 +398,9 @@ int main (int argc, char** argv)
                           [uniforms] (float age, float clock) { return grow::catedralFoldCount (uniforms (age, clock).folds); },
                           [uniforms] (auto&& set, float age, float clock)
             {
-                grow::eachUniform (uniforms (age, clock), set);
+                const auto u = uniforms (age, clock);
+                set ("folds", u.folds); set ("twist", u.twist); set ("push", u.push); set ("dist", u.dist);
+                set ("yaw", u.yaw); set ("pitch", u.pitch); set ("fade", u.fade); set ("hats", u.hats); set ("time", u.time);
             }) && ok;
         }
         for (float density : { 0.5f, 1.0f })

@@ -11,23 +11,23 @@ namespace
 // Everything after the line that names the fold count. The folds run in a loop of a fixed
 // length per program: the software renderer runs every branch of a fragment program for
 // every pixel, so a loop left early by a test on a uniform costs as much as all six folds,
-// while one program per count costs only the folds the frame has. What is the same for every
-// pixel outside the march comes worked out once a frame as uniforms (see CatedralUniforms).
+// while one program per count costs only the folds the frame has.
 const char* catedralBody() noexcept
 {
     return R"(
-uniform float push;
 uniform float folds;
-uniform float turnAc, turnAs, turnBc, turnBs;
-uniform float pitchC, pitchS;
+uniform float twist;
+uniform float push;
+uniform float dist;
 uniform float yaw;
-uniform float eyeY, eyeZ;
+uniform float pitch;
 uniform float fade;
-uniform float glowGain;
-uniform float linePhase;
+uniform float hats;
+uniform float time;
 varying vec2 uv;
 
-// The two turns of every fold.
+// The two turns of every fold, the same for every pixel: worked out once per pixel rather
+// than once per fold of every march step.
 vec2 turnA;
 vec2 turnB;
 
@@ -77,14 +77,15 @@ float de (vec3 p)
 
 void main()
 {
-    turnA = vec2 (turnAc, turnAs);
-    turnB = vec2 (turnBc, turnBs);
-    vec2 cp = vec2 (pitchC, pitchS);
+    turnA = vec2 (cos (0.31 * twist), sin (0.31 * twist));
+    turnB = vec2 (cos (0.17 * twist), sin (0.17 * twist));
+    vec2 cp = vec2 (cos (pitch), sin (pitch));
     vec2 cy = vec2 (cos (yaw), sin (yaw));
 
     vec2 sp = (uv - 0.5) * vec2 (1.7778, 1.0) * 2.0;
-    vec3 ro = vec3 (0.0, eyeY, eyeZ);
+    vec3 ro = vec3 (0.0, 0.0, dist);
     vec3 rd = normalize (vec3 (sp.x, sp.y, -1.7));
+    ro.yz = rot (ro.yz, cp);
     rd.yz = rot (rd.yz, cp);
     ro.xz = rot (ro.xz, cy);
     rd.xz = rot (rd.xz, cy);
@@ -115,11 +116,11 @@ void main()
         float diffuse = max (dot (n, normalize (vec3 (0.5, 0.8, 0.4))), 0.0);
         float rim = 1.0 - max (dot (n, -rd), 0.0);
         rim = rim * rim * rim;
-        float lines = ss (0.93, 1.0, abs (sin (40.0 * (p.x + p.y + p.z) + linePhase)));
+        float lines = ss (0.93, 1.0, abs (sin (40.0 * (p.x + p.y + p.z) + 0.5 * time)));
         float shade = (0.08 + 0.55 * diffuse) * ao * ao + 0.35 * rim + 0.12 * lines * ao;
         colour = vec3 (shade * exp (-0.28 * t));
     }
-    colour += glow * vec3 (0.75, 0.88, 1.0) * glowGain;
+    colour += glow * vec3 (0.75, 0.88, 1.0) * (1.0 + hats);
     gl_FragColor = vec4 (clamp (colour * fade, 0.0, 1.0), 1.0);
 }
 )";

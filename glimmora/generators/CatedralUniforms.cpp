@@ -27,20 +27,6 @@ CatedralUniforms catedralUniforms (float age, float clock, const Drive& drive, c
     u.fade = 1.0f - e;
     u.hats = d.hats;
     u.time = clock;
-
-    const auto turn = [] (float (&cs)[2], float angle)
-    {
-        cs[0] = std::cos (angle);
-        cs[1] = std::sin (angle);
-    };
-    turn (u.turnA, 0.31f * u.twist);
-    turn (u.turnB, 0.17f * u.twist);
-    turn (u.turnPitch, u.pitch);
-    // The camera at (0, 0, dist) turned about x by the pitch; the program turns it by the yaw.
-    u.eye[0] = u.turnPitch[1] * u.dist;
-    u.eye[1] = u.turnPitch[0] * u.dist;
-    u.glowGain = 1.0f + u.hats;
-    u.linePhase = 0.5f * u.time;
     return u;
 }
 

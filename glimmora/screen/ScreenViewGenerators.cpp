@@ -139,7 +139,15 @@ void ScreenView::drawGrowing (Live& slot, juce::OpenGLFrameBuffer& target, const
         const auto u = grow::catedralUniforms (c.age, c.clock, c.drive, knobs, slot.seed);
         quad.run (context, &target, *catedralProgram[grow::catedralFoldCount (u.folds)], {}, [&] (juce::OpenGLShaderProgram& p)
         {
-            grow::eachUniform (u, [&p] (const char* name, float v) { setUniform (p, name, v); });
+            setUniform (p, "folds", u.folds);
+            setUniform (p, "twist", u.twist);
+            setUniform (p, "push", u.push);
+            setUniform (p, "dist", u.dist);
+            setUniform (p, "yaw", u.yaw);
+            setUniform (p, "pitch", u.pitch);
+            setUniform (p, "fade", u.fade);
+            setUniform (p, "hats", u.hats);
+            setUniform (p, "time", u.time);
         });
         return;
     }

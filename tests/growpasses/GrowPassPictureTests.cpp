@@ -20,7 +20,15 @@ namespace
 {
 void setCatedral (PassDraw& pass, const grow::CatedralUniforms& u)
 {
-    grow::eachUniform (u, [&pass] (const char* name, float v) { pass.uniform (name, v); });
+    pass.uniform ("folds", u.folds);
+    pass.uniform ("twist", u.twist);
+    pass.uniform ("push", u.push);
+    pass.uniform ("dist", u.dist);
+    pass.uniform ("yaw", u.yaw);
+    pass.uniform ("pitch", u.pitch);
+    pass.uniform ("fade", u.fade);
+    pass.uniform ("hats", u.hats);
+    pass.uniform ("time", u.time);
 }
 
 void setMadrugada (PassDraw& pass, const grow::MadrugadaUniforms& u)
@@ -133,18 +141,10 @@ TEST_F (GrowPasses, EachProgramBuildsAndReadsEveryUniformItIsGiven)
     struct Program { juce::String what; const char* source; std::vector<const char*> names; };
     std::vector<Program> programs;
     // The program without folds is a plain cube: it has no use for the folds' uniforms.
-    for (int folds = 0; folds < grow::kCatedralVariants; ++folds)
-    {
-        Program p { "CATEDRAL " + juce::String (folds), grow::catedralFragment (folds), {} };
-        grow::eachUniform (grow::CatedralUniforms(), [&] (const char* name, float)
-        {
-            const juce::String n (name);
-            const bool foldsOnly = n == "folds" || n == "push" || n.startsWith ("turnA") || n.startsWith ("turnB");
-            if (! foldsOnly || folds > 0)
-                p.names.push_back (name);
-        });
-        programs.push_back (p);
-    }
+    programs.push_back ({ "CATEDRAL 0", grow::catedralFragment (0), { "dist", "yaw", "pitch", "fade", "hats", "time" } });
+    for (int folds = 1; folds < grow::kCatedralVariants; ++folds)
+        programs.push_back ({ "CATEDRAL " + juce::String (folds), grow::catedralFragment (folds),
+                              { "folds", "twist", "push", "dist", "yaw", "pitch", "fade", "hats", "time" } });
     for (bool rain : { false, true })
         programs.push_back ({ rain ? "MADRUGADA wet" : "MADRUGADA dry", grow::madrugadaFragment (rain),
                               { "age", "time", "seed", "swell", "snare", "hats", "level", "density", "detail", "ringT", "ringHit" } });
