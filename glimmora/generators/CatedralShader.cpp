@@ -27,7 +27,11 @@ uniform float time;
 varying vec2 uv;
 
 // The two turns of every fold, the same for every pixel: worked out once per pixel rather
-// than once per fold of every march step.
+// than once per fold of every march step. They, the camera's turns and the folds' weights
+// stay worked out here rather than sent worked out as uniforms: the software renderer runs
+// this once for a block of pixels, and so sent they measured no faster (the weights read in
+// the march slower), while the renderer's sine of a large yaw is not the processor's to the
+// last bit, which the march carries to whole pixels at the edges of the folds.
 vec2 turnA;
 vec2 turnB;
 

@@ -78,7 +78,9 @@ float fbm (vec2 p)
 }
 
 // What every sample of the scene shares: the stages of the life and the light's place,
-// worked out once per pixel in main rather than once per sample.
+// worked out once per pixel in main rather than once per sample. Sent worked out as
+// uniforms instead they measured slower under the software renderer, which runs this once
+// for a block of pixels and then reads them from registers.
 float line, fog, water, light, lamps, end, lampCount;
 float lx, ly, sx, snareAt;
 
