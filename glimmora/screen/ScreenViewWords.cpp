@@ -54,8 +54,9 @@ void ScreenView::drawWords (const Frame& frame, float seed, juce::OpenGLFrameBuf
         return;
     }
 
-    // The glow writes the picture opaque with its halo.
-    quad.run (context, &target, *glowProgram, { { "img", texture.getTextureID() } },
+    // The glow writes the picture opaque with its halo. The word picture is the frame's size
+    // and the glow reads only its texels' centres, so unfiltered reads give the same values.
+    quad.run (context, &target, *glowProgram, { { "img", texture.getTextureID(), true } },
               [] (juce::OpenGLShaderProgram& p)
     {
         setUniform (p, "texel", 1.0f / (float) screen::kWidth, 1.0f / (float) screen::kHeight);

@@ -224,3 +224,56 @@ TEST_F (GlowCellsPicture, GivesTheWholeFramesGlow)
         EXPECT_LE (worstFiltered, 1) << name;
     }
 }
+
+// The words' picture is the frame's size and is glowed over the whole frame, read
+// unfiltered: the ring of filtered reads it had gives the same picture to within one step.
+TEST_F (GlowCellsPicture, TheWordsGlowReadUnfilteredIsTheRingOfFilteredReads)
+{
+    juce::Image words (juce::Image::ARGB, kWidth, kHeight, true);
+    {
+        juce::Graphics g (words);
+        g.fillAll (juce::Colours::black);
+        g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 64.0f, juce::Font::plain));
+        const juce::Colour inks[] = { juce::Colours::white, juce::Colour (0xFFFF6020), juce::Colour (0xFF40C0FF) };
+        for (int row = 0; row < 8; ++row)
+        {
+            g.setColour (inks[row % 3]);
+            g.drawText ("LA NOCHE QUE VUELVE 0123", 20 + 13 * row, 10 + 88 * row, 1260, 80, juce::Justification::left);
+        }
+        g.setColour (juce::Colours::white);
+        g.fillRect (0, 0, 6, kHeight); // the picture's edges too
+        g.fillRect (kWidth - 3, 0, 3, kHeight);
+    }
+    std::vector<juce::PixelARGB> ring ((size_t) (kWidth * kHeight)), unfiltered (ring.size());
+    ASSERT_TRUE (rig->run ([&] (juce::OpenGLContext& c)
+    {
+        FullFramePass quad;
+        quad.create (c);
+        juce::OpenGLTexture texture;
+        texture.loadImage (words);
+        juce::OpenGLFrameBuffer target;
+        ASSERT_TRUE (target.initialise (c, kWidth, kHeight));
+        auto glow = ScreenView::build (c, shaders::glowFragment());
+        auto old = ScreenView::build (c, kRingOfFilteredReads);
+        ASSERT_TRUE (glow != nullptr && old != nullptr);
+        const auto texel = [] (juce::OpenGLShaderProgram& p) { setUniform (p, "texel", 1.0f / (float) kWidth, 1.0f / (float) kHeight); };
+        quad.run (c, &target, *old, { { "img", texture.getTextureID() } }, texel);
+        target.readPixels (ring.data(), { 0, 0, kWidth, kHeight });
+        quad.run (c, &target, *glow, { { "img", texture.getTextureID(), true } }, texel);
+        target.readPixels (unfiltered.data(), { 0, 0, kWidth, kHeight });
+        target.release();
+        texture.release();
+        quad.release (c);
+    }));
+    int lit = 0, off = 0, worst = 0;
+    for (size_t i = 0; i < ring.size(); ++i)
+    {
+        lit += ring[i].getRed() > 0 ? 1 : 0;
+        const int d = std::max ({ std::abs (ring[i].getRed() - unfiltered[i].getRed()), std::abs (ring[i].getGreen() - unfiltered[i].getGreen()),
+                                  std::abs (ring[i].getBlue() - unfiltered[i].getBlue()) });
+        worst = std::max (worst, d);
+        off += d > 0 ? 1 : 0;
+    }
+    EXPECT_GT (lit, 50000);
+    EXPECT_LE (worst, 1) << off << " pixels differ";
+}
