@@ -23,7 +23,7 @@
 // the caller sets it.
 
 #include "glimmora/catalogue/ParamSpec.h"
-#include "glimmora/engine/ScreenSource.h"
+#include "glimmora/door/ScreenSource.h"
 #include "glimmora/media/Decoder.h"
 #include "glimmora/media/Media.h"
 #include "glimmora/screen/ScreenView.h"

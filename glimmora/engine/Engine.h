@@ -1,7 +1,7 @@
 #pragma once
 
 #include "glimmora/catalogue/ParamSpec.h"
-#include "glimmora/engine/Frame.h"
+#include "glimmora/door/Frame.h"
 #include "glimmora/engine/FrameAnalysis.h"
 #include "glimmora/engine/FrameRing.h"
 #include "glimmora/engine/Listener.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "glimmora/engine/Frame.h"
+#include "glimmora/door/Frame.h"
 #include "glimmora/screen/FullFramePass.h"
 
 #include <juce_opengl/juce_opengl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "glimmora/engine/Frame.h"
+#include "glimmora/door/Frame.h"
 
 #include <juce_graphics/juce_graphics.h>
 

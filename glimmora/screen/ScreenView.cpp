@@ -1,6 +1,6 @@
 #include "glimmora/screen/ScreenView.h"
 
-#include "glimmora/engine/ScreenSource.h"
+#include "glimmora/door/ScreenSource.h"
 #include "glimmora/generators/CatedralShader.h"
 #include "glimmora/generators/MadrugadaShader.h"
 #include "glimmora/media/Media.h"

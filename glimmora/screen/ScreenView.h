@@ -1,6 +1,6 @@
 #pragma once
 
-#include "glimmora/engine/Frame.h"
+#include "glimmora/door/Frame.h"
 #include "glimmora/generators/CatedralShader.h"
 #include "glimmora/generators/GrowClock.h"
 #include "glimmora/screen/ComposeTargets.h"

@@ -2,8 +2,8 @@
 
 #include "glimmora/catalogue/Palettes.h"
 #include "glimmora/catalogue/Rows.h"
-#include "glimmora/engine/FilmHandOff.h"
-#include "glimmora/engine/ScreenSource.h"
+#include "glimmora/door/FilmHandOff.h"
+#include "glimmora/door/ScreenSource.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "glimmora/catalogue/Palettes.h"
 #include "glimmora/catalogue/ParamSpec.h"
 #include "glimmora/catalogue/Rows.h"
-#include "glimmora/engine/ScreenSource.h"
+#include "glimmora/door/ScreenSource.h"
 #include "glimmora/media/Recorder.h"
 #include "glimmora/screen/ComposeConstants.h"
 #include "glimmora/screen/PassUniforms.h"

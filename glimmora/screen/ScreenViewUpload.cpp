@@ -1,6 +1,6 @@
 #include "glimmora/screen/ScreenView.h"
 
-#include "glimmora/engine/ScreenSource.h"
+#include "glimmora/door/ScreenSource.h"
 #include "glimmora/media/Media.h"
 #include "glimmora/screen/FrameWorker.h"
 

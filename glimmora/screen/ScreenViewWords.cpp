@@ -1,7 +1,7 @@
 #include "glimmora/screen/ScreenView.h"
 
 #include "glimmora/catalogue/Rows.h"
-#include "glimmora/engine/ScreenSource.h"
+#include "glimmora/door/ScreenSource.h"
 #include "glimmora/screen/GeneratorLayer.h"
 
 namespace oska::glimmora

@@ -1,6 +1,6 @@
 #include "glimmora/screen/WordPainter.h"
 
-#include "glimmora/engine/ScreenSource.h"
+#include "glimmora/door/ScreenSource.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "glimmora/engine/Frame.h"
+#include "glimmora/door/Frame.h"
 #include "glimmora/engine/FrameAnalysis.h"
 #include "glimmora/engine/FrameRing.h"
 #include "glimmora/engine/FrameStamp.h"

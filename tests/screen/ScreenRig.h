@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/MessagePump.h"
-#include "glimmora/engine/ScreenSource.h"
+#include "glimmora/door/ScreenSource.h"
 #include "glimmora/media/Media.h"
 #include "glimmora/screen/FullFramePass.h"
 #include "glimmora/screen/ScreenView.h"

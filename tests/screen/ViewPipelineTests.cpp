@@ -3,7 +3,7 @@
 #include "glimmora/catalogue/ParamSpec.h"
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/media/Decoder.h"
-#include "glimmora/engine/FilmHandOff.h"
+#include "glimmora/door/FilmHandOff.h"
 #include "glimmora/media/Recorder.h"
 #include "glimmora/screen/ScreenView.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "glimmora/engine/FilmHandOff.h"
-#include "glimmora/engine/Frame.h"
+#include "glimmora/door/FilmHandOff.h"
+#include "glimmora/door/Frame.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,4 +1,4 @@
-#include "glimmora/engine/FilmHandOff.h"
+#include "glimmora/door/FilmHandOff.h"
 
 #include "glimmora/media/Recorder.h"
 
