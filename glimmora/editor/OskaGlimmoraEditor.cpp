@@ -1,11 +1,10 @@
 #include "glimmora/editor/OskaGlimmoraEditor.h"
-#include "glimmora/engine/OskaGlimmoraProcessor.h"
 #include "glimmora/screen/ScreenView.h"
 
-OskaGlimmoraEditor::OskaGlimmoraEditor (OskaGlimmoraProcessor& p)
-    : AudioProcessorEditor (p), processor (p)
+OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& d)
+    : AudioProcessorEditor (d.getAudioProcessor()), door (d)
 {
-    view = std::make_unique<oska::glimmora::ScreenView> (processor, true);
+    view = std::make_unique<oska::glimmora::ScreenView> (door.getPictureSource(), true);
     addAndMakeVisible (*view);
     setSize (1280, 720);
 }

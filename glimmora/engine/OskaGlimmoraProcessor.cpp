@@ -213,8 +213,8 @@ void OskaGlimmoraProcessor::poolChanged()
 
     engine.clipCount.store (m);
 
-    if (onPoolChanged)
-        onPoolChanged();
+    ++poolChanges;
+    tellPoolChanged();
 }
 
 juce::String OskaGlimmoraProcessor::padSectionName (int index) const
@@ -224,17 +224,6 @@ juce::String OskaGlimmoraProcessor::padSectionName (int index) const
 
 //==============================================================================
 // Construction steps that plug the product into the shared pieces.
-
-juce::File OskaGlimmoraProcessor::getUserPresetFolder()
-{
-    return oska::folders::music().getChildFile ("Ombrel Works").getChildFile ("OSKA GLIMMORA")
-        .getChildFile ("Presets");
-}
-
-juce::File OskaGlimmoraProcessor::getWordsFile()
-{
-    return oska::folders::library().getChildFile ("OMBREL WORKS").getChildFile ("OSKA GLIMMORA words.txt");
-}
 
 void OskaGlimmoraProcessor::buildPadEngine()
 {

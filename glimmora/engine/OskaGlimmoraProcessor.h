@@ -1,18 +1,19 @@
 #pragma once
 
 #include "glimmora/catalogue/ParamSpec.h"
+#include "glimmora/door/EditorDoor.h"
 #include "glimmora/engine/Engine.h"
 #include "glimmora/engine/GeneratorCrossing.h"
 #include "glimmora/door/FilmHandOff.h"
 #include "glimmora/engine/HeardValues.h"
 #include "glimmora/engine/Lfos.h"
 #include "glimmora/engine/MidiClock.h"
-#include "glimmora/engine/MidiSettings.h"
+#include "glimmora/door/MidiSettings.h"
 #include "glimmora/engine/OutputDelay.h"
 #include "glimmora/door/ScreenSource.h"
 #include "glimmora/engine/Shores.h"
 #include "glimmora/engine/SoundStart.h"
-#include "glimmora/engine/SyncSettings.h"
+#include "glimmora/door/SyncSettings.h"
 #include "glimmora/engine/VaivenWalk.h"
 #include "glimmora/engine/Words.h"
 #include "glimmora/media/Pool.h"
@@ -40,18 +41,14 @@
 // or touches files; the picture-source reads on any thread.
 class OskaGlimmoraProcessor : public juce::AudioProcessor,
                               public oska::glimmora::ScreenSource,
+                              public oska::glimmora::EditorDoor,
                               public juce::Timer
 {
 public:
     static constexpr int kRows = oska::glimmora::kParamCount;
     static constexpr int kHostParameters = kRows + 4;
 
-    // The preset shown as current.
-    struct Held
-    {
-        juce::String name { "INIT" };
-        int factoryIndex = 0;
-    };
+    using Held = oska::glimmora::Held;
 
     // What INIT resets besides the parameters.
     struct Beside
@@ -64,7 +61,7 @@ public:
     };
 
     using ValueSet = oska::glimmora::ValueSet;
-    using ShoreSet = std::array<std::optional<oska::glimmora::Shores::Shore>, oska::glimmora::Shores::kCount>;
+    using ShoreSet = oska::glimmora::ShoreSet;
 
     OskaGlimmoraProcessor();
     ~OskaGlimmoraProcessor() override;
@@ -110,6 +107,28 @@ public:
     juce::StringArray rememberedWords() const override;
     bool generatorCrossing (int& first, int& second, float& mix) const override;
 
+    // oska::glimmora::EditorDoor, beside what the sections below declare.
+    juce::AudioProcessor& getAudioProcessor() noexcept override { return *this; }
+    oska::glimmora::ScreenSource& getPictureSource() noexcept override { return *this; }
+    void readout (oska::glimmora::EditorReadout& out) const override;
+    oska::glimmora::Pool::Slot getPoolSlot (int slot) const override { return pool.getSlot (slot); }
+    juce::Array<juce::File> getPoolFiles() const override { return pool.getFiles(); }
+    const juce::UndoManager& getUndoManager() const noexcept override { return undoManager; }
+    void beginStep (const juce::String& label) override;
+    bool nameOpenStep (const juce::String& label) override;
+    bool undo (juce::String& label) override;
+    bool redo (juce::String& label) override;
+    oska::glimmora::LockTable copyLocks() const override { return locks.copy(); }
+    void requestCut (int clip) noexcept override { engine.cutRequest.store (clip); }
+    void setNudge (int milliseconds) override { sync.setNudge (milliseconds); }
+    void setStart (int start) override { sync.setStart (start); }
+    bool startFilm (const juce::File& file, juce::String& why) override;
+    void stopFilm (std::function<void (bool, juce::File)> done) override { recorder.stop (std::move (done)); }
+    bool hearAvailable() const override { return systemTap.available(); }
+    std::vector<oska::glimmora::SystemTap::App> audibleApps() override { return systemTap.audibleApps(); }
+    bool startHear (const juce::String& app, juce::String& why) override { return systemTap.start (app, why); }
+    void stopHear() override { systemTap.stop(); }
+
     // juce::Timer: every 100 ms on the message thread.
     void timerCallback() override;
 
@@ -131,14 +150,14 @@ public:
     // RANDOM asked for by MIDI: the editor's tick takes it and rolls through the RANDOM
     // dock. Message thread.
     bool isRollRequested() const noexcept { return rollRequest; }
-    bool takeRollRequest() noexcept;
+    bool takeRollRequest() noexcept override;
 
     // Delays the output channels in place by the latency in use.
     void delayOutputs (juce::AudioBuffer<float>& buffer) noexcept;
 
     // Message thread: hands the stored shores B..H to the audio thread and publishes
     // each one's generator for the picture source.
-    void putShores() { shores.put (rowParameters); }
+    void putShores() { shores.put (rowParameters); ++shoreChanges; }
 
     // The stored shores (index 0, shore A, stands for the live knobs and stays empty).
     oska::glimmora::Shores& getShores() noexcept { return shores; }
@@ -150,14 +169,14 @@ public:
 
     // The SYNC values beside the parameters. Setting the mode here also announces
     // the latency it gives to the host.
-    void setSyncMode (int mode);
+    void setSyncMode (int mode) override;
     oska::glimmora::SyncSettings& getSync() noexcept { return sync; }
-    const oska::glimmora::SyncSettings& getSync() const noexcept { return sync; }
+    const oska::glimmora::SyncSettings& getSync() const noexcept override { return sync; }
 
     // The by-hand transport.
-    void setPaused (bool shouldPause) noexcept { engine.paused.exchange (shouldPause); }
+    void setPaused (bool shouldPause) noexcept override { engine.paused.exchange (shouldPause); }
     bool isPaused() const noexcept { return engine.paused.load(); }
-    void returnToBarOne() noexcept { engine.returnToBarOne.exchange (true); }
+    void returnToBarOne() noexcept override { engine.returnToBarOne.exchange (true); }
     // The transport's playing state of the last block, for the START key.
     bool isPlaying() const noexcept { return playing.load (std::memory_order_relaxed); }
     // Whether sound or a note has ever reached the instrument.
@@ -168,7 +187,7 @@ public:
 
     // The step-lock edit: the audio thread leaves this step's locks out while it is open
     // (-1: no edit open).
-    int getLockEditStep() const noexcept { return lockEditStep.load (std::memory_order_relaxed); }
+    int getLockEditStep() const noexcept override { return lockEditStep.load (std::memory_order_relaxed); }
     void setLockEditStep (int step) noexcept { lockEditStep.store (step, std::memory_order_relaxed); }
 
     // The pool's change function: publishes the clip count and the clip lengths to the
@@ -180,93 +199,88 @@ public:
     juce::String padSectionName (int index) const;
 
     // The name of pool slot n for menus: its file's name without extension, upper case.
-    juce::String poolSlotName (int n) const;
-
-    // Music / "Ombrel Works" / "OSKA GLIMMORA" / "Presets"; the pad templates live
-    // in its parent.
-    static juce::File getUserPresetFolder();
-    // Library / "OMBREL WORKS" / "OSKA GLIMMORA words.txt".
-    static juce::File getWordsFile();
+    juce::String poolSlotName (int n) const override;
 
     //==============================================================================
     // The document. Every operation below runs on the message thread.
 
     // The parameter tree with presetName, factory, version and LOCKS: the saved state's
     // first part and the whole of a user preset file.
-    juce::ValueTree makeStateTree();
-    // The parameter values of a user preset file; none when the file is not one.
-    static std::optional<ValueSet> filePresetValues (const juce::File& file);
+    juce::ValueTree makeStateTree() override;
 
     // Every row's current value in its own units.
-    ValueSet knobs() const;
+    ValueSet knobs() const override;
 
     // Loads a factory preset as one undo step; an index outside the table does nothing.
-    void loadFactoryPreset (int index);
+    void loadFactoryPreset (int index) override;
     // The rows a preset must not change, copied from the knobs into the set.
-    void keepPerformer (ValueSet& values, bool keepGenerator) const;
+    void keepPerformer (ValueSet& values, bool keepGenerator) const override;
     // Moves every row that differs by more than 1e-6, each inside its own gesture, and
     // writes the values into the tree so that they join the open transaction.
-    void applyValues (const ValueSet& values);
+    void applyValues (const ValueSet& values) override;
     // Files the change of the held preset from before to the current one in the open
     // transaction; the caller has already set the new one.
-    void addHeldStep (const Held& before);
-    void setHeld (const Held& newHeld) { held = newHeld; }
+    void addHeldStep (const Held& before) override;
+    void setHeld (const Held& newHeld) override { held = newHeld; }
     // QUIETO on or off as its own undo step.
-    void toggleFreeze();
+    void toggleFreeze() override;
     Beside getBeside() const;
     void putBeside (const Beside& beside);
 
     // Step locks.
-    int locksOn (int step) const;
-    void beginLockEdit (int step);
-    void endLockEdit();
-    void clearLocks (int step);
-    static oska::glimmora::LockTable locksFromTree (const juce::ValueTree& tree);
-    void swapLocks (const oska::glimmora::LockTable& table);
+    int locksOn (int step) const override;
+    void beginLockEdit (int step) override;
+    void endLockEdit() override;
+    void clearLocks (int step) override;
+    void swapLocks (const oska::glimmora::LockTable& table) override;
 
     // Shores.
     static bool vaivenNeverMoves (int row) noexcept;
     // The rows a shore taken from knobs, a preset or a file leaves empty.
     static bool takenShoreLeavesEmpty (int row) noexcept;
-    ShoreSet copyShores() const;
+    ShoreSet copyShores() const override;
     void putShores (const ShoreSet& set);
-    void changeShores (const ShoreSet& set, const juce::String& name, bool newTransaction);
-    void takeShoreFromKnobs (int place);
-    void takeShoreFromFactory (int place, int index);
-    void takeShoreFromFile (int place, const juce::File& file);
+    void changeShores (const ShoreSet& set, const juce::String& name, bool newTransaction) override;
+    void takeShoreFromKnobs (int place) override;
+    void takeShoreFromFactory (int place, int index) override;
+    // False, changing nothing, when the place is not 1..7 or the file can't be read.
+    bool takeShoreFromFile (int place, const juce::File& file) override;
     // BY HAND on shore place 1..7; returns the status line, empty for another place.
-    juce::String beginShoreEdit (int place);
-    void endShoreEdit();
-    int getShoreEditPlace() const noexcept { return shoreEditPlace.load(); }
+    juce::String beginShoreEdit (int place) override;
+    void endShoreEdit() override;
+    int getShoreEditPlace() const noexcept override { return shoreEditPlace.load(); }
 
     // RANDOM and RESET.
-    void roll (const juce::StringArray& ids, float amount);
-    oska::glimmora::state::RandomMemory& getRandomMemory() noexcept { return randomMemory; }
+    void roll (const juce::StringArray& ids, float amount) override;
+    oska::glimmora::state::RandomMemory& getRandomMemory() noexcept override { return randomMemory; }
+    const oska::glimmora::state::RandomMemory& getRandomMemory() const noexcept override { return randomMemory; }
     void setRandomSeed (juce::int64 seed) { random.setSeed (seed); }
     // Resets the ticked groups as one undo step; false when nothing was to reset.
-    bool applyReset (const juce::StringArray& ids);
+    bool applyReset (const juce::StringArray& ids) override;
     // The RESET dock's callback: applyReset and the hint it shows.
-    juce::String resetFromDock (const juce::StringArray& ids);
+    juce::String resetFromDock (const juce::StringArray& ids) override;
 
     // Pool and words.
-    void swapPool (const juce::Array<juce::File>& files);
-    void addMedia (const juce::Array<juce::File>& files);
-    void moveMedia (int from, int to);
-    void setWords (const juce::String& text);
+    void swapPool (const juce::Array<juce::File>& files) override;
+    // The number of files the pool took (none already in it, at most 64 in all).
+    int addMedia (const juce::Array<juce::File>& files) override;
+    // False, changing nothing, when the move is outside the list or goes nowhere.
+    bool moveMedia (int from, int to) override;
+    void setWords (const juce::String& text) override;
 
     // The standalone application never sounds and keeps no latency.
-    bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
+    bool isStandalone() const noexcept override { return wrapperType == wrapperType_Standalone; }
 
-    juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
+    juce::AudioProcessorValueTreeState& getParameterState() noexcept override { return parameters; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
-    juce::RangedAudioParameter* getRowParameter (int row) const noexcept;
-    float getRawValue (int row) const noexcept;
+    juce::RangedAudioParameter* getRowParameter (int row) const noexcept override;
+    float getRawValue (int row) const noexcept override;
     const oska::glimmora::Engine& getEngine() const noexcept { return engine; }
     oska::glimmora::Engine& getEngine() noexcept { return engine; }
     const oska::glimmora::MidiSettings& getMidiSettings() const noexcept { return midiSettings; }
-    oska::glimmora::MidiSettings& getMidiSettings() noexcept { return midiSettings; }
+    oska::glimmora::MidiSettings& getMidiSettings() noexcept override { return midiSettings; }
     oska::glimmora::Words& getWords() noexcept { return wordStore; }
-    const Held& getHeld() const noexcept { return held; }
+    const Held& getHeld() const noexcept override { return held; }
     const juce::AudioBuffer<float>& getFeed() const noexcept { return feed; }
     int64_t getSampleCounter() const noexcept { return sampleCounter; }
     const oska::glimmora::MidiClock& getMidiClock() const noexcept { return midiClock; }
@@ -274,11 +288,12 @@ public:
     oska::glimmora::Pool& getPool() noexcept { return pool; }
     oska::glimmora::SystemTap& getSystemTap() noexcept { return systemTap; }
     oska::glimmora::Recorder& getRecorder() noexcept { return recorder; }
-    oska::MidiMap* getMidiMap() noexcept { return midiMap.get(); }
-    oska::pad::Engine* getPadEngine() noexcept { return padEngine.get(); }
+    oska::MidiMap* getMidiMap() noexcept override { return midiMap.get(); }
+    oska::pad::Engine* getPadEngine() noexcept override { return padEngine.get(); }
 
-    std::function<void()> onPoolChanged;
-    std::function<void (const juce::String&)> onSay;
+    // Files the parameter changes the framework holds back for its timer into the
+    // open step at once.
+    void flushParameters() override;
 
 private:
     using Values = oska::glimmora::Engine::Values;
@@ -300,7 +315,6 @@ private:
 
     void setHeldRaw (const Held& h) { held = h; }
     void setRow (int row, float value);
-    void flushParameters();
     void applySyncMode (int mode);
 
     juce::UndoManager undoManager { 30000, 50 };
@@ -340,6 +354,13 @@ private:
     double feedRate = 0.0;   // the sample rate the feed was made for
     oska::glimmora::OutputDelay outputDelay;
     std::atomic<bool> somethingHeard { false };
+    std::atomic<float> clockTempo { 0.0f };   // the MIDI clock's tempo for the editor; 0 without one
+
+    // Change counters the editor's readout compares (message thread).
+    std::uint32_t poolChanges = 0;
+    std::uint32_t shoreChanges = 0;
+    std::uint32_t lockChanges = 0;
+    std::atomic<std::uint32_t> stateChanges { 0 };
     std::array<float, kRows> lockScratch {};
 
     oska::vaiven::Ferry ferry;

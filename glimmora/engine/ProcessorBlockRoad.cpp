@@ -117,6 +117,7 @@ void OskaGlimmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     if (isStandalone() && sync.start() == SyncSettings::midiClock)
         midiClock.read (midi, sampleCounter, sr);
+    clockTempo.store (midiClock.present() ? (float) midiClock.tempo() : 0.0f, std::memory_order_relaxed);
 
     filterMidi (midi);
 

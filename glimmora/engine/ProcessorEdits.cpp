@@ -78,11 +78,6 @@ int OskaGlimmoraProcessor::locksOn (int step) const
     return count;
 }
 
-LockTable OskaGlimmoraProcessor::locksFromTree (const juce::ValueTree& tree)
-{
-    return oska::glimmora::locksFromTree (tree);
-}
-
 void OskaGlimmoraProcessor::swapLocks (const LockTable& table)
 {
     auto before = std::make_shared<LockTable> (locks.copy());
@@ -216,15 +211,16 @@ void OskaGlimmoraProcessor::takeShoreFromFactory (int place, int index)
     takeShore (*this, place, preset.values, preset.name, "SHORE " + shoreLetter (place) + "  " + preset.name);
 }
 
-void OskaGlimmoraProcessor::takeShoreFromFile (int place, const juce::File& file)
+bool OskaGlimmoraProcessor::takeShoreFromFile (int place, const juce::File& file)
 {
     if (place < 1 || place > 7)
-        return;
+        return false;
     const auto values = filePresetValues (file);
     if (! values.has_value())
-        return;
+        return false;
     const auto name = file.getFileNameWithoutExtension();
     takeShore (*this, place, *values, name, "SHORE " + shoreLetter (place) + "  " + name);
+    return true;
 }
 
 juce::String OskaGlimmoraProcessor::beginShoreEdit (int place)
@@ -356,22 +352,25 @@ void OskaGlimmoraProcessor::swapPool (const juce::Array<juce::File>& files)
     undoManager.perform (new PoolSwap (pool, pool.getFiles(), files));
 }
 
-void OskaGlimmoraProcessor::addMedia (const juce::Array<juce::File>& files)
+int OskaGlimmoraProcessor::addMedia (const juce::Array<juce::File>& files)
 {
-    const auto added = state::addToPool (pool.getFiles(), files);
+    const auto before = pool.getFiles();
+    const auto added = state::addToPool (before, files);
     if (added.label.isEmpty())
-        return;
+        return 0;
     undoManager.beginNewTransaction (HistoryPanel::name (added.label));
     swapPool (added.files);
+    return added.files.size() - before.size();
 }
 
-void OskaGlimmoraProcessor::moveMedia (int from, int to)
+bool OskaGlimmoraProcessor::moveMedia (int from, int to)
 {
     const auto moved = state::moveInPool (pool.getFiles(), from, to);
     if (moved.label.isEmpty())
-        return;
+        return false;
     undoManager.beginNewTransaction (HistoryPanel::name (moved.label));
     swapPool (moved.files);
+    return true;
 }
 
 void OskaGlimmoraProcessor::setWords (const juce::String& text)

@@ -98,12 +98,6 @@ void OskaGlimmoraProcessor::runMidi (juce::uint32 nowMs)
     const int action = map.takePendingAction();
     const int program = map.takePendingProgram();
 
-    auto say = [this] (const juce::String& text)
-    {
-        if (onSay)
-            onSay (text);
-    };
-
     if (learnedLink.has_value())
         say (oska::MidiMap::learnedLinkText (describeMidiTarget (learnedLink->target), *learnedLink));
 
@@ -165,28 +159,18 @@ void OskaGlimmoraProcessor::runMidi (juce::uint32 nowMs)
         }
 
         case actionUndo:
-            if (undoManager.canUndo())
-            {
-                say ("MIDI  |  UNDO  |  " + HistoryPanel::label (undoManager.getUndoDescription()).toUpperCase());
-                undoManager.undo();
-            }
-            else
-            {
-                say ("MIDI  |  NOTHING TO UNDO");
-            }
+        {
+            juce::String label;
+            say (undo (label) ? "MIDI  |  UNDO  |  " + label : juce::String ("MIDI  |  NOTHING TO UNDO"));
             break;
+        }
 
         case actionRedo:
-            if (undoManager.canRedo())
-            {
-                say ("MIDI  |  REDO  |  " + HistoryPanel::label (undoManager.getRedoDescription()).toUpperCase());
-                undoManager.redo();
-            }
-            else
-            {
-                say ("MIDI  |  NOTHING TO REDO");
-            }
+        {
+            juce::String label;
+            say (redo (label) ? "MIDI  |  REDO  |  " + label : juce::String ("MIDI  |  NOTHING TO REDO"));
             break;
+        }
 
         default:
             break;   // no such action

@@ -99,8 +99,8 @@ void OskaGlimmoraProcessor::setStateInformation (const void* data, int size)
     // An unreadable state changes nothing; the status line says why.
     const auto refuse = [this] (const juce::String& why)
     {
-        if (onSay)
-            onSay ("SAVED STATE NOT READ: " + why);
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            say ("SAVED STATE NOT READ: " + why);
     };
 
     juce::String text, why;
@@ -162,6 +162,12 @@ void OskaGlimmoraProcessor::setStateInformation (const void* data, int size)
                 set[place] = Shores::Shore { shore->name, shore->values };
         putShores (set);
     }
+
+    // The editor's tick sees the counter move; listeners are told at once when the
+    // state arrives on the message thread, as it does in the standalone application.
+    ++stateChanges;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        tellStateReplaced();
 }
 
 void OskaGlimmoraProcessor::applySyncMode (int mode)
@@ -176,11 +182,4 @@ void OskaGlimmoraProcessor::applySyncMode (int mode)
         setLatencySamples (latency);
 }
 
-std::optional<ValueSet> OskaGlimmoraProcessor::filePresetValues (const juce::File& file)
-{
-    juce::String why;
-    const auto xml = oska::xml::read (file, why);
-    if (xml == nullptr)
-        return std::nullopt;
-    return state::presetValues (*xml);
-}
+

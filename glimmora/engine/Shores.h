@@ -3,6 +3,7 @@
 #include "glimmora/catalogue/ParamSpec.h"
 #include "glimmora/engine/GeneratorCrossing.h"
 #include "glimmora/engine/ShoreExchange.h"
+#include "glimmora/state/Shore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,15 +18,9 @@ namespace oska::glimmora
 class Shores
 {
 public:
-    static constexpr int kCount = 8;
+    static constexpr int kCount = kShorePlaces;
 
-    // A stored shore: a name and one value per row in the row's own units (NaN where
-    // it holds none).
-    struct Shore
-    {
-        juce::String name;
-        std::array<float, kParamCount> values {};
-    };
+    using Shore = oska::glimmora::Shore;
 
     // The stored shore of a place; index 0, shore A, stands for the live knobs and
     // stays empty.

@@ -23,6 +23,11 @@ SystemTap::SystemTap (std::unique_ptr<media::TapBackend> b)
 {
 }
 
+bool SystemTap::available() const
+{
+    return backend != nullptr && backend->available();
+}
+
 SystemTap::~SystemTap()
 {
     // Stopped before the rings go, so the input procedure never writes freed rings.

@@ -68,6 +68,8 @@ public:
 
     // --- the consumer (the audio thread) ---
     bool isRunning() const noexcept { return running.load (std::memory_order_acquire); }
+    // Whether a sound server answers, so the system's sound could be heard at all.
+    bool available() const;
     float getPeak() const noexcept { return peak.load (std::memory_order_relaxed); }
     double getRate() const noexcept { return rate.load (std::memory_order_acquire); }
     std::uint64_t getWriteCount() const noexcept { return writeCount.load (std::memory_order_acquire); }

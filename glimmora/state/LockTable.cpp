@@ -77,8 +77,11 @@ LockTable SharedLocks::copy() const
 
 void SharedLocks::replace (const LockTable& newTable)
 {
-    const juce::SpinLock::ScopedLockType hold (lock);
-    table = newTable;
+    {
+        const juce::SpinLock::ScopedLockType hold (lock);
+        table = newTable;
+    }
+    ++changes;
 }
 
 bool SharedLocks::tryReadStep (int step, float* out) const noexcept

@@ -7,6 +7,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
+#include <cstdint>
 
 namespace oska::glimmora
 {
@@ -52,6 +53,8 @@ public:
     LockTable copy() const;
     // Message thread: replaces the whole table under the lock.
     void replace (const LockTable& table);
+    // Message thread: how many times the table was replaced, for the editor to notice.
+    std::uint32_t changeCount() const noexcept { return changes; }
 
     // Audio thread: tries the lock once; when it gets it, copies the 317 values of
     // one step into out and returns true. False when busy or the step is outside
@@ -61,6 +64,7 @@ public:
 private:
     LockTable table;
     mutable juce::SpinLock lock;
+    std::uint32_t changes = 0;
 
     JUCE_DECLARE_NON_COPYABLE (SharedLocks)
 };

@@ -413,6 +413,7 @@ MidiMap::LoadResult MidiMap::loadControllerMap (const juce::var& json, const juc
 
     recountNrpn();
     generation.fetch_add (1);
+    ++changes;
     saveDefault();
     return result;
 }

@@ -269,6 +269,7 @@ void MidiMap::linkUser (Source source, int channel, int number, int target) noex
 
 void MidiMap::forget (int target)
 {
+    ++changes;
     takeUndoSnapshot();
     removeTarget (target);
     recountNrpn();
@@ -319,6 +320,7 @@ std::optional<MidiMap::Link> MidiMap::takeLearnedLink()
 
     // Whatever the snapshot held predates this link.
     undoSnapshot = {};
+    ++changes;
     saveDefault();
     return link;
 }

@@ -119,6 +119,11 @@ public:
     void armLearn (int target);
     void cancelLearn() noexcept;
     bool isLearning() const noexcept { return learnTarget.load() >= 0; }
+    // The target being learned, -1 while learn is not armed.
+    int getLearnTarget() const noexcept { return learnTarget.load(); }
+    // Message thread: moves whenever the links or the map's name change, so a menu or
+    // a panel can tell that what it shows is stale.
+    std::uint32_t getChangeCount() const noexcept { return changes; }
 
     // What the audio thread left for the message thread; each is taken once.
     int takeLearned() noexcept { return learned.exchange (0); }          // cell + 1 (+ 65536 for a note), 0 none
@@ -309,6 +314,7 @@ private:
     std::atomic<int> midiSeen { 0 };          // blocks that carried MIDI
     std::atomic<int> notesRefused { 0 };      // notes refused while learning a knob
     std::atomic<int> learnTarget { -1 };      // -1 not learning
+    std::uint32_t changes = 0;                // message thread
     std::atomic<int> learned { 0 };           // cell + 1 (+ 65536 for a note), 0 nothing
     std::atomic<int> pendingAction { -1 };    // MIDI action number, -1 none
     std::atomic<int> pendingProgram { -1 };   // program number 0..127, -1 none

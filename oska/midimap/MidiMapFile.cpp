@@ -222,6 +222,7 @@ void MidiMap::fromTree (const juce::ValueTree& tree, bool save)
 
     // The map before a restore is no step back from the restored one.
     undoSnapshot = {};
+    ++changes;
     userLayer.clear();
     mapLayer.clear();
     mapName = {};

@@ -1,4 +1,5 @@
 #include "ProcessorRig.h"
+#include "common/DoorEar.h"
 
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/state/FactoryPresets.h"
@@ -215,7 +216,8 @@ TEST (ProcessorDocument, AnUnreadableBlockChangesNothing)
     }
 
     juce::String said;
-    processor->onSay = [&said] (const juce::String& text) { said = text; };
+    DoorEar ear (*processor);
+    ear.onSay = [&said] (const juce::String& text) { said = text; };
     for (size_t i = 0; i < blocks.size(); ++i)
     {
         said.clear();

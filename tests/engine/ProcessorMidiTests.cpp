@@ -1,5 +1,6 @@
 #include "ProcessorRig.h"
 #include "common/AllocationCounter.h"
+#include "common/DoorEar.h"
 
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/state/FactoryPresets.h"
@@ -22,7 +23,8 @@ struct MidiRig
     explicit MidiRig (bool standalone = true) : processor (makeProcessor (standalone))
     {
         processor->prepareToPlay (48000.0, kBlock);
-        processor->onSay = [this] (const juce::String& text) { said.add (text); };
+        ear = std::make_unique<DoorEar> (*processor);
+        ear->onSay = [this] (const juce::String& text) { said.add (text); };
     }
 
     void send (std::initializer_list<juce::MidiMessage> messages)
@@ -66,6 +68,7 @@ struct MidiRig
 
     static constexpr int kBlock = 256;
     std::unique_ptr<OskaGlimmoraProcessor> processor;
+    std::unique_ptr<DoorEar> ear;
     juce::StringArray said;
 };
 
@@ -116,7 +119,7 @@ TEST (ProcessorMidi, ALearnedLinkIsReportedOnceAndSaved)
     EXPECT_EQ (rig.tick(), juce::StringArray ("MIDI  |  QUIETO  <  NOTE C3  ch 10"));
 
     // Without an editor the link is still saved.
-    rig.processor->onSay = nullptr;
+    rig.ear = nullptr;
     file.deleteFile();
     rig.map().armLearn (rows::quieto);
     rig.cc (22, 64, 2);
@@ -226,7 +229,7 @@ TEST (ProcessorMidi, ProgramChangeLoadsTheFactoryPresetsOnly)
     EXPECT_EQ (rig.processor->getHeld().factoryIndex, 4);
 
     // Without an editor the preset still loads.
-    rig.processor->onSay = nullptr;
+    rig.ear = nullptr;
     rig.send ({ juce::MidiMessage::programChange (1, 0) });
     rig.processor->runMidi();
     EXPECT_EQ (rig.processor->getHeld().factoryIndex, 0);

@@ -1,4 +1,5 @@
 #include "ProcessorRig.h"
+#include "common/DoorEar.h"
 
 #include "glimmora/catalogue/Rows.h"
 
@@ -26,7 +27,8 @@ TEST (ProcessorMidiThreads, TheMidiStepRunsBesideAStormOfMidi)
         map.addLink (oska::MidiMap::USER, oska::MidiMap::CC, 1, 20 + a, oska::MidiMap::kActionBase + a, 0xFFF00000u);
 
     int said = 0;
-    processor->onSay = [&said] (const juce::String& text) { said += text.isNotEmpty() ? 1 : 0; };
+    DoorEar ear (*processor);
+    ear.onSay = [&said] (const juce::String& text) { said += text.isNotEmpty() ? 1 : 0; };
 
     std::atomic<bool> running { true };
     std::thread audio ([&]

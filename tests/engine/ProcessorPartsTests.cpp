@@ -5,7 +5,7 @@
 #include "glimmora/engine/Lfos.h"
 #include "glimmora/engine/Shores.h"
 #include "glimmora/engine/SoundStart.h"
-#include "glimmora/engine/SyncSettings.h"
+#include "glimmora/door/SyncSettings.h"
 #include "glimmora/engine/Words.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "ProcessorRig.h"
+#include "common/DoorEar.h"
 
 #include "glimmora/catalogue/Rows.h"
 
@@ -178,8 +179,8 @@ TEST (ProcessorState, TheMidiMapAndThePadAddressTheHostParameters)
 TEST (ProcessorState, AnEmptyPoolPublishesNoClips)
 {
     auto processor = makeProcessor (true);
-    int calls = 0;
-    processor->onPoolChanged = [&calls] { ++calls; };
+    DoorEar ear (*processor);
+    const int& calls = ear.poolChanges;
     processor->getEngine().clipCount = 9;
     processor->getEngine().clipSeconds[3] = 2.0f;
     processor->poolChanged();
@@ -197,8 +198,8 @@ TEST (ProcessorState, AnEmptyPoolPublishesNoClips)
 TEST (ProcessorState, ThePoolChangePublishesTheFirst64VideoLengths)
 {
     auto processor = makeProcessor (true);
-    int calls = 0;
-    processor->onPoolChanged = [&calls] { ++calls; };
+    DoorEar ear (*processor);
+    const int& calls = ear.poolChanges;
 
     auto video = [] (double seconds)
     {
@@ -246,8 +247,8 @@ TEST (ProcessorState, ThePoolChangePublishesTheFirst64VideoLengths)
 TEST (ProcessorState, ThePoolsSlotsReachTheEngineAndThePicture)
 {
     auto processor = makeProcessor (true);
-    int calls = 0;
-    processor->onPoolChanged = [&calls] { ++calls; };
+    DoorEar ear (*processor);
+    const int& calls = ear.poolChanges;
 
     // Two missing pictures: nothing loaded, the first one's reason is the line.
     processor->getPool().setFiles ({ juce::File ("/nowhere/First Picture.jpg"), juce::File ("/nowhere/b.png") });

@@ -1,4 +1,4 @@
-#include "glimmora/engine/SyncSettings.h"
+#include "glimmora/door/SyncSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "glimmora/catalogue/ParamSpec.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <optional>
+
+namespace oska::glimmora
+{
+// A stored shore of VAIVÉN: a name and one value per row in the row's own units
+// (NaN where the shore holds none and the row is left to the knobs).
+struct Shore
+{
+    juce::String name;
+    std::array<float, kParamCount> values {};
+};
+
+// The eight shore places A..H; place 0, shore A, stands for the live knobs and
+// stays empty.
+constexpr int kShorePlaces = 8;
+using ShoreSet = std::array<std::optional<Shore>, kShorePlaces>;
+}
