@@ -4,6 +4,7 @@
 #include "glimmora/catalogue/Rows.h"
 
 #include <climits>
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -43,6 +44,7 @@ TEST (RowGroups, EachRuleHoldsExactlyItsRows)
     const Rule rules[] = {
         { "lockable", isLockable, "3-7 41-62 95-110 122-125 138-247 264-267 316" },
         { "VAIVEN never moves", vaivenNeverMoves, "40 63-94 121 126-137" },
+        { "a taken shore leaves empty", takenShoreLeavesEmpty, "40 63-94 121-152 173 174" },
         { "pad target", isPadTarget,
           "3 6 42-45 47-50 52-54 57-59 62 122-125 142 147 152 153-155 161-168 173 177 179 182 265 266" },
     };
@@ -96,4 +98,31 @@ TEST (RowGroups, ModulesAndPadSectionsNameExactlyTheirRows)
         EXPECT_EQ (partOf (row), nameOf (modules, row)) << "row " << row;
         EXPECT_EQ (sectionNameOfRow (row), nameOf (sections, row)) << "row " << row;
     }
+}
+
+// RESET, RANDOM and the editor's pages ask a module for its rows; the modules and the
+// rows of no module share the catalogue out between them with nothing left over.
+TEST (RowGroups, EveryRowBelongsToExactlyOneModule)
+{
+    const juce::StringArray modules { "CUT", "STEPS", "DISTORT", "BEAM", "AFTERGLOW", "PAPER", "COLOR", "EARS",
+                                      "LISTEN", "SCREEN", "LFO", "GEN", "EFX", "" };
+    std::vector<int> owners ((size_t) kParamCount, 0);
+    for (const auto& module : modules)
+    {
+        const auto rows = rowsOf (module);
+        EXPECT_TRUE (std::is_sorted (rows.begin(), rows.end())) << module;
+        for (int row : rows)
+        {
+            ASSERT_TRUE (row >= 0 && row < kParamCount) << module;
+            ++owners[(size_t) row];
+            EXPECT_EQ (partOf (row), module) << "row " << row;
+        }
+    }
+    for (int row = 0; row < kParamCount; ++row)
+        EXPECT_EQ (owners[(size_t) row], 1) << "row " << row;
+
+    EXPECT_EQ (rowsOf (""), std::vector<int> ({ 121, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137,
+                                                178, 179, 267 }));
+    for (const char* notAModule : { "cut", "SHORES", "THE SCREEN", " GEN" })
+        EXPECT_TRUE (rowsOf (notAModule).empty()) << notAModule;
 }

@@ -180,13 +180,6 @@ TEST (ProcessorEdits, ShoreTakersFillOnePlaceAsOneStep)
             EXPECT_TRUE (std::isnan (processor->getShores()[1]->values[(size_t) row])) << row;
         }
     }
-    // Left empty: the rows VAIVÉN never moves, THE SCREEN, the LFOs, REACT and SOURCE.
-    for (int row = -1; row <= OskaGlimmoraProcessor::kRows; ++row)
-    {
-        const bool empty = row == 40 || (row >= 63 && row <= 94) || (row >= 121 && row <= 152) || row == 173
-                           || row == 174;
-        EXPECT_EQ (OskaGlimmoraProcessor::takenShoreLeavesEmpty (row), empty) << row;
-    }
     EXPECT_FALSE (std::isnan (processor->getShores()[1]->values[rows::generator]));
 
     const auto& preset = getFactoryPresets()[5];

@@ -1,3 +1,4 @@
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/state/LockTable.h"
 #include "glimmora/state/PresetValues.h"
 #include "glimmora/state/StateBlock.h"
@@ -218,11 +219,7 @@ TEST (StateElements, ShoresReadFromAFileFollowTheirRules)
     EXPECT_EQ (shores[2]->values[kSpeed], 4.0f);
     EXPECT_EQ (shores[2]->values[kGlow], getParamSpec (kGlow).def);
     for (int row = 0; row < kParamCount; ++row)
-    {
-        const bool routing = row == 40 || (row >= 63 && row <= 94) || (row >= 121 && row <= 152) || row == 173
-                             || row == 174;
-        EXPECT_EQ (std::isnan (shores[2]->values[(size_t) row]), routing) << row;
-    }
+        EXPECT_EQ (std::isnan (shores[2]->values[(size_t) row]), takenShoreLeavesEmpty (row)) << row;
 
     // Values that are not finite hold nothing; huge ones stay within the row.
     ASSERT_TRUE (shores[5].has_value());
