@@ -28,14 +28,22 @@ const juce::var* find (const juce::Component& control, const juce::Identifier& i
     return control.getProperties().getVarPointer (id);
 }
 
-// A switch property as written by its setter, else the fallback.
-bool switchOf (const juce::Component& control, const juce::Identifier& id, bool fallback)
+// A property of the type its setter writes; none when unset or, asserted, of another type.
+std::optional<juce::var> written (const juce::Component& control, const juce::Identifier& id,
+                                  bool (juce::var::*isWrittenType)() const noexcept)
 {
     const auto* value = find (control, id);
     if (value == nullptr)
-        return fallback;
-    jassert (value->isBool());
-    return value->isBool() ? (bool) *value : fallback;
+        return std::nullopt;
+    const bool known = (value->*isWrittenType)();
+    jassert (known);
+    return known ? std::optional<juce::var> (*value) : std::nullopt;
+}
+
+bool switchOf (const juce::Component& control, const juce::Identifier& id, bool fallback)
+{
+    const auto value = written (control, id, &juce::var::isBool);
+    return value.has_value() ? (bool) *value : fallback;
 }
 }
 
@@ -69,13 +77,9 @@ void setTint (juce::Component& control, juce::Colour tint)
 
 std::optional<juce::Colour> tintOf (const juce::Component& control)
 {
-    const auto* value = find (control, ids().tint);
-    if (value == nullptr)
-        return std::nullopt;
-    jassert (value->isInt64() || value->isInt());
-    if (! (value->isInt64() || value->isInt()))
-        return std::nullopt;
-    return juce::Colour ((juce::uint32) (juce::int64) *value);
+    if (const auto value = written (control, ids().tint, &juce::var::isInt64))
+        return juce::Colour ((juce::uint32) (juce::int64) *value);
+    return std::nullopt;
 }
 
 void setHeard (juce::Slider& slider, double proportion)
@@ -100,24 +104,16 @@ void clearHeard (juce::Component& control)
 
 std::optional<double> heardOf (const juce::Slider& slider)
 {
-    const auto* value = find (slider, ids().heard);
-    if (value == nullptr)
-        return std::nullopt;
-    jassert (value->isDouble());
-    if (! value->isDouble())
-        return std::nullopt;
-    return (double) *value;
+    if (const auto value = written (slider, ids().heard, &juce::var::isDouble))
+        return (double) *value;
+    return std::nullopt;
 }
 
 std::optional<bool> heardOf (const juce::Button& key)
 {
-    const auto* value = find (key, ids().heard);
-    if (value == nullptr)
-        return std::nullopt;
-    jassert (value->isBool());
-    if (! value->isBool())
-        return std::nullopt;
-    return (bool) *value;
+    if (const auto value = written (key, ids().heard, &juce::var::isBool))
+        return (bool) *value;
+    return std::nullopt;
 }
 
 bool heardOf (const juce::ComboBox& box)
