@@ -1,9 +1,11 @@
+#include "glimmora/look/ControlLook.h"
 #include "glimmora/look/LookAndFeel.h"
 #include "glimmora/look/PaintCache.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 // What painting costs with the software renderer: the heaviest control (a large
 // rotary knob in the raised skin, with every ring, knurl and sheen) and a full module
@@ -69,7 +71,7 @@ void paintKnob (benchmark::State& state)
     juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
     knob.setRange (0.0, 1.0);
     knob.setValue (0.62, juce::dontSendNotification);
-    knob.getProperties().set ("heard", 0.4);
+    oska::glimmora::setHeard (knob, 0.4);
     knob.setSize (64, 64);
     juce::Image image (juce::Image::ARGB, (int) (64 * scale), (int) (64 * scale), true, juce::SoftwareImageType());
 
@@ -109,7 +111,7 @@ void paintButton (benchmark::State& state)
     const CacheMode cache (state);
     const float scale = (float) state.range (0);
     juce::TextButton key ("CUT NOW");
-    key.getProperties().set ("style", "roll");
+    oska::glimmora::setStyle (key, oska::glimmora::KeyStyle::roll);
     key.setToggleState (true, juce::dontSendNotification);
     key.setSize (84, 26);
     juce::Image image (juce::Image::ARGB, (int) (84 * scale), (int) (26 * scale), true, juce::SoftwareImageType());
@@ -141,20 +143,22 @@ void paintPage (benchmark::State& state)
     juce::Component page;
     page.setSize (1240, 900);
     juce::OwnedArray<juce::Component> controls;
+    std::vector<juce::Slider*> knobs;
     for (int i = 0; i < 90; ++i)
     {
         auto* knob = new juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
         controls.add (knob);
+        knobs.push_back (knob);
         knob->setRange (0.0, 1.0);
         knob->setValue ((i % 10) / 10.0, juce::dontSendNotification);
-        knob->getProperties().set ("heard", ((i + 3) % 10) / 10.0);
+        oska::glimmora::setHeard (*knob, ((i + 3) % 10) / 10.0);
         knob->setBounds (30 + (i % 15) * 78, 40 + (i / 15) * 110, 48, 48);
     }
     for (int i = 0; i < 40; ++i)
     {
         auto* key = new juce::TextButton ("KEY " + juce::String (i));
         controls.add (key);
-        key->getProperties().set ("style", i % 2 == 0 ? "roll" : "pill");
+        oska::glimmora::setStyle (*key, i % 2 == 0 ? oska::glimmora::KeyStyle::roll : oska::glimmora::KeyStyle::pill);
         key->setToggleState (i % 3 == 0, juce::dontSendNotification);
         key->setBounds (30 + (i % 20) * 58, 700 + (i / 20) * 34, 52, 24);
     }
@@ -184,7 +188,7 @@ void paintPage (benchmark::State& state)
         {
             ++frame;
             for (int i = 0; i < 90; ++i)
-                controls[i]->getProperties().set ("heard", 0.5 + 0.45 * std::sin (0.05 * frame + i));
+                oska::glimmora::setHeard (*knobs[(size_t) i], 0.5 + 0.45 * std::sin (0.05 * frame + i));
         }
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));

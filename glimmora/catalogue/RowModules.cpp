@@ -1,65 +1,107 @@
 #include "glimmora/catalogue/RowModules.h"
 #include "glimmora/catalogue/ParamSpec.h"
+#include "glimmora/catalogue/Rows.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace oska::glimmora
 {
 namespace
 {
-struct RowSpan
+struct ModuleSpan
 {
-    int first, last;
-    const char* module;
+    RowSpan rows;
+    const char* module;       // empty for rows of no module
+    const char* padSection;   // the heading of these rows in the pad's target menu, empty for none
 };
 
-// Spans in row order; rows between them (121, 126..137, 178, 179, 267) belong to no module.
-constexpr RowSpan kModuleSpans[] = {
-    { 0, 7, "CUT" },
-    { 8, 39, "STEPS" },
-    { 40, 40, "CUT" },
-    { 41, 45, "DISTORT" },
-    { 46, 50, "BEAM" },
-    { 51, 54, "AFTERGLOW" },
-    { 55, 58, "PAPER" },
-    { 59, 62, "COLOR" },
-    { 63, 110, "EARS" },
-    { 111, 120, "LISTEN" },
-    { 122, 125, "SCREEN" },
-    { 138, 152, "LFO" },
-    { 153, 155, "GEN" },
-    { 156, 172, "EFX" },
-    { 173, 173, "SCREEN" },
-    { 174, 176, "GEN" },
-    { 177, 177, "CUT" },
-    { 180, 180, "GEN" },
-    { 181, 182, "CUT" },
-    { 183, 183, "COLOR" },
-    { 184, 247, "EARS" },
-    { 248, 263, "STEPS" },
-    { 264, 266, "CUT" },
-    { 268, 315, "STEPS" },
-    { 316, 316, "GEN" },
+// Every catalogue row exactly once, in row order. The pad's menu heads the steps with
+// the cut they play and leaves unheaded the rows it files under no section.
+constexpr ModuleSpan kModuleSpans[] = {
+    { spans::cutTiming, "CUT", "CUT" },
+    { spans::cutPlayback, "CUT", "CUT" },
+    { spans::steps, "STEPS", "CUT" },
+    { rows::quieto, "CUT", "" },
+    { spans::distort, "DISTORT", "DISTORT" },
+    { spans::beam, "BEAM", "BEAM" },
+    { spans::afterglow, "AFTERGLOW", "AFTERGLOW" },
+    { spans::paper, "PAPER", "PAPER" },
+    { spans::color, "COLOR", "COLOR" },
+    { spans::earRouting, "EARS", "EARS" },
+    { spans::earReactions, "EARS", "EARS" },
+    { spans::listen, "LISTEN", "" },
+    { rows::notesPick, "", "" },
+    { spans::theScreen, "SCREEN", "THE SCREEN" },
+    { spans::vaivenAndPad, "", "" },
+    { spans::lfos, "LFO", "LFO" },
+    { spans::genControls, "GEN", "GENERATOR" },
+    { spans::efx, "EFX", "EFX" },
+    { rows::react, "SCREEN", "" },
+    { spans::genPick, "GEN", "GENERATOR" },
+    { rows::mutate, "CUT", "" },
+    { spans::words, "", "" },
+    { rows::genGrow, "GEN", "GENERATOR" },
+    { rows::morphWay, "CUT", "" },
+    { rows::drift, "CUT", "CUT" },
+    { rows::paletteTurn, "COLOR", "" },
+    { spans::earMoreReactions, "EARS", "EARS" },
+    { spans::stepPictures, "STEPS", "" },
+    { spans::showToChaos, "CUT", "" },
+    { rows::colorMood, "", "" },
+    { spans::steps17, "STEPS", "CUT" },
+    { spans::stepPictures17, "STEPS", "" },
+    { rows::genDimension, "GEN", "GENERATOR" },
 };
+
+constexpr bool tilesTheCatalogue()
+{
+    int next = 0;
+    for (const auto& span : kModuleSpans)
+    {
+        if (span.rows.first != next || span.rows.last < span.rows.first)
+            return false;
+        next = span.rows.last + 1;
+    }
+    return next == kParamCount;
+}
+static_assert (tilesTheCatalogue(), "the module spans must hold every row once, in row order");
+
+const ModuleSpan* spanOf (int row) noexcept
+{
+    for (const auto& span : kModuleSpans)
+        if (span.rows.holds (row))
+            return &span;
+    return nullptr;
+}
 }
 
 juce::String partOf (int row)
 {
+    const auto* span = spanOf (row);
+    return span != nullptr ? span->module : "";
+}
+
+std::vector<int> rowsOf (const juce::String& module)
+{
+    std::vector<int> rows;
     for (const auto& span : kModuleSpans)
-        if (row >= span.first && row <= span.last)
-            return span.module;
-    return {};
+        if (module == span.module)
+            for (int row = span.rows.first; row <= span.rows.last; ++row)
+                rows.push_back (row);
+    return rows;
+}
+
+juce::String sectionNameOfRow (int row)
+{
+    const auto* span = spanOf (row);
+    return span != nullptr ? span->padSection : "";
 }
 
 bool isGenParam (int row) noexcept
 {
-    switch (row)
-    {
-        case 153: case 154: case 155: case 174: case 175: case 176: case 180: case 316:
-            return true;
-        default:
-            return false;
-    }
+    const auto* span = spanOf (row);
+    return span != nullptr && std::strcmp (span->module, "GEN") == 0;
 }
 
 float nudge (float value, int row, float amount, juce::Random& random)

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 // Per-row helpers: the module (editor panel) a row belongs to, the generator rows,
 // and the single random step RANDOM applies to a row.
 
@@ -9,7 +11,12 @@ namespace oska::glimmora
 {
 // "CUT", "STEPS", "DISTORT", "BEAM", "AFTERGLOW", "PAPER", "COLOR", "EARS", "LISTEN",
 // "SCREEN", "LFO", "GEN" or "EFX"; empty for rows of no module and rows outside 0..316.
+// These names are RESET's and RANDOM's group ids too.
 juce::String partOf (int row);
+
+// The rows of a module in row order: every row whose partOf is that name. The empty
+// name gives the catalogue rows of no module; a name that is no module's gives none.
+std::vector<int> rowsOf (const juce::String& module);
 
 // True exactly for DENSITY, MOTION, DETAIL, SOURCE, GENERATOR, CYCLE, GROW and DIMENSION.
 bool isGenParam (int row) noexcept;

@@ -30,21 +30,26 @@ int rowOfCatalogueId (const juce::String& id)
 
 bool isLockable (int row) noexcept
 {
-    return (row >= 3 && row <= 7)
-        || (row >= 41 && row <= 62)
-        || (row >= 95 && row <= 110)
-        || (row >= 122 && row <= 125)
-        || (row >= 138 && row <= 247)
-        || (row >= 264 && row <= 267)
-        || row == 316;
+    if (row < 0 || row >= kParamCount)
+        return false;
+    // What a step cannot change: the cut's timing and its steps, QUIETO, the ears'
+    // routing, LISTEN with NOTES PICK, the VAIVÉN and PAD rows and the step pictures.
+    return ! (spans::cutTiming.holds (row) || spans::steps.holds (row) || row == rows::quieto
+              || spans::earRouting.holds (row) || spans::listen.holds (row) || row == rows::notesPick
+              || spans::vaivenAndPad.holds (row) || spans::stepPictures.holds (row) || spans::steps17.holds (row)
+              || spans::stepPictures17.holds (row));
 }
 
 bool vaivenNeverMoves (int row) noexcept
 {
-    return row == rows::quieto
-        || (row >= rows::earSource && row <= rows::earNote + 7)
-        || row == rows::notesPick
-        || (row >= rows::vaivenOn && row <= rows::mixLock);
+    return row == rows::quieto || spans::earRouting.holds (row) || row == rows::notesPick
+        || spans::vaivenAndPad.holds (row);
+}
+
+bool takenShoreLeavesEmpty (int row) noexcept
+{
+    return vaivenNeverMoves (row) || spans::theScreen.holds (row) || spans::lfos.holds (row) || row == rows::react
+        || row == rows::genSource;
 }
 
 bool isPadTarget (int row)
@@ -56,12 +61,13 @@ bool isPadTarget (int row)
     if (kind != kindReal && kind != kindWhole)
         return false;
 
-    if (row >= 138 && row <= 152)
-        return row == 142 || row == 147 || row == 152;
+    if (spans::lfos.holds (row))
+        return (row - rows::lfoOn) % rows::lfoRows == rows::lfoRows - 1;   // the depths
 
-    const bool excluded = row == 2 || (row >= 8 && row <= 39) || (row >= 63 && row <= 121)
-                          || (row >= 126 && row <= 137) || (row >= 184 && row <= 247)
-                          || (row >= 268 && row <= 299);
+    const bool excluded = row == rows::length || spans::steps.holds (row) || spans::earRouting.holds (row)
+                          || spans::earReactions.holds (row) || spans::listen.holds (row) || row == rows::notesPick
+                          || spans::vaivenAndPad.holds (row) || spans::earMoreReactions.holds (row)
+                          || spans::steps17.holds (row);
     return ! excluded;
 }
 
@@ -72,24 +78,5 @@ std::vector<int> getPadTargetRows()
         if (isPadTarget (row))
             rows.push_back (row);
     return rows;
-}
-
-juce::String sectionNameOfRow (int r)
-{
-    auto in = [r] (int a, int b) { return r >= a && r <= b; };
-
-    if (in (0, 39) || r == 182 || in (268, 299))   return "CUT";
-    if (in (41, 45))                                return "DISTORT";
-    if (in (46, 50))                                return "BEAM";
-    if (in (51, 54))                                return "AFTERGLOW";
-    if (in (55, 58))                                return "PAPER";
-    if (in (59, 62))                                return "COLOR";
-    if (in (63, 110) || in (184, 247))              return "EARS";
-    if (in (122, 125))                              return "THE SCREEN";
-    if (in (138, 152))                              return "LFO";
-    if (in (153, 155) || r == 174 || r == 175 || r == 176 || r == 180 || r == 316)
-        return "GENERATOR";
-    if (in (156, 172))                              return "EFX";
-    return {};
 }
 }

@@ -79,6 +79,54 @@ constexpr int chaos = 266;
 constexpr int stepAction17 = 268;
 constexpr int stepChance17 = 284;
 constexpr int stepPicture17 = 300;
+
+// The pad's axes X, Y, Z, W follow the catalogue as host parameters and MIDI targets,
+// at padAxes + 0..3; they are no catalogue rows.
+constexpr int padAxes = 317;
+}
+
+namespace oska::glimmora
+{
+// A run of catalogue rows, first to last, both included.
+struct RowSpan
+{
+    constexpr RowSpan (int only) noexcept : first (only), last (only) {}
+    constexpr RowSpan (int firstRow, int lastRow) noexcept : first (firstRow), last (lastRow) {}
+
+    constexpr bool holds (int row) const noexcept { return row >= first && row <= last; }
+
+    int first, last;
+};
+}
+
+// The runs of rows that the product's rules name together: the modules' own runs and
+// those a rule cuts out of them (the cut's timing apart from its playback, the ears'
+// routing apart from their reactions).
+namespace oska::glimmora::spans
+{
+constexpr RowSpan cutTiming { rows::cutOn, rows::length };              // the cut switch, STEP and LENGTH
+constexpr RowSpan cutPlayback { rows::morph, rows::stutterSize };       // MORPH .. STUTTER SIZE
+constexpr RowSpan steps { rows::stepAction, rows::stepChance + 15 };    // steps 1..16 and their chances
+constexpr RowSpan steps17 { rows::stepAction17, rows::stepChance17 + 15 };
+constexpr RowSpan stepPictures { rows::stepPicture, rows::stepPicture + 15 };
+constexpr RowSpan stepPictures17 { rows::stepPicture17, rows::stepPicture17 + 15 };
+constexpr RowSpan showToChaos { rows::show, rows::chaos };              // SHOW, SCRUB, CHAOS
+constexpr RowSpan distort { rows::distort, rows::tear };
+constexpr RowSpan beam { rows::beam, rows::grid };
+constexpr RowSpan afterglow { rows::afterglow, rows::flash };
+constexpr RowSpan paper { rows::paperOn, rows::flutter };
+constexpr RowSpan color { rows::color, rows::bloom };
+constexpr RowSpan earRouting { rows::earSource, rows::earNote + 7 };    // each ear's SOURCE, BAND, CHANNEL, NOTE
+constexpr RowSpan earReactions { rows::earRoleA, rows::earSens + 7 };   // each ear's reaction A and sensitivity
+constexpr RowSpan earMoreReactions { rows::earRoleB, rows::earChanceC + 7 }; // reactions B, C, amounts, chances
+constexpr RowSpan listen { rows::listenOn, rows::listenBar + 7 };
+constexpr RowSpan theScreen { rows::bright, rows::zoom };
+constexpr RowSpan vaivenAndPad { rows::vaivenOn, rows::mixLock };       // with TEMPO and SCREEN LOCK
+constexpr RowSpan lfos { rows::lfoOn, rows::lfoOn + 3 * rows::lfoRows - 1 };
+constexpr RowSpan genControls { rows::genDensity, rows::genDetail };    // DENSITY, MOTION, DETAIL
+constexpr RowSpan genPick { rows::genSource, rows::genCycle };          // SOURCE, GENERATOR, CYCLE
+constexpr RowSpan words { rows::wordsMood, rows::wordsMemory };
+constexpr RowSpan efx { rows::efxOn, rows::fxFollow + 3 };
 }
 
 namespace oska::glimmora
@@ -98,6 +146,11 @@ bool isLockable (int row) noexcept;
 // for every other value, rows outside the catalogue too.
 bool vaivenNeverMoves (int row) noexcept;
 
+// Rows a shore taken from the knobs or a preset holds no value for, and that a shore
+// saved before shores kept three rides never held: those VAIVÉN never moves, THE
+// SCREEN, the LFOs, REACT and SOURCE.
+bool takenShoreLeavesEmpty (int row) noexcept;
+
 // Whether the pad may move a catalogue row: real and whole-number rows, except the
 // cut length, the steps, the ears, LISTEN, NOTES PICK, VAIVÉN and the pad's own rows,
 // and of the LFO rows only the three depths.
@@ -107,6 +160,7 @@ bool isPadTarget (int row);
 std::vector<int> getPadTargetRows();
 
 // The section a catalogue row belongs to in the pad's target menu ("CUT", "DISTORT",
-// "EARS", "GENERATOR" ...), empty for rows that belong to none.
+// "EARS", "GENERATOR" ...), empty for rows that belong to none; kept in the module
+// table beside each run's module.
 juce::String sectionNameOfRow (int row);
 }

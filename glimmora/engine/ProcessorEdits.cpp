@@ -153,8 +153,7 @@ bool OskaGlimmoraProcessor::vaivenNeverMoves (int row) noexcept
 
 bool OskaGlimmoraProcessor::takenShoreLeavesEmpty (int row) noexcept
 {
-    return vaivenNeverMoves (row) || (row >= 122 && row <= 125) || row == 173 || row == 174
-           || (row >= rows::lfoOn && row <= 152);
+    return oska::glimmora::takenShoreLeavesEmpty (row);
 }
 
 OskaGlimmoraProcessor::ShoreSet OskaGlimmoraProcessor::copyShores() const

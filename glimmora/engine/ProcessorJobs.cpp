@@ -1,6 +1,8 @@
 #include "glimmora/engine/ProcessorJobs.h"
 
 #include "glimmora/catalogue/ParamSpec.h"
+#include "glimmora/catalogue/Rows.h"
+#include "oska/midimap/MidiMap.h"
 
 namespace oska::glimmora
 {
@@ -8,19 +10,21 @@ const std::vector<DescribedJob>& getJobs()
 {
     static const std::vector<DescribedJob> kJobs = []
     {
+        using namespace rows;
+        constexpr auto action = [] (int n) { return oska::MidiMap::kActionBase + n; };
         struct Row { const char* name; int target; };
         static const Row kTable[] = {
-            { "MAIN 1", 173 },  { "MAIN 2", 3 },    { "MAIN 3", 42 },   { "MAIN 4", 45 },
-            { "MAIN 5", 44 },   { "MAIN 6", 52 },   { "MAIN 7", 54 },   { "MAIN 8", 47 },
-            { "MAIN 9", 48 },   { "MAIN 10", 49 },  { "MAIN 11", 53 },  { "MAIN 12", 62 },
-            { "MAIN 13", 177 }, { "MAIN 14", 265 }, { "MAIN 15", 122 }, { "MAIN 16", 123 },
-            { "SWITCH 1", 0 },  { "SWITCH 2", 41 }, { "SWITCH 3", 46 }, { "SWITCH 4", 51 },
-            { "SWITCH 5", 55 }, { "SWITCH 6", 156 }, { "SWITCH 7", 111 }, { "SWITCH 8", 126 },
-            { "PAD X", 317 },   { "PAD Y", 318 },   { "PAD Z", 319 },   { "PAD W", 320 },
-            { "VAIVEN", 127 },  { "VAIV\xc3\x89N", 127 },
-            { "RANDOM", 100000 }, { "NEXT PRESET", 100001 }, { "PREVIOUS PRESET", 100002 },
-            { "HIELO", 100003 }, { "FREEZE", 100003 }, { "QUIETO", 100003 },
-            { "TIDE", 100004 }, { "CUT", 100005 }, { "UNDO", 100006 }, { "REDO", 100007 },
+            { "MAIN 1", react },      { "MAIN 2", morph },      { "MAIN 3", stretch },    { "MAIN 4", tear },
+            { "MAIN 5", melt },       { "MAIN 6", glow },       { "MAIN 7", flash },      { "MAIN 8", scan },
+            { "MAIN 9", edges },      { "MAIN 10", wave },      { "MAIN 11", burn },      { "MAIN 12", bloom },
+            { "MAIN 13", mutate },    { "MAIN 14", scrub },     { "MAIN 15", bright },    { "MAIN 16", contrast },
+            { "SWITCH 1", cutOn },    { "SWITCH 2", distort },  { "SWITCH 3", beam },     { "SWITCH 4", afterglow },
+            { "SWITCH 5", paperOn },  { "SWITCH 6", efxOn },    { "SWITCH 7", listenOn }, { "SWITCH 8", vaivenOn },
+            { "PAD X", padAxes },     { "PAD Y", padAxes + 1 }, { "PAD Z", padAxes + 2 }, { "PAD W", padAxes + 3 },
+            { "VAIVEN", vaivenPosition }, { "VAIV\xc3\x89N", vaivenPosition },
+            { "RANDOM", action (0) }, { "NEXT PRESET", action (1) }, { "PREVIOUS PRESET", action (2) },
+            { "HIELO", action (3) }, { "FREEZE", action (3) }, { "QUIETO", action (3) },
+            { "TIDE", action (4) }, { "CUT", action (5) }, { "UNDO", action (6) }, { "REDO", action (7) },
         };
 
         std::vector<DescribedJob> jobs;

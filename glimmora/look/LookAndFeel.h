@@ -7,8 +7,8 @@
 namespace oska::glimmora
 {
 // The editor's one look and feel: every standard control drawn in the current skin.
-// Controls carry their looks as component properties ("style", "tint", "heard",
-// "side", "bipolar", "valueInDial") that are read at paint time. Its constructor
+// Controls carry their looks (style, tint, what was heard, knob side, bipolar, value
+// in the dial), set through ControlLook.h and read at paint time. Its constructor
 // installs the body face as the default sans-serif face; the owner makes it the
 // framework's default look and feel so that menus, alerts and tooltips follow it.
 class LookAndFeel : public juce::LookAndFeel_V4
@@ -33,7 +33,7 @@ public:
     static void drawField (juce::Graphics& g, juce::Rectangle<float> area, bool active);
     static void drawGrain (juce::Graphics& g, juce::Rectangle<float> area, float opacity);
     static void glowStroke (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float width, float glow);
-    // Whether a key shows as on: what the sound made of it while "heard" is set,
+    // Whether a key shows as on: what the sound made of it while a heard state is set,
     // else its own toggle state.
     static bool shownOn (const juce::Button& button);
     static juce::TextLayout tooltipLayout (const juce::String& text, float maxWidth);

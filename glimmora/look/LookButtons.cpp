@@ -1,4 +1,5 @@
 #include "glimmora/look/LookAndFeel.h"
+#include "glimmora/look/ControlLook.h"
 #include "glimmora/look/PaintCache.h"
 #include "oska/lettering/Legible.h"
 
@@ -6,33 +7,17 @@ namespace oska::glimmora
 {
 namespace
 {
-enum class Style { tab, page, preset, icon, light, roll, player, pill };
-
-Style styleOf (const juce::Component& c)
+bool hasLamp (KeyStyle s)
 {
-    const auto s = c.getProperties()["style"].toString();
-    if (s == "tab")    return Style::tab;
-    if (s == "page")   return Style::page;
-    if (s == "preset") return Style::preset;
-    if (s == "icon")   return Style::icon;
-    if (s == "light")  return Style::light;
-    if (s == "roll")   return Style::roll;
-    if (s == "player") return Style::player;
-    return Style::pill;
+    return s == KeyStyle::roll || s == KeyStyle::player || s == KeyStyle::light;
 }
 
-bool hasLamp (Style s)
+juce::Colour keyTint (const juce::Component& c, KeyStyle s, const SkinPalette& p)
 {
-    return s == Style::roll || s == Style::player || s == Style::light;
-}
-
-juce::Colour tintOf (const juce::Component& c, Style s, const SkinPalette& p)
-{
-    auto tint = s == Style::light ? p.accent2 : (s == Style::roll || s == Style::player) ? p.accent : p.ink;
-    const auto& properties = c.getProperties();
-    if (s != Style::pill && properties.contains ("tint"))
-        tint = juce::Colour ((juce::uint32) (juce::int64) properties["tint"]);
-    return tint;
+    const auto own = s == KeyStyle::light                            ? p.accent2
+                   : s == KeyStyle::roll || s == KeyStyle::player ? p.accent
+                                                                  : p.ink;
+    return s != KeyStyle::pill ? tintOf (c).value_or (own) : own;
 }
 
 juce::Colour at (juce::Colour c, int alpha)
@@ -41,8 +26,8 @@ juce::Colour at (juce::Colour c, int alpha)
 }
 
 // A key's background from its look alone, so that it can be kept as a picture.
-void paintKeyBackground (juce::Graphics& g, Style style, float W, float H, bool toggled, bool lit, juce::Colour tint,
-                         bool highlighted, bool down)
+void paintKeyBackground (juce::Graphics& g, KeyStyle style, float W, float H, bool toggled, bool lit,
+                         juce::Colour tint, bool highlighted, bool down)
 {
     using G = LookAndFeel;
     const auto& p = currentPalette();
@@ -50,7 +35,7 @@ void paintKeyBackground (juce::Graphics& g, Style style, float W, float H, bool 
 
     switch (style)
     {
-        case Style::tab:
+        case KeyStyle::tab:
             if (toggled)
             {
                 g.setColour (p.ink);
@@ -58,10 +43,10 @@ void paintKeyBackground (juce::Graphics& g, Style style, float W, float H, bool 
             }
             return;
 
-        case Style::preset:
+        case KeyStyle::preset:
             return;
 
-        case Style::page:
+        case KeyStyle::page:
         {
             g.setColour (toggled ? p.panel : highlighted ? p.button : p.well);
             g.fillRect (R);
@@ -77,7 +62,7 @@ void paintKeyBackground (juce::Graphics& g, Style style, float W, float H, bool 
             return;
         }
 
-        case Style::icon:
+        case KeyStyle::icon:
             if (highlighted || down)
             {
                 g.setColour (at (p.ink, 0x14));
@@ -85,7 +70,7 @@ void paintKeyBackground (juce::Graphics& g, Style style, float W, float H, bool 
             }
             return;
 
-        case Style::light: case Style::roll: case Style::player: case Style::pill:
+        case KeyStyle::light: case KeyStyle::roll: case KeyStyle::player: case KeyStyle::pill:
             break;
     }
 
@@ -168,8 +153,9 @@ void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
     const float W = (float) std::max (button.getWidth() - 1, 0), H = (float) std::max (button.getHeight() - 1, 0);
     const bool toggled = button.getToggleState();
     const bool lit = shownOn (button);
-    const auto tint = tintOf (button, style, p);
-    if (style == Style::preset || (style == Style::tab && ! toggled) || (style == Style::icon && ! (highlighted || down)))
+    const auto tint = keyTint (button, style, p);
+    if (style == KeyStyle::preset || (style == KeyStyle::tab && ! toggled)
+        || (style == KeyStyle::icon && ! (highlighted || down)))
         return;
 
     // Only the raised keys, with their gradients, grain and rings, are worth keeping.
@@ -198,16 +184,16 @@ void LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, b
     juce::Colour colour;
     switch (style)
     {
-        case Style::tab: case Style::page:
+        case KeyStyle::tab: case KeyStyle::page:
             colour = button.getToggleState() ? p.ink : highlighted ? at (p.ink, 0xCC) : secondary;
             break;
-        case Style::icon:
+        case KeyStyle::icon:
             colour = highlighted ? p.ink : secondary;
             break;
-        case Style::preset:
+        case KeyStyle::preset:
             colour = highlighted ? p.ink : at (p.ink, 0xE6);
             break;
-        case Style::light: case Style::roll: case Style::player: case Style::pill:
+        case KeyStyle::light: case KeyStyle::roll: case KeyStyle::player: case KeyStyle::pill:
             colour = shownOn (button) ? p.well : highlighted ? p.ink : secondary;
             break;
     }
@@ -224,10 +210,10 @@ void LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, b
         return;
 
     const bool displayFace = p.displayHeadings;
-    const auto face = style == Style::tab || style == Style::page ? heading (displayFace ? 11.0f : 14.0f)
-                    : style == Style::preset                    ? font (15.5f)
-                    : style == Style::icon                      ? font (16.0f)
-                                                                : font (12.0f);
+    const auto face = style == KeyStyle::tab || style == KeyStyle::page ? heading (displayFace ? 11.0f : 14.0f)
+                    : style == KeyStyle::preset                         ? font (15.5f)
+                    : style == KeyStyle::icon                           ? font (16.0f)
+                                                                        : font (12.0f);
 
     // The label's glyphs are laid out once per text, colour and size; its line may
     // stand taller than a low key.

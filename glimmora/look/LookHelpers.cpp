@@ -1,4 +1,5 @@
 #include "glimmora/look/LookAndFeel.h"
+#include "glimmora/look/ControlLook.h"
 #include "glimmora/look/PaintCache.h"
 #include "oska/lettering/Legible.h"
 
@@ -85,10 +86,7 @@ void LookAndFeel::glowStroke (juce::Graphics& g, const juce::Path& path, juce::C
 
 bool LookAndFeel::shownOn (const juce::Button& button)
 {
-    const auto& properties = button.getProperties();
-    if (properties.contains ("heard"))
-        return (bool) properties["heard"];
-    return button.getToggleState();
+    return heardOf (button).value_or (button.getToggleState());
 }
 
 juce::TextLayout LookAndFeel::tooltipLayout (const juce::String& text, float maxWidth)

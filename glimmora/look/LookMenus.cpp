@@ -1,4 +1,5 @@
 #include "glimmora/look/LookAndFeel.h"
+#include "glimmora/look/ControlLook.h"
 #include "glimmora/look/PaintCache.h"
 
 #include <cmath>
@@ -28,7 +29,7 @@ void LookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, 
     const auto& p = currentPalette();
     const float W = (float) std::max (width - 1, 0), H = (float) std::max (height - 1, 0);
     const bool over = box.isMouseOver (true);
-    const bool heard = (bool) box.getProperties().getWithDefault ("heard", false);
+    const bool heard = heardOf (box);
     const bool enabled = box.isEnabled();
 
     PaintKey key ('C');

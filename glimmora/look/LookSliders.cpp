@@ -1,4 +1,5 @@
 #include "glimmora/look/LookAndFeel.h"
+#include "glimmora/look/ControlLook.h"
 #include "glimmora/look/PaintCache.h"
 
 #include <cmath>
@@ -25,10 +26,7 @@ bool isVertical (juce::Slider::SliderStyle s)
 
 juce::Colour sliderColour (const juce::Slider& slider, juce::Colour fallback)
 {
-    const auto& properties = slider.getProperties();
-    if (properties.contains ("tint"))
-        return juce::Colour ((juce::uint32) (juce::int64) properties["tint"]);
-    return fallback;
+    return tintOf (slider).value_or (fallback);
 }
 
 // A point at radius q on an angle measured clockwise from twelve o'clock.
@@ -178,10 +176,9 @@ void LookAndFeel::drawLinearSlider (juce::Graphics& g, int xi, int yi, int width
         g.setColour (at (p.ink, 0x1A));
         g.fillRect (juce::Rectangle<float> (cx - 0.5f, y, 1.0f, height));
 
-        const auto& properties = slider.getProperties();
-        const bool heard = properties.contains ("heard");
-        const float level = heard ? bottom - juce::jlimit (0.0f, 1.0f, (float) (double) properties["heard"]) * height
-                                  : sliderPos;
+        const auto heardLevel = heardOf (slider);
+        const bool heard = heardLevel.has_value();
+        const float level = heard ? bottom - juce::jlimit (0.0f, 1.0f, (float) *heardLevel) * height : sliderPos;
         juce::Path lit;
         lit.startNewSubPath (cx, bottom);
         lit.lineTo (cx, level);
@@ -230,7 +227,6 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
                                     float startAngle, float endAngle, juce::Slider& slider)
 {
     const auto& p = currentPalette();
-    const auto& properties = slider.getProperties();
     const bool enabled = slider.isEnabled();
     const bool hot = slider.isMouseOverOrDragging();
 
@@ -239,15 +235,14 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
     const auto centre = juce::Rectangle<float> ((float) x + 2.0f, (float) y + 2.0f, (float) width - 4.0f,
                                                 (float) height - 4.0f).getCentre();
 
-    const auto own = sliderColour (slider, properties["side"].toString() == "light" ? p.accent2 : p.accent);
+    const auto own = sliderColour (slider, sideOf (slider) == KnobSide::light ? p.accent2 : p.accent);
     const auto colour = enabled ? own : at (p.dim, 0x80);
     const float span = endAngle - startAngle;
-    const float zeroAngle = (bool) properties.getWithDefault ("bipolar", false) ? (startAngle + endAngle) / 2.0f
-                                                                                : startAngle;
+    const float zeroAngle = isBipolar (slider) ? (startAngle + endAngle) / 2.0f : startAngle;
     const float valueAngle = startAngle + sliderPos * span;
-    const bool hasHeard = properties.contains ("heard");
-    const float heardAngle = hasHeard ? startAngle + juce::jlimit (0.0f, 1.0f, (float) (double) properties["heard"]) * span
-                                      : valueAngle;
+    const auto heard = heardOf (slider);
+    const bool hasHeard = heard.has_value();
+    const float heardAngle = hasHeard ? startAngle + juce::jlimit (0.0f, 1.0f, (float) *heard) * span : valueAngle;
     const float litFrom = std::min (heardAngle, zeroAngle) - 0.001f;
     const float litTo = std::max (heardAngle, zeroAngle) + 0.001f;
     const auto box = juce::Rectangle<int> (x, y, width, height).toFloat();
@@ -307,7 +302,7 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
         radial (g, centre, r + 0.5f, r - 6.0f, heardAngle, 1.8f);
     }
 
-    if (D >= 46.0f && (bool) properties.getWithDefault ("valueInDial", true))
+    if (D >= 46.0f && showsValueInDial (slider))
     {
         auto text = slider.getTextFromValue (slider.getValue()).toUpperCase();
         if (text.length() >= 7)

@@ -45,25 +45,23 @@ std::optional<ValueSet> presetValues (const juce::XmlElement& root)
 
 void keepPerformer (ValueSet& values, const ValueSet& current, bool keepGenerator) noexcept
 {
-    constexpr int kScreenLock = 137;
-
-    const auto keep = [&] (int first, int last)
+    const auto keep = [&] (RowSpan span)
     {
-        for (int row = first; row <= last; ++row)
+        for (int row = span.first; row <= span.last; ++row)
             values[(size_t) row] = current[(size_t) row];
     };
 
-    keep (40, 40);   // QUIETO
-    keep (121, 121); // NOTES PICK
-    keep (173, 173); // REACT
-    keep (264, 264); // SHOW
-    keep (63, 94);   // the ears' source, band, channel and note
-    keep (126, 137); // VAIVÉN, tide, crossing, tempo, pad, SCREEN LOCK
+    keep (rows::quieto);
+    keep (rows::notesPick);
+    keep (rows::react);
+    keep (rows::show);
+    keep (spans::earRouting);
+    keep (spans::vaivenAndPad);
 
-    if (current[(size_t) kScreenLock] >= 0.5f)
-        keep (122, 125); // BRIGHT, CONTRAST, GRAIN, ZOOM
+    if (current[(size_t) rows::mixLock] >= 0.5f)   // SCREEN LOCK
+        keep (spans::theScreen);
 
     if (keepGenerator)
-        keep (174, 175); // SOURCE, GENERATOR
+        keep ({ rows::genSource, rows::generator });
 }
 }

@@ -2,6 +2,7 @@
 
 #include "glimmora/catalogue/RandomTables.h"
 #include "glimmora/catalogue/RowModules.h"
+#include "glimmora/catalogue/Rows.h"
 
 #include <cmath>
 
@@ -59,64 +60,64 @@ public:
 
     void gen()
     {
-        nudgeRow (153);
-        nudgeRow (154);
-        nudgeRow (155);
+        nudgeRow (rows::genDensity);
+        nudgeRow (rows::genMotion);
+        nudgeRow (rows::genDetail);
         if (chance (0.6f * amount + 0.4f))
-            at (175) = (float) nextInt (22);
-        flip (176, 0.15f * amount);
+            at (rows::generator) = (float) nextInt (22);
+        flip (rows::genCycle, 0.15f * amount);
         if (chance (0.3f * amount))
-            at (180) = (float) (nextInt (4) + 3);
+            at (rows::genGrow) = (float) (nextInt (4) + 3);
     }
 
     void efx()
     {
-        flip (156, 0.1f * amount);
+        flip (rows::efxOn, 0.1f * amount);
 
         const auto& pair = kEfxPairs[(size_t) nextInt ((int) kEfxPairs.size())];
         const float off = 0.2f * (1.0f - amount);
-        at (157) = chance (off) ? 0.0f : (float) pair.first;
-        at (158) = chance (off) ? 0.0f : (float) pair.second;
+        at (rows::fxType) = chance (off) ? 0.0f : (float) pair.first;
+        at (rows::fxType + 1) = chance (off) ? 0.0f : (float) pair.second;
 
-        for (int row : { 159, 160 })
+        for (int row : { rows::fxType + 2, rows::fxType + 3 })
         {
             at (row) = chance (0.35f * amount) ? (float) (nextInt (21) + 1) : 0.0f;
             if (chance (off))
                 at (row) = 0.0f;
         }
 
-        for (int row = 161; row <= 164; ++row)
-            at (row) = 0.15f + u() * (0.5f * amount + 0.25f);
-        for (int row = 165; row <= 168; ++row)
-            at (row) = u();
-        for (int row = 169; row <= 172; ++row)
-            at (row) = (float) nextInt (9);
+        for (int slot = 0; slot < 4; ++slot)
+            at (rows::fxAmount + slot) = 0.15f + u() * (0.5f * amount + 0.25f);
+        for (int slot = 0; slot < 4; ++slot)
+            at (rows::fxShape + slot) = u();
+        for (int slot = 0; slot < 4; ++slot)
+            at (rows::fxFollow + slot) = (float) nextInt (9);
     }
 
     void cut()
     {
-        nudgeClamped (1, amount, 2.0f, 10.0f);
+        nudgeClamped (rows::step, amount, 2.0f, 10.0f);
 
         const float length = u();
-        at (2) = length < 0.6f ? 16.0f : length < 0.8f ? 32.0f : (float) (4 * nextInt (4) + 4);
+        at (rows::length) = length < 0.6f ? 16.0f : length < 0.8f ? 32.0f : (float) (4 * nextInt (4) + 4);
 
-        zeroOrNudge (3, 0.5f);
+        zeroOrNudge (rows::morph, 0.5f);
 
-        drawUnless (4, 0.42f * amount + 0.3f);
-        if (at (4) == 3.0f) // NOTES ONLY would leave the cuts to notes no one may play
-            at (4) = 0.0f;
+        drawUnless (rows::order, 0.42f * amount + 0.3f);
+        if (at (rows::order) == 3.0f) // NOTES ONLY would leave the cuts to notes no one may play
+            at (rows::order) = 0.0f;
 
-        drawUnless (5, 0.35f * amount + 0.3f);
+        drawUnless (rows::videoLock, 0.35f * amount + 0.3f);
 
         if (chance (0.6f))
-            at (6) = 1.0f;
+            at (rows::speed) = 1.0f;
         else
-            nudgeRow (6, 0.7f * amount);
+            nudgeRow (rows::speed, 0.7f * amount);
 
-        drawUnless (7, 0.7f * amount + 0.3f);
-        nudgeRow (177);
-        at (181) = chance (0.6f) ? 0.0f : (float) (nextInt (8) + 1);
-        nudgeClamped (182, amount, 0.15f, 1.0f);
+        drawUnless (rows::stutterSize, 0.7f * amount + 0.3f);
+        nudgeRow (rows::mutate);
+        at (rows::morphWay) = chance (0.6f) ? 0.0f : (float) (nextInt (8) + 1);
+        nudgeClamped (rows::drift, amount, 0.15f, 1.0f);
     }
 
     void steps()
@@ -136,8 +137,14 @@ public:
             }
         };
 
-        const auto actionRow = [] (int step) { return step < 16 ? 8 + step : 268 + (step - 16); };
-        const auto chanceRow = [] (int step) { return step < 16 ? 24 + step : 284 + (step - 16); };
+        const auto actionRow = [] (int step)
+        {
+            return step < 16 ? rows::stepAction + step : rows::stepAction17 + (step - 16);
+        };
+        const auto chanceRow = [] (int step)
+        {
+            return step < 16 ? rows::stepChance + step : rows::stepChance17 + (step - 16);
+        };
 
         at (actionRow (0)) = actionOf (pattern[0]);
         at (chanceRow (0)) = 1.0f;
@@ -155,43 +162,43 @@ public:
 
     void distort()
     {
-        flip (41, 0.1f * amount);
-        for (int row = 42; row <= 45; ++row)
+        flip (rows::distort, 0.1f * amount);
+        for (int row = rows::stretch; row <= rows::tear; ++row)
             zeroOrNudge (row, 0.35f);
     }
 
     void beam()
     {
-        flip (46, 0.15f * amount);
-        for (int row = 47; row <= 50; ++row)
+        flip (rows::beam, 0.15f * amount);
+        for (int row = rows::scan; row <= rows::grid; ++row)
             zeroOrNudge (row, 0.4f);
     }
 
     void afterglow()
     {
-        flip (51, 0.1f * amount);
-        nudgeRow (52);
-        at (52) = juce::jmin (at (52), 0.92f);
-        zeroOrNudge (53, 0.5f);
-        nudgeRow (54);
+        flip (rows::afterglow, 0.1f * amount);
+        nudgeRow (rows::glow);
+        at (rows::glow) = juce::jmin (at (rows::glow), 0.92f);
+        zeroOrNudge (rows::burn, 0.5f);
+        nudgeRow (rows::flash);
     }
 
     void paper()
     {
-        flip (55, 0.3f * amount + 0.3f);
-        drawUnless (56, 0.7f * amount + 0.3f);
-        nudgeRow (57);
-        nudgeRow (58);
+        flip (rows::paperOn, 0.3f * amount + 0.3f);
+        drawUnless (rows::pattern, 0.7f * amount + 0.3f);
+        nudgeRow (rows::paper);
+        nudgeRow (rows::flutter);
     }
 
     void color()
     {
         const float pick = u();
-        at (59) = pick < 0.45f ? 0.0f : pick < 0.85f ? 1.0f : u();
-        drawUnless (60, 0.7f * amount + 0.3f);
-        drawUnless (61, 0.7f * amount + 0.3f);
-        nudgeRow (62);
-        at (183) = chance (0.55f) ? 0.0f : (float) (nextInt (4) + 1);
+        at (rows::color) = pick < 0.45f ? 0.0f : pick < 0.85f ? 1.0f : u();
+        drawUnless (rows::nightAccent, 0.7f * amount + 0.3f);
+        drawUnless (rows::colorPalette, 0.7f * amount + 0.3f);
+        nudgeRow (rows::bloom);
+        at (rows::paletteTurn) = chance (0.55f) ? 0.0f : (float) (nextInt (4) + 1);
     }
 
     // A second or third reaction of an ear: what it does, how much and how often.
@@ -218,7 +225,7 @@ public:
 
     void ears()
     {
-        for (int ear = 1; ear <= 8; ++ear)
+        for (int ear = 0; ear < 8; ++ear)
         {
             if (chance (0.5f * amount + 0.25f))
             {
@@ -227,39 +234,40 @@ public:
                     role = kRoleFlash;
                 if (role == kRoleNone)
                     role = kRoleFlash;
-                at (94 + ear) = (float) role;
+                at (rows::earRoleA + ear) = (float) role;
             }
 
-            reaction (183 + ear, 207 + ear, 231 + ear, 0.4f * amount + 0.2f);
-            reaction (191 + ear, 215 + ear, 239 + ear, 0.4f * amount + 0.1f);
-            nudgeClamped (102 + ear, 0.6f * amount, 0.15f, 0.9f);
+            reaction (rows::earRoleB + ear, rows::earAmountB + ear, rows::earChanceB + ear, 0.4f * amount + 0.2f);
+            reaction (rows::earRoleC + ear, rows::earAmountC + ear, rows::earChanceC + ear, 0.4f * amount + 0.1f);
+            nudgeClamped (rows::earSens + ear, 0.6f * amount, 0.15f, 0.9f);
         }
     }
 
     void listen()
     {
-        flip (111, 0.4f * amount + 0.3f);
-        at (112) = random.nextBool() ? 4.0f : random.nextBool() ? 2.0f : 8.0f;
-        for (int row = 113; row <= 120; ++row)
-            at (row) = (float) kLeads[(size_t) nextInt ((int) kLeads.size())];
+        flip (rows::listenOn, 0.4f * amount + 0.3f);
+        at (rows::listenBars) = random.nextBool() ? 4.0f : random.nextBool() ? 2.0f : 8.0f;
+        for (int bar = 0; bar < 8; ++bar)
+            at (rows::listenBar + bar) = (float) kLeads[(size_t) nextInt ((int) kLeads.size())];
     }
 
     void screen()
     {
-        nudgeClamped (122, 0.5f * amount, 0.7f, 1.4f);
-        nudgeClamped (123, 0.5f * amount, 0.7f, 1.4f);
-        nudgeRow (124, 0.6f * amount);
+        nudgeClamped (rows::bright, 0.5f * amount, 0.7f, 1.4f);
+        nudgeClamped (rows::contrast, 0.5f * amount, 0.7f, 1.4f);
+        nudgeRow (rows::grain, 0.6f * amount);
         if (chance (0.6f))
-            at (125) = 1.0f;
+            at (rows::zoom) = 1.0f;
         else
-            nudgeRow (125, 0.5f * amount);
+            nudgeRow (rows::zoom, 0.5f * amount);
     }
 
     void lfo()
     {
-        for (int k = 1; k <= 3; ++k)
+        for (int k = 0; k < 3; ++k)
         {
-            const int on = 133 + 5 * k, wave = on + 1, rate = on + 2, target = on + 3, depth = on + 4;
+            const int on = rows::lfoOn + rows::lfoRows * k;
+            const int wave = on + 1, rate = on + 2, target = on + 3, depth = on + 4;
 
             flip (on, 0.35f * amount + 0.2f);
             drawUnless (wave, 0.7f * amount + 0.3f);

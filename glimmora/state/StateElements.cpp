@@ -15,13 +15,6 @@ namespace oska::glimmora::state
 namespace
 {
 constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
-
-// Rows a shore of fewer than three rides never held: QUIETO, the ears' routing, NOTES PICK
-// with the rows around it up to the tempo and pad, REACT and SOURCE.
-bool isRoutingRow (int row) noexcept
-{
-    return row == 40 || (row >= 63 && row <= 94) || (row >= 121 && row <= 152) || row == 173 || row == 174;
-}
 }
 
 double readNumber (const juce::var& value, double def)
@@ -219,9 +212,10 @@ StoredShores readShores (const juce::ValueTree& element)
             shore.values[(size_t) row] = (float) juce::jlimit ((double) spec.min, (double) spec.max, value);
         }
 
+        // Shores of fewer rides were taken as shores are now, so they never held these rows.
         if (rides < 3)
             for (int row = 0; row < kParamCount; ++row)
-                if (isRoutingRow (row))
+                if (takenShoreLeavesEmpty (row))
                     shore.values[(size_t) row] = kNone;
 
         shores[(size_t) index] = std::move (shore);

@@ -1,13 +1,12 @@
 #include "LookRig.h"
 
+#include "glimmora/look/ControlLook.h"
 #include "glimmora/look/PaintCache.h"
 
 #include <cmath>
 
 using namespace looktest;
-using oska::glimmora::LookAndFeel;
-using oska::glimmora::PaintCache;
-using oska::glimmora::getPalette;
+using namespace oska::glimmora;
 
 namespace
 {
@@ -21,7 +20,8 @@ struct Page
     Page()
     {
         root.setSize (620, 300);
-        const char* styles[] = { "roll", "pill", "light", "player", "page", "tab" };
+        const KeyStyle styles[] = { KeyStyle::roll, KeyStyle::pill, KeyStyle::light, KeyStyle::player,
+                                    KeyStyle::page, KeyStyle::tab };
         for (int i = 0; i < 18; ++i)
         {
             auto* knob = new juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
@@ -29,11 +29,11 @@ struct Page
             knob->setRange (0.0, 1.0);
             knob->setValue ((i % 7) / 6.0, juce::dontSendNotification);
             if (i % 3 != 0)
-                knob->getProperties().set ("heard", ((i * 5) % 11) / 10.0);
+                setHeard (*knob, ((i * 5) % 11) / 10.0);
             if (i % 4 == 1)
-                knob->getProperties().set ("bipolar", true);
+                setBipolar (*knob, true);
             if (i % 5 == 2)
-                knob->getProperties().set ("side", "light");
+                setSide (*knob, KnobSide::light);
             if (i == 7)
                 knob->setEnabled (false);
             const int size = i % 3 == 0 ? 64 : i % 3 == 1 ? 48 : 36;
@@ -43,10 +43,10 @@ struct Page
         {
             auto* key = new juce::TextButton (juce::CharPointer_UTF8 (i % 2 == 0 ? "CUT NOW" : "RA\xc3\x8dZ"));
             controls.add (key);
-            key->getProperties().set ("style", styles[i % 6]);
+            setStyle (*key, styles[i % 6]);
             key->setToggleState (i % 3 == 0, juce::dontSendNotification);
             if (i == 4)
-                key->getProperties().set ("heard", true);
+                setHeard (*key, true);
             key->setBounds (24 + (i % 6) * 96, 206 + (i / 6) * 32, 84, 24);
         }
         for (int i = 0; i < 3; ++i)
@@ -56,7 +56,7 @@ struct Page
             box->addItem ("CHOICE", 1);
             box->setSelectedId (1, juce::dontSendNotification);
             if (i == 1)
-                box->getProperties().set ("heard", true);
+                setHeard (*box, true);
             box->setBounds (24 + i * 130, 272, 120, 22);
         }
         auto* fader = new juce::Slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox);

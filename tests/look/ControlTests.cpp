@@ -1,10 +1,11 @@
 #include "LookRig.h"
 
+#include "glimmora/look/ControlLook.h"
+
 #include "oska/lettering/Legible.h"
 
 using namespace looktest;
-using oska::glimmora::LookAndFeel;
-using oska::glimmora::getPalette;
+using namespace oska::glimmora;
 
 namespace
 {
@@ -45,29 +46,29 @@ TEST (Controls, ButtonStylesTintsAndHeardMarks)
     const juce::uint32 red = 0xFFE0203Cu;
 
     // A lit flat key is filled with its tint at alpha 0xE6.
-    const auto litFill = [&] (const juce::String& style, bool tinted)
+    const auto litFill = [&] (std::optional<KeyStyle> style, bool tinted)
     {
         juce::TextButton b;
         b.setSize (80, 24);
-        if (style.isNotEmpty())
-            b.getProperties().set ("style", style);
+        if (style.has_value())
+            setStyle (b, *style);
         if (tinted)
-            b.getProperties().set ("tint", (juce::int64) red);
+            setTint (b, juce::Colour (red));
         b.setToggleState (true, juce::dontSendNotification);
         return background (look, b).getPixelAt (40, 12);
     };
     const auto over = [] (juce::Colour c) { return juce::Colours::black.overlaidWith (c.withAlpha ((juce::uint8) 0xE6)); };
 
-    EXPECT_TRUE (near (litFill ("", true), over (p.ink)));          // no style: a pill, which ignores its tint
-    EXPECT_TRUE (near (litFill ("bogus", true), over (p.ink)));
-    EXPECT_TRUE (near (litFill ("roll", true), over (juce::Colour (red))));
-    EXPECT_TRUE (near (litFill ("roll", false), over (p.accent)));
-    EXPECT_TRUE (near (litFill ("light", false), over (p.accent2)));
+    EXPECT_TRUE (near (litFill (std::nullopt, true), over (p.ink)));      // no style: a pill, which ignores its tint
+    EXPECT_TRUE (near (litFill (KeyStyle::pill, true), over (p.ink)));
+    EXPECT_TRUE (near (litFill (KeyStyle::roll, true), over (juce::Colour (red))));
+    EXPECT_TRUE (near (litFill (KeyStyle::roll, false), over (p.accent)));
+    EXPECT_TRUE (near (litFill (KeyStyle::light, false), over (p.accent2)));
 
     // A preset key paints no background at all, highlighted or not.
     juce::TextButton preset ("PRESET");
     preset.setSize (80, 24);
-    preset.getProperties().set ("style", "preset");
+    setStyle (preset, KeyStyle::preset);
     for (bool h : { false, true })
     {
         const auto image = background (look, preset, h);
@@ -78,7 +79,7 @@ TEST (Controls, ButtonStylesTintsAndHeardMarks)
     // Heard against the switch: drawn lit, with the outline in accent2 one pixel in.
     juce::TextButton sw;
     sw.setSize (80, 24);
-    sw.getProperties().set ("heard", true);
+    setHeard (sw, true);
     const auto heardOff = background (look, sw);
     EXPECT_TRUE (same (heardOff.getPixelAt (1, 12), p.accent2) || heardOff.getPixelAt (1, 12).getRed() > 150);
     EXPECT_TRUE (near (heardOff.getPixelAt (40, 12), over (p.ink)));
@@ -135,7 +136,7 @@ TEST (Controls, SlidersLightFromTheirZero)
     juce::Slider fader (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
     fader.setRange (0.0, 1.0);
     fader.setValue (0.8, juce::dontSendNotification);
-    fader.getProperties().set ("heard", 0.25);
+    setHeard (fader, 0.25);
     fader.setSize (40, 200);
     const auto f = renderComponent (fader, juce::Colours::black);
     int litRows = 0;
@@ -143,7 +144,7 @@ TEST (Controls, SlidersLightFromTheirZero)
         litRows += f.getPixelAt (20, y).getBlue() > 120 ? 1 : 0;
     const auto unheard = [&]
     {
-        fader.getProperties().remove ("heard");
+        clearHeard (fader);
         return renderComponent (fader, juce::Colours::black);
     }();
     int litWithout = 0;
@@ -169,7 +170,7 @@ TEST (Controls, KnobsPrintTheirValueOnlyWhenLargeEnough)
         s.setValue (value, juce::dontSendNotification);
         s.textFromValueFunction = [text] (double) { return text; };
         if (bipolar)
-            s.getProperties().set ("bipolar", true);
+            setBipolar (s, true);
         s.setSize (size, size);
         return renderComponent (s, juce::Colours::black);
     };

@@ -1,8 +1,11 @@
 #include "LookRig.h"
 
+#include "glimmora/look/ControlLook.h"
+
 using namespace looktest;
 using oska::glimmora::LookAndFeel;
 using oska::glimmora::getPalette;
+using oska::glimmora::setHeard;
 
 namespace
 {
@@ -47,10 +50,10 @@ TEST (Helpers, ShownOnPrefersWhatIsHeard)
     juce::TextButton b;
     b.setToggleState (true, juce::dontSendNotification);
     EXPECT_TRUE (LookAndFeel::shownOn (b));
-    b.getProperties().set ("heard", false);
+    setHeard (b, false);
     EXPECT_FALSE (LookAndFeel::shownOn (b));
     b.setToggleState (false, juce::dontSendNotification);
-    b.getProperties().set ("heard", true);
+    setHeard (b, true);
     EXPECT_TRUE (LookAndFeel::shownOn (b));
 }
 

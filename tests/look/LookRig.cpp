@@ -1,16 +1,18 @@
 #include "LookRig.h"
 
+#include "glimmora/look/ControlLook.h"
+
 #include "oska/lettering/Mark.h"
 #include "oska/lettering/Thanks.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 
 namespace looktest
 {
-using oska::glimmora::LookAndFeel;
-using oska::glimmora::currentSkin;
-using oska::glimmora::getPalette;
+using namespace oska::glimmora;
 
 SkinScope::SkinScope (Skin skin)
     : before (currentSkin())
@@ -65,11 +67,13 @@ struct Sheet
     }
 };
 
-juce::TextButton& button (Sheet& sheet, const juce::String& style, bool on)
+// A key labelled with its style's name; one given no style is a pill.
+juce::TextButton& button (Sheet& sheet, std::optional<KeyStyle> style, bool on)
 {
-    auto& b = sheet.add (new juce::TextButton (style.isEmpty() ? "PILL" : style.toUpperCase()), 84, 26);
-    if (style.isNotEmpty())
-        b.getProperties().set ("style", style);
+    static const char* const kLabels[] = { "TAB", "PAGE", "PRESET", "ICON", "LIGHT", "ROLL", "PLAYER", "PILL" };
+    auto& b = sheet.add (new juce::TextButton (kLabels[(size_t) style.value_or (KeyStyle::pill)]), 84, 26);
+    if (style.has_value())
+        setStyle (b, *style);
     b.setToggleState (on, juce::dontSendNotification);
     return b;
 }
@@ -93,11 +97,12 @@ juce::Image controlsSheet (Skin skin)
 
     return render (800, 560, p.window, [&] (juce::Graphics& g)
     {
-        const juce::StringArray styles { "tab", "page", "preset", "icon", "light", "roll", "player", "" };
+        const std::optional<KeyStyle> styles[] = { KeyStyle::tab, KeyStyle::page, KeyStyle::preset, KeyStyle::icon,
+                                                   KeyStyle::light, KeyStyle::roll, KeyStyle::player, std::nullopt };
 
         // Rows: off, on, highlighted, pressed while on.
         for (int row = 0; row < 4; ++row)
-            for (int i = 0; i < styles.size(); ++i)
+            for (int i = 0; i < (int) std::size (styles); ++i)
             {
                 auto& b = button (sheet, styles[i], row == 1 || row == 3);
                 juce::Graphics::ScopedSaveState saved (g);
@@ -107,17 +112,17 @@ juce::Image controlsSheet (Skin skin)
             }
 
         // Heard against the switch, a tinted key, a disabled one.
-        auto& heardOff = button (sheet, "", false);
-        heardOff.getProperties().set ("heard", true);
+        auto& heardOff = button (sheet, std::nullopt, false);
+        setHeard (heardOff, true);
         paintAt (g, heardOff, 10, 154);
-        auto& heardOn = button (sheet, "light", true);
-        heardOn.getProperties().set ("heard", false);
+        auto& heardOn = button (sheet, KeyStyle::light, true);
+        setHeard (heardOn, false);
         paintAt (g, heardOn, 106, 154);
-        auto& tinted = button (sheet, "roll", true);
-        tinted.getProperties().set ("tint", (juce::int64) 0xFFE0603Cu);
+        auto& tinted = button (sheet, KeyStyle::roll, true);
+        setTint (tinted, juce::Colour (0xFFE0603Cu));
         paintAt (g, tinted, 202, 154);
         auto& holder = sheet.add (new juce::Component(), 84, 26);
-        auto& disabled = button (sheet, "", false);
+        auto& disabled = button (sheet, std::nullopt, false);
         holder.addAndMakeVisible (disabled);
         holder.setEnabled (false);
         paintAt (g, holder, 298, 154);
@@ -131,19 +136,19 @@ juce::Image controlsSheet (Skin skin)
         place (knob (sheet, 50, 0.7));
         place (knob (sheet, 40, 0.5));
         auto& bipolar = knob (sheet, 64, 0.3);
-        bipolar.getProperties().set ("bipolar", true);
+        setBipolar (bipolar, true);
         place (bipolar);
         auto& heard = knob (sheet, 64, 0.3);
-        heard.getProperties().set ("heard", 0.8);
+        setHeard (heard, 0.8);
         place (heard);
         auto& light = knob (sheet, 64, 0.6);
-        light.getProperties().set ("side", "light");
+        setSide (light, KnobSide::light);
         place (light);
         auto& off = knob (sheet, 64, 0.6);
         off.setEnabled (false);
         place (off);
         auto& tint = knob (sheet, 64, 0.9);
-        tint.getProperties().set ("tint", (juce::int64) 0xFFE0603Cu);
+        setTint (tint, juce::Colour (0xFFE0603Cu));
         place (tint);
 
         // Faders and horizontal sliders.
@@ -158,7 +163,7 @@ juce::Image controlsSheet (Skin skin)
         auto& v1 = sheet.add (new juce::Slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox), 40, 130);
         v1.setRange (0.0, 1.0);
         v1.setValue (0.7, juce::dontSendNotification);
-        v1.getProperties().set ("heard", 0.25);
+        setHeard (v1, 0.25);
         paintAt (g, v1, 250, 290);
         auto& v2 = sheet.add (new juce::Slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox), 40, 130);
         v2.setRange (0.0, 1.0);
@@ -173,7 +178,7 @@ juce::Image controlsSheet (Skin skin)
             c.addItem (juce::CharPointer_UTF8 ("RA\xc3\x8dZ"), 2);
             c.setSelectedId (i == 1 ? 2 : 1, juce::dontSendNotification);
             if (i == 1)
-                c.getProperties().set ("heard", true);
+                setHeard (c, true);
             if (i == 2)
                 c.setEnabled (false);
             paintAt (g, c, 10, 380 + 34 * i);

@@ -9,17 +9,17 @@ using namespace oska::glimmora::state;
 
 TEST (ResetGroups, GroupsAreTheCatalogueModules)
 {
-    for (int row = 0; row < kParamCount; ++row)
+    const juce::StringArray groups { "CUT", "STEPS", "DISTORT", "BEAM", "AFTERGLOW", "PAPER", "COLOR", "EARS",
+                                     "LISTEN", "SCREEN", "LFO", "GEN", "EFX", "" };
+    for (const auto& group : groups)
     {
-        const auto group = resetGroupOf (row);
-        if (group.isEmpty())
+        ValueSet values {};
+        values.fill (-5.0f);
+        resetGroups (values, { group });
+        for (int row = 0; row < kParamCount; ++row)
         {
-            const bool never = row == 121 || (row >= 126 && row <= 137) || row == 178 || row == 179 || row == 267;
-            EXPECT_TRUE (never) << "row " << row << " belongs to no group";
-        }
-        else
-        {
-            EXPECT_EQ (group, partOf (row)) << "row " << row;
+            const bool reset = group.isNotEmpty() && partOf (row) == group;
+            EXPECT_EQ (values[(size_t) row], reset ? getParamSpec (row).def : -5.0f) << group << " row " << row;
         }
     }
 }

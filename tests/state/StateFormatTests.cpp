@@ -1,3 +1,4 @@
+#include "glimmora/catalogue/Rows.h"
 #include "glimmora/state/LockTable.h"
 #include "glimmora/state/PresetValues.h"
 #include "glimmora/state/StateBlock.h"
@@ -217,9 +218,8 @@ TEST (StateElements, ShoresReadFromAFileFollowTheirRules)
     ASSERT_TRUE (shores[2].has_value());
     EXPECT_EQ (shores[2]->values[kSpeed], 4.0f);
     EXPECT_EQ (shores[2]->values[kGlow], getParamSpec (kGlow).def);
-    for (int row : { 40, 63, 94, 121, 137, 152, 173, 174 })
-        EXPECT_TRUE (std::isnan (shores[2]->values[(size_t) row])) << row;
-    EXPECT_FALSE (std::isnan (shores[2]->values[153]));
+    for (int row = 0; row < kParamCount; ++row)
+        EXPECT_EQ (std::isnan (shores[2]->values[(size_t) row]), takenShoreLeavesEmpty (row)) << row;
 
     // Values that are not finite hold nothing; huge ones stay within the row.
     ASSERT_TRUE (shores[5].has_value());
