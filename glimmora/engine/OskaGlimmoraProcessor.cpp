@@ -7,6 +7,8 @@
 #include "glimmora/catalogue/Rows.h"
 #include "oska/folders/UserFolders.h"
 
+#include <algorithm>
+
 using namespace oska::glimmora;
 
 juce::AudioProcessor::BusesProperties OskaGlimmoraProcessor::makeBuses()
@@ -95,6 +97,7 @@ OskaGlimmoraProcessor::OskaGlimmoraProcessor()
 
     buildPadEngine();
     buildMidiMap();
+    buildMoveSteps();
     writeProductDescription();
     pool.onChange = [this] { poolChanged(); };
     startTimer (100);
@@ -283,6 +286,28 @@ void OskaGlimmoraProcessor::buildMidiMap()
     midiMap->setJobs (std::move (jobs));
 }
 
+void OskaGlimmoraProcessor::buildMoveSteps()
+{
+    oska::glimmora::MoveSteps::Hooks hooks;
+    hooks.takeMoved = [this] (int index)
+    {
+        // Both are asked, so that a mark left by one never stands for a later move.
+        const bool byMidi = midiMap != nullptr && midiMap->takeMoved (index);
+        const auto& all = getParameters();
+        const bool byPad = padEngine != nullptr && index >= 0 && index < all.size() && padEngine->takeMoved (*all[index]);
+        return byMidi || byPad;
+    };
+    hooks.editOpen = [this] { return lockEditStep.load() >= 0 || shoreEditPlace.load() > 0; };
+    hooks.label = [this] (const std::vector<float>& before, const std::vector<float>& after)
+    {
+        ValueSet from {}, to {};
+        std::copy_n (before.begin(), kRows, from.begin());
+        std::copy_n (after.begin(), kRows, to.begin());
+        return changeLabel (from, to);
+    };
+    moveSteps = std::make_unique<oska::glimmora::MoveSteps> (parameters, undoManager, std::move (hooks));
+}
+
 void OskaGlimmoraProcessor::writeProductDescription()
 {
     if (midiMap == nullptr || ! midiMap->isPersistent())
@@ -298,5 +323,7 @@ void OskaGlimmoraProcessor::writeProductDescription()
 
     const auto file = oska::MidiMap::controllersFolder().getChildFile ("Products")
                           .getChildFile (midiMap->getProductName() + ".json");
-    writeIfChanged (file, productDescriptionText (midiMap->getProductName(), targets, jobs));
+    // At start there is no status line yet to tell of a failure; the next start tries again.
+    juce::String why;
+    writeIfChanged (file, productDescriptionText (midiMap->getProductName(), targets, jobs), why);
 }

@@ -8,6 +8,7 @@
 #include "glimmora/engine/Lfos.h"
 #include "glimmora/engine/MidiClock.h"
 #include "glimmora/engine/MidiSettings.h"
+#include "glimmora/engine/MoveSteps.h"
 #include "glimmora/engine/OutputDelay.h"
 #include "glimmora/door/ScreenSource.h"
 #include "glimmora/engine/Shores.h"
@@ -202,6 +203,36 @@ public:
 
     // Loads a factory preset as one undo step; an index outside the table does nothing.
     void loadFactoryPreset (int index);
+    // Loads a user preset file as one undo step named "PRESET  " and the file's name: its
+    // values (the performer's rows, SOURCE and GENERATOR kept) and its locks; the held
+    // preset becomes the file's name with factory index 0. False, changing nothing, when
+    // the file is no user preset.
+    bool loadUserPreset (const juce::File& file);
+    // Writes the state tree as a user preset file under the held name the file's name
+    // gives, through the one writer of the user's files. False with a reason for the
+    // status line ("CAN'T WRITE MINE.GLIMMORA: THE DISK IS FULL") when the file was not
+    // written; the held name stays the file's all the same.
+    bool saveUserPreset (const juce::File& file, juce::String& why);
+    // The XML text of a user preset file for a state tree.
+    static juce::String presetFileText (const juce::ValueTree& tree);
+
+    // Ends an open lock edit and an open BY HAND edit as ESC does, so that each keeps
+    // what it had; whatever replaces the knobs next (a preset, an undo, a restore) comes
+    // after them.
+    void endEdits();
+    // UNDO and REDO of the undo history, each after the open edits end; false when there
+    // was nothing to take back or bring back.
+    bool undo();
+    bool redo();
+
+    // Opens the undo step of an action of the program's own, named by its label: moves
+    // of MIDI or the pad that have not reached the parameter tree yet get their own step
+    // first, so they never join this one.
+    void beginStep (const juce::String& label);
+    // The label the editor gives a gesture, for a change of the knobs from one set of
+    // values to another: "STRETCH  0.10 > 0.50" for one row, "STRETCH + 2 MORE" for
+    // three, "CHANGE" for none.
+    juce::String changeLabel (const ValueSet& before, const ValueSet& after) const;
     // The rows a preset must not change, copied from the knobs into the set.
     void keepPerformer (ValueSet& values, bool keepGenerator) const;
     // Moves every row that differs by more than 1e-6, each inside its own gesture, and
@@ -299,6 +330,12 @@ private:
     void writeProductDescription();
 
     void setHeldRaw (const Held& h) { held = h; }
+    void buildMoveSteps();
+    // What ending the open edits would leave, without ending them: the knobs, the lock
+    // table and the shores, as a save during an edit writes them.
+    ValueSet knobsAfterEdits() const;
+    oska::glimmora::LockTable locksAfterEdits (const ValueSet& now) const;
+    ShoreSet shoresAfterEdits (const ValueSet& now) const;
     void setRow (int row, float value);
     void flushParameters();
     void applySyncMode (int mode);
@@ -359,6 +396,8 @@ private:
     oska::glimmora::MidiSettings midiSettings;
     juce::MidiBuffer filteredMidi;
     std::unique_ptr<oska::pad::Engine> padEngine;
+    // Last, so it goes first: it watches the parameter tree and asks the map and the pad.
+    std::unique_ptr<oska::glimmora::MoveSteps> moveSteps;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskaGlimmoraProcessor)
 };

@@ -142,12 +142,12 @@ void OskaGlimmoraProcessor::runMidi (juce::uint32 nowMs)
 
         case actionTide:
         {
-            auto* tide = rowParameters[(size_t) rows::vaivenTide];
-            const float next = getRawValue (rows::vaivenTide) > 0.5f ? 0.0f : 1.0f;
-            tide->beginChangeGesture();
-            tide->setValueNotifyingHost (tide->convertTo0to1 (next));
-            tide->endChangeGesture();
-            say (next > 0.5f ? "MIDI  |  TIDE ON" : "MIDI  |  TIDE OFF");
+            // Its own step, as QUIETO's: never a part of whatever step came before.
+            const bool on = getRawValue (rows::vaivenTide) <= 0.5f;
+            beginStep (on ? "TIDE  ON" : "TIDE  OFF");
+            setRow (rows::vaivenTide, on ? 1.0f : 0.0f);
+            flushParameters();
+            say (on ? "MIDI  |  TIDE ON" : "MIDI  |  TIDE OFF");
             break;
         }
 
@@ -165,9 +165,11 @@ void OskaGlimmoraProcessor::runMidi (juce::uint32 nowMs)
         }
 
         case actionUndo:
+            // An open edit ends first and becomes the step that goes back.
+            endEdits();
             if (undoManager.canUndo())
             {
-                say ("MIDI  |  UNDO  |  " + HistoryPanel::label (undoManager.getUndoDescription()).toUpperCase());
+                say ("MIDI  |  UNDO  |  " + HistoryPanel::labelOf (undoManager.getUndoDescription()).toUpperCase());
                 undoManager.undo();
             }
             else
@@ -177,9 +179,10 @@ void OskaGlimmoraProcessor::runMidi (juce::uint32 nowMs)
             break;
 
         case actionRedo:
+            endEdits();
             if (undoManager.canRedo())
             {
-                say ("MIDI  |  REDO  |  " + HistoryPanel::label (undoManager.getRedoDescription()).toUpperCase());
+                say ("MIDI  |  REDO  |  " + HistoryPanel::labelOf (undoManager.getRedoDescription()).toUpperCase());
                 undoManager.redo();
             }
             else

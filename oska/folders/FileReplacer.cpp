@@ -29,6 +29,7 @@ juce::String reasonOf (int error)
         case EACCES:
         case EPERM:   return "NO PERMISSION";
         case EISDIR:  return "IT IS A FOLDER";
+        case ENOTDIR: return "ITS FOLDER CAN'T BE MADE";   // a file stands where a folder belongs
         default:      return "THE WRITE FAILED";
     }
 }
@@ -248,6 +249,39 @@ bool replaceFile (const juce::File& target, const juce::String& text, juce::Stri
 {
     const auto* utf8 = text.toRawUTF8();
     return replaceFile (target, utf8, std::strlen (utf8), why);
+}
+
+bool canReplace (const juce::File& target, juce::String& why)
+{
+    why.clear();
+    juce::File real;
+    struct stat info {};
+    bool exists = false;
+    return resolveTarget (target, real, info, exists, why);
+}
+
+bool keepAside (const juce::File& file, juce::String& why)
+{
+    why.clear();
+    const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable").getNonexistentSibling (false);
+
+    // Followed through a link: the replace that comes next writes the file a link leads to.
+    if (::linkat (AT_FDCWD, file.getFullPathName().toRawUTF8(), AT_FDCWD, aside.getFullPathName().toRawUTF8(),
+                  AT_SYMLINK_FOLLOW) == 0)
+        return true;
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+    {
+        why = "IT CAN'T BE KEPT ASIDE";
+        return false;
+    }
+    return replaceFile (aside, bytes.getData(), bytes.getSize(), why);
+}
+
+juce::String notWrittenText (const juce::File& file, const juce::String& why)
+{
+    return "CAN'T WRITE " + file.getFileName().toUpperCase() + ": " + why;
 }
 
 bool isReplacerTemporary (const juce::File& file)

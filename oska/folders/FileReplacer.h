@@ -22,6 +22,21 @@ bool replaceFile (const juce::File& target, const void* data, size_t size, juce:
 // The text as UTF-8 without a byte order mark.
 bool replaceFile (const juce::File& target, const juce::String& text, juce::String& why);
 
+// Whether a replacement may take the file's place: nothing is there yet, or a plain file
+// or a link to one. False with replaceFile's reason otherwise, so that a caller may
+// refuse before it even reads what is there.
+bool canReplace (const juce::File& target, juce::String& why);
+
+// Keeps a file the instrument can't read beside itself, under its name with
+// ".unreadable" added (a number added when that is taken), before a save replaces it:
+// a second name for the same bytes where the disk allows it, else a copy written as
+// replaceFile writes. False with a reason when neither could be made.
+bool keepAside (const juce::File& file, juce::String& why);
+
+// What a status line says of a file that was not replaced:
+// "CAN'T WRITE MIDI MAP.XML: THE DISK IS FULL".
+juce::String notWrittenText (const juce::File& file, const juce::String& why);
+
 // Whether the file's name is that of a temporary file replaceFile makes.
 bool isReplacerTemporary (const juce::File& file);
 

@@ -413,7 +413,8 @@ MidiMap::LoadResult MidiMap::loadControllerMap (const juce::var& json, const juc
 
     recountNrpn();
     generation.fetch_add (1);
-    saveDefault();
+    if (! saveDefault() && saveProblem.isNotEmpty())
+        result.message << "  |  " << saveProblem;
     return result;
 }
 }

@@ -46,7 +46,7 @@ juce::MemoryBlock blockOf (const juce::String& xmlText)
 
 juce::String lastStep (OskaGlimmoraProcessor& processor)
 {
-    return HistoryPanel::label (processor.getUndoManager().getUndoDescription());
+    return HistoryPanel::labelOf (processor.getUndoManager().getUndoDescription());
 }
 
 // A processor with something in every part the state carries.

@@ -17,7 +17,7 @@ namespace
 {
 juce::String lastStep (OskaGlimmoraProcessor& processor)
 {
-    return HistoryPanel::label (processor.getUndoManager().getUndoDescription());
+    return HistoryPanel::labelOf (processor.getUndoManager().getUndoDescription());
 }
 
 int steps (OskaGlimmoraProcessor& processor)

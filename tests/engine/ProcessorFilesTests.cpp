@@ -120,7 +120,9 @@ TEST (ProcessorFiles, AFolderWhereTheDescriptionBelongsIsLeftAlone)
     ASSERT_TRUE (file.createDirectory());
     ASSERT_TRUE (file.getChildFile ("kept.txt").replaceWithText ("mine"));
 
-    EXPECT_FALSE (writeIfChanged (file, "{}"));
+    juce::String why;
+    EXPECT_FALSE (writeIfChanged (file, "{}", why));
+    EXPECT_EQ (why, "IT IS A FOLDER");
     makeProcessor (true);
 
     EXPECT_TRUE (file.isDirectory());
@@ -128,7 +130,7 @@ TEST (ProcessorFiles, AFolderWhereTheDescriptionBelongsIsLeftAlone)
     EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
     file.deleteRecursively();
-    EXPECT_TRUE (writeIfChanged (file, "{}")) << "once the folder is gone the file is written";
+    EXPECT_TRUE (writeIfChanged (file, "{}", why)) << "once the folder is gone the file is written";
     EXPECT_EQ (file.loadFileAsString(), "{}");
     file.deleteFile();
 }
