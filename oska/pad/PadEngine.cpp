@@ -270,6 +270,14 @@ bool Engine::saveUserTemplate (const juce::String& name, juce::String& whyNot)
     std::vector<Template> templates;
     juce::String why;
 
+    // Something that is no plain file where the templates belong is never read, kept
+    // aside or written: it is refused with its reason.
+    if (! oska::folders::canReplace (file, why))
+    {
+        whyNot = "PAD  |  " + oska::folders::notWrittenText (file, why) + "  |  NOT SAVED";
+        return false;
+    }
+
     if (! readTemplateFile (file, templates, why))
     {
         // A file that is not XML may still hold the user's templates: it goes aside
@@ -314,6 +322,12 @@ bool Engine::deleteUserTemplate (const juce::String& name, juce::String& whyNot)
     whyNot = {};
     std::vector<Template> templates;
     juce::String why;
+
+    if (! oska::folders::canReplace (setup.userFile, why))
+    {
+        whyNot = "PAD  |  " + oska::folders::notWrittenText (setup.userFile, why) + "  |  NOTHING DELETED";
+        return false;
+    }
 
     if (! readTemplateFile (setup.userFile, templates, why))
     {

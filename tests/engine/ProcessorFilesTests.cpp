@@ -6,6 +6,9 @@
 #include "glimmora/catalogue/Rows.h"
 
 #include "oska/folders/UserFolders.h"
+#include "oska/pad/Template.h"
+
+#include "common/DiskCases.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -255,4 +258,68 @@ TEST (ProcessorFiles, AMissingOrBrokenFeedKeepsTheInput)
         EXPECT_FALSE (processor->hasHeardSomething()) << path;   // silence in, nothing heard
     }
     broken.deleteFile();
+}
+
+// Every file the instrument replaces, through every place a write may meet: the write
+// says it failed and why, and what stood there stays as it was.
+TEST (ProcessorFiles, EveryFileItWritesKeepsWhatWasThereWhenItCannotBeWritten)
+{
+    using namespace oska::testing;
+    auto processor = makeProcessor (true);
+    juce::String said;
+    processor->onSay = [&said] (const juce::String& text) { said = text; };
+    auto& map = *processor->getMidiMap();
+    auto& pad = *processor->getPadEngine();
+
+    std::vector<oska::pad::Template> forty;
+    for (int i = 0; i < 40; ++i)
+        forty.push_back (oska::pad::axesTemplate ("TEMPLATE " + juce::String (i), { "stretch", "melt", "tear", "slit" }));
+    juce::String manyWords;
+    for (int i = 0; i < 400; ++i)
+        manyWords << "ALONGERWORDNUMBER" << i << " ";
+    const auto preset = OskaGlimmoraProcessor::getUserPresetFolder().getChildFile ("Mine.glimmora");
+
+    const std::vector<std::pair<const char*, WriterUnderTest>> writers {
+        { "the MIDI map", { map.defaultFile(),
+            [&] { map.fromTree (juce::ValueTree ("MIDI_MAP"), false); ASSERT_TRUE (map.saveDefault()); },
+            [&] (juce::String& reason)
+            {
+                for (int cc = 0; cc < 128; ++cc)
+                    map.addLink (oska::MidiMap::USER, oska::MidiMap::CC, 1 + cc % 2, cc, 42, 0xfff00000u);
+                const bool ok = map.saveDefault();
+                reason = map.getSaveProblem();
+                return ok;
+            } } },
+        { "the pad templates", { pad.getSetup().userFile,
+            [&] { ASSERT_TRUE (pad.writeUserTemplates (forty)); },
+            [&] (juce::String& reason) { return pad.saveUserTemplate ("ONE MORE", reason); } } },
+        { "the words", { OskaGlimmoraProcessor::getWordsFile(),
+            [&] { processor->setWords ("OLD WORDS"); },
+            [&] (juce::String& reason)
+            {
+                said.clear();
+                processor->setWords (manyWords);
+                reason = said;
+                return said.isEmpty();
+            } } },
+        { "the product description", { descriptionFile(),
+            [&] { juce::String why; ASSERT_TRUE (writeIfChanged (descriptionFile(), "{}", why)) << why; },
+            [&] (juce::String& reason) { return writeIfChanged (descriptionFile(), juce::String::repeatedString ("{} ", 5000), reason); } } },
+        { "a user preset", { preset,
+            [&] { juce::String why; ASSERT_TRUE (processor->saveUserPreset (preset, why)) << why; },
+            [&] (juce::String& reason)
+            {
+                setRow (*processor, 42, 0.7f);
+                return processor->saveUserPreset (preset, reason);
+            } } },
+    };
+
+    bool allRun = true;
+    for (const auto& [what, writer] : writers)
+    {
+        SCOPED_TRACE (what);
+        allRun = expectEveryDiskCaseRefused (writer) && allRun;
+    }
+    if (! allRun)
+        GTEST_SKIP() << kNeedsRoot;
 }
