@@ -347,6 +347,8 @@ TEST (PresetValues, UserPresetValuesStartAtTheDefaults)
 {
     juce::XmlElement map ("MIDI_MAP");
     EXPECT_FALSE (presetValues (map).has_value());
+    juce::XmlElement lowerCase ("oska_glimmora");
+    EXPECT_FALSE (presetValues (lowerCase).has_value()) << "roots are compared as written";
 
     juce::XmlElement root ("OSKA_GLIMMORA");
     auto* speed = root.createNewChildElement ("PARAM");
