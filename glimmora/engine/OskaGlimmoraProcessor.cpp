@@ -5,6 +5,7 @@
 #include "glimmora/engine/ProductDescription.h"
 #include "glimmora/state/FactoryPresets.h"
 #include "glimmora/catalogue/Rows.h"
+#include "oska/folders/FileReplacer.h"
 #include "oska/folders/UserFolders.h"
 
 #include <algorithm>
@@ -95,6 +96,7 @@ OskaGlimmoraProcessor::OskaGlimmoraProcessor()
     blockBase = blockValues;
     // The values as heard start at the defaults with stamp 0 (HeardValues' own start).
 
+    removeLeftoverTemporaries();
     buildPadEngine();
     buildMidiMap();
     buildMoveSteps();
@@ -284,6 +286,19 @@ void OskaGlimmoraProcessor::buildMidiMap()
     for (const auto& job : getJobs())
         jobs.push_back ({ job.name, job.target });
     midiMap->setJobs (std::move (jobs));
+}
+
+void OskaGlimmoraProcessor::removeLeftoverTemporaries()
+{
+    // A process that died while it wrote one of the files below left a temporary beside
+    // it; so did the framework's own replace, which this program used before.
+    const auto presets = getUserPresetFolder();
+    const auto words = getWordsFile();
+    const auto description = oska::MidiMap::controllersFolder().getChildFile ("Products").getChildFile (getName() + ".json");
+    oska::folders::removeLeftoverTemporaries (presets.getParentDirectory(), { "MIDI Map.xml", "Pad Templates.xml" });
+    oska::folders::removeLeftoverTemporaries (presets);
+    oska::folders::removeLeftoverTemporaries (words.getParentDirectory(), { words.getFileName() });
+    oska::folders::removeLeftoverTemporaries (description.getParentDirectory(), { description.getFileName() });
 }
 
 void OskaGlimmoraProcessor::buildMoveSteps()

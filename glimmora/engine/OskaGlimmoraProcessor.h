@@ -331,6 +331,7 @@ private:
 
     void setHeldRaw (const Held& h) { held = h; }
     void buildMoveSteps();
+    void removeLeftoverTemporaries();
     // What ending the open edits would leave, without ending them: the knobs, the lock
     // table and the shores, as a save during an edit writes them.
     ValueSet knobsAfterEdits() const;

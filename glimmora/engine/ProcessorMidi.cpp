@@ -105,7 +105,12 @@ void OskaGlimmoraProcessor::runMidi (juce::uint32 nowMs)
     };
 
     if (learnedLink.has_value())
-        say (oska::MidiMap::learnedLinkText (describeMidiTarget (learnedLink->target), *learnedLink));
+    {
+        auto text = oska::MidiMap::learnedLinkText (describeMidiTarget (learnedLink->target), *learnedLink);
+        if (map.getSaveProblem().isNotEmpty())
+            text << "  |  " << map.getSaveProblem();
+        say (text);
+    }
 
     if (hint != oska::MidiMap::LearnHint::NONE)
         say (oska::MidiMap::learnHintText (hint, map.getProductName(), midiSettings.receiveChannel(),

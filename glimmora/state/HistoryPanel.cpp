@@ -9,6 +9,7 @@ juce::String HistoryPanel::name (const juce::String& label)
 
 juce::String HistoryPanel::labelOf (const juce::String& name)
 {
-    return name.upToFirstOccurrenceOf (juce::String::charToString ((juce::juce_wchar) 0x1f), false, false);
+    const auto label = name.upToFirstOccurrenceOf (juce::String::charToString ((juce::juce_wchar) 0x1f), false, false);
+    return label.isEmpty() ? juce::String ("CHANGE") : label;
 }
 }

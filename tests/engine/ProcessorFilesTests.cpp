@@ -323,3 +323,29 @@ TEST (ProcessorFiles, EveryFileItWritesKeepsWhatWasThereWhenItCannotBeWritten)
     if (! allRun)
         GTEST_SKIP() << kNeedsRoot;
 }
+
+// A writer that died mid-write leaves a temporary beside the file; the next start takes
+// them away, and those the framework's replace left before, and nothing else.
+TEST (ProcessorFiles, TheStartRemovesLeftoverTemporaries)
+{
+    const auto folder = OskaGlimmoraProcessor::getUserPresetFolder().getParentDirectory();
+    const auto words = OskaGlimmoraProcessor::getWordsFile().getParentDirectory();
+    const auto make = [] (const juce::File& dir, const juce::String& name)
+    {
+        auto f = dir.getChildFile (name);
+        f.getParentDirectory().createDirectory();
+        f.replaceWithText ("x");
+        return f;
+    };
+    const std::vector<juce::File> leftovers {
+        make (folder, ".MIDI Map.xml.oska-2147480001-0badf00d.part"), make (folder, "MIDI Map_temp5cbd6175.xml"),
+        make (folder, ".Pad Templates_temp1f.xml"), make (folder.getChildFile ("Presets"), ".Mine.glimmora.oska-2147480001-00c0ffee.part"),
+        make (words, "..OSKA GLIMMORA words_temp12_temp34.txt"), make (descriptionFile().getParentDirectory(), ".OSKA GLIMMORA.json.oska-2147480002-12345678.part") };
+    const auto mine = make (folder, "MIDI Map notes.txt");
+
+    makeProcessor (true);
+    for (const auto& f : leftovers)
+        EXPECT_FALSE (f.exists()) << f.getFileName();
+    EXPECT_TRUE (mine.existsAsFile());
+    mine.deleteFile();
+}
