@@ -142,6 +142,30 @@ struct WriterUnderTest
     std::function<bool (juce::String& reason)> write;
 };
 
+// Turns a file's place into the case: the disk (mounted over its folder) full, nearly
+// full or read-only, or a FIFO, a link to /dev/zero or a folder where the file was.
+inline void makeCase (Disk what, const juce::File& file, std::optional<SmallDisk>& disk)
+{
+    switch (what)
+    {
+        case Disk::full:               disk->fill (0); break;
+        case Disk::fourKilobytesFree:  disk->fill (4096); break;
+        case Disk::readOnly:           disk->makeReadOnly(); break;
+        case Disk::fifo:
+            file.deleteRecursively();
+            EXPECT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0644), 0);
+            break;
+        case Disk::linkToZero:
+            file.deleteRecursively();
+            EXPECT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file, true));
+            break;
+        case Disk::folder:
+            file.deleteRecursively();
+            EXPECT_TRUE (file.getChildFile ("kept.txt").create().wasOk());
+            break;
+    }
+}
+
 // Runs the writer through every case: each write must fail with a reason, leave what
 // stood at the file's place as it was and leave no temporary behind. Returns false when
 // the disk cases were left out (not root), so that the caller can skip with the reason.
@@ -173,25 +197,7 @@ inline bool expectEveryDiskCaseRefused (const WriterUnderTest& writer)
         }
 
         writer.putOld();
-
-        switch (c.disk)
-        {
-            case Disk::full:               disk->fill (0); break;
-            case Disk::fourKilobytesFree:  disk->fill (4096); break;
-            case Disk::readOnly:           disk->makeReadOnly(); break;
-            case Disk::fifo:
-                writer.file.deleteRecursively();
-                EXPECT_EQ (::mkfifo (writer.file.getFullPathName().toRawUTF8(), 0644), 0);
-                break;
-            case Disk::linkToZero:
-                writer.file.deleteRecursively();
-                EXPECT_TRUE (juce::File ("/dev/zero").createSymbolicLink (writer.file, true));
-                break;
-            case Disk::folder:
-                writer.file.deleteRecursively();
-                EXPECT_TRUE (writer.file.getChildFile ("kept.txt").create().wasOk());
-                break;
-        }
+        makeCase (c.disk, writer.file, disk);
 
         const auto before = whatIsAt (writer.file);
         juce::String reason;

@@ -211,24 +211,7 @@ TEST (Standalone, SettingsThatCannotBeWrittenStayAsTheyWere)
         value->setAttribute ("val", "the settings before");
         ASSERT_TRUE (settings.replaceWithText (old.toString()));
 
-        switch (c.disk)
-        {
-            case Disk::full:               disk->fill (0); break;
-            case Disk::fourKilobytesFree:  disk->fill (4096); break;
-            case Disk::readOnly:           disk->makeReadOnly(); break;
-            case Disk::fifo:
-                settings.deleteFile();
-                ASSERT_EQ (::mkfifo (settings.getFullPathName().toRawUTF8(), 0644), 0);
-                break;
-            case Disk::linkToZero:
-                settings.deleteFile();
-                ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (settings, true));
-                break;
-            case Disk::folder:
-                settings.deleteFile();
-                ASSERT_TRUE (settings.getChildFile ("kept.txt").create().wasOk());
-                break;
-        }
+        makeCase (c.disk, settings, disk);
         const auto before = whatIsAt (settings);
 
         EXPECT_EQ (runOnce (home, feed), 0);
