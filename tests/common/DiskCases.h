@@ -166,23 +166,29 @@ inline void makeCase (Disk what, const juce::File& file, std::optional<SmallDisk
     }
 }
 
-// Runs the writer through every case: each write must fail with a reason, leave what
-// stood at the file's place as it was and leave no temporary behind. Returns false when
-// the disk cases were left out (not root), so that the caller can skip with the reason.
-inline bool expectEveryDiskCaseRefused (const WriterUnderTest& writer)
+// Runs the body for every case this user can make; false when the cases that mount a
+// disk were left out (not root), so that the caller can skip with kNeedsRoot.
+inline bool forEachDiskCase (const std::function<void (const DiskCase&)>& body)
 {
-    const auto folder = writer.file.getParentDirectory();
     bool allRun = true;
-
     for (const auto& c : diskCases())
     {
         SCOPED_TRACE (c.what);
         if (c.mounts && ! SmallDisk::canMount())
-        {
             allRun = false;
-            continue;
-        }
+        else
+            body (c);
+    }
+    return allRun;
+}
 
+// Runs the writer through every case: each write must fail with a reason, leave what
+// stood at the file's place as it was and leave no temporary behind.
+inline bool expectEveryDiskCaseRefused (const WriterUnderTest& writer)
+{
+    const auto folder = writer.file.getParentDirectory();
+    return forEachDiskCase ([&] (const DiskCase& c)
+    {
         folder.deleteRecursively();
         folder.createDirectory();
         std::optional<SmallDisk> disk;
@@ -192,7 +198,7 @@ inline bool expectEveryDiskCaseRefused (const WriterUnderTest& writer)
             if (! disk->isMounted())
             {
                 ADD_FAILURE() << "a small tmpfs would not mount at " << folder.getFullPathName();
-                return true;
+                return;
             }
         }
 
@@ -208,8 +214,7 @@ inline bool expectEveryDiskCaseRefused (const WriterUnderTest& writer)
 
         disk.reset();
         folder.deleteRecursively();
-    }
-    return allRun;
+    });
 }
 
 constexpr const char* kNeedsRoot = "the full, nearly full and read-only disk cases need root to mount a small tmpfs";

@@ -182,17 +182,8 @@ TEST (Standalone, SettingsThatCannotBeWrittenStayAsTheyWere)
 
     using namespace oska::testing;
     const auto feed = makeFeed();
-    bool allRun = true;
-
-    for (const auto& c : diskCases())
+    const bool allRun = forEachDiskCase ([&] (const DiskCase& c)
     {
-        SCOPED_TRACE (c.what);
-        if (c.mounts && ! SmallDisk::canMount())
-        {
-            allRun = false;
-            continue;
-        }
-
         const auto home = juce::File::createTempFile ("glimmora-home");
         ASSERT_TRUE (home.createDirectory());
         const auto settings = settingsFile (home);
@@ -230,7 +221,7 @@ TEST (Standalone, SettingsThatCannotBeWrittenStayAsTheyWere)
 
         disk.reset();
         home.deleteRecursively();
-    }
+    });
     feed.deleteFile();
     if (! allRun)
         GTEST_SKIP() << kNeedsRoot;
