@@ -335,6 +335,10 @@ private:
     // What ending the open edits would leave, without ending them: the knobs, the lock
     // table and the shores, as a save during an edit writes them.
     ValueSet knobsAfterEdits() const;
+    // Whether a row moved away from the open edit's snapshot, so that its end puts it
+    // back and keeps it as a lock or in the shore.
+    bool movedInLockEdit (int row, const ValueSet& now) const;
+    bool movedInShoreEdit (int row, const ValueSet& now) const;
     oska::glimmora::LockTable locksAfterEdits (const ValueSet& now) const;
     ShoreSet shoresAfterEdits (const ValueSet& now) const;
     void setRow (int row, float value);

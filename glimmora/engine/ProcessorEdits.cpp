@@ -108,6 +108,16 @@ void OskaGlimmoraProcessor::beginLockEdit (int step)
             setRow (row, v);
 }
 
+bool OskaGlimmoraProcessor::movedInLockEdit (int row, const ValueSet& now) const
+{
+    return isLockable (row) && std::abs (now[(size_t) row] - lockSnapshot[(size_t) row]) > kMoved;
+}
+
+bool OskaGlimmoraProcessor::movedInShoreEdit (int row, const ValueSet& now) const
+{
+    return ! vaivenNeverMoves (row) && std::abs (now[(size_t) row] - shoreSnapshot[(size_t) row]) > kMoved;
+}
+
 LockTable OskaGlimmoraProcessor::locksAfterEdits (const ValueSet& now) const
 {
     auto table = locks.copy();
@@ -117,7 +127,7 @@ LockTable OskaGlimmoraProcessor::locksAfterEdits (const ValueSet& now) const
 
     table.clearStep (step);
     for (int row = 0; row < kRows; ++row)
-        if (isLockable (row) && std::abs (now[(size_t) row] - lockSnapshot[(size_t) row]) > kMoved)
+        if (movedInLockEdit (row, now))
             table.steps[(size_t) step][(size_t) row] = now[(size_t) row];
     return table;
 }
@@ -137,7 +147,7 @@ OskaGlimmoraProcessor::ShoreSet OskaGlimmoraProcessor::shoresAfterEdits (const V
 
     int counted = 0;
     for (int row = 0; row < kRows; ++row)
-        if (! vaivenNeverMoves (row) && std::abs (now[(size_t) row] - shoreSnapshot[(size_t) row]) > kMoved)
+        if (movedInShoreEdit (row, now))
         {
             edited.values[(size_t) row] = now[(size_t) row];
             ++counted;
@@ -154,11 +164,11 @@ ValueSet OskaGlimmoraProcessor::knobsAfterEdits() const
     const auto now = values;
     if (const int step = lockEditStep.load(); step >= 0 && step < LockTable::kSteps)
         for (int row = 0; row < kRows; ++row)
-            if (isLockable (row) && std::abs (now[(size_t) row] - lockSnapshot[(size_t) row]) > kMoved)
+            if (movedInLockEdit (row, now))
                 values[(size_t) row] = lockSnapshot[(size_t) row];
     if (const int place = shoreEditPlace.load(); place > 0 && place < Shores::kCount)
         for (int row = 0; row < kRows; ++row)
-            if (! vaivenNeverMoves (row) && std::abs (now[(size_t) row] - shoreSnapshot[(size_t) row]) > kMoved)
+            if (movedInShoreEdit (row, now))
                 values[(size_t) row] = shoreSnapshot[(size_t) row];
     return values;
 }
@@ -173,7 +183,7 @@ void OskaGlimmoraProcessor::endLockEdit()
     const auto table = locksAfterEdits (now);
 
     for (int row = 0; row < kRows; ++row)
-        if (isLockable (row) && std::abs (now[(size_t) row] - lockSnapshot[(size_t) row]) > kMoved)
+        if (movedInLockEdit (row, now))
             setRow (row, lockSnapshot[(size_t) row]);
 
     swapLocks (table);
@@ -323,7 +333,7 @@ void OskaGlimmoraProcessor::endShoreEdit()
 
     int counted = 0;
     for (int row = 0; row < kRows; ++row)
-        if (! vaivenNeverMoves (row) && std::abs (now[(size_t) row] - shoreSnapshot[(size_t) row]) > kMoved)
+        if (movedInShoreEdit (row, now))
         {
             setRow (row, shoreSnapshot[(size_t) row]);
             ++counted;
