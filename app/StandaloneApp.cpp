@@ -6,8 +6,10 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "glimmora/look/LookAndFeel.h"
+#include "oska/folders/FileReplacer.h"
 #include "oska/folders/UserFolders.h"
 #include "oska/xml/SafeXml.h"
+#include "oska/xml/WritableXml.h"
 
 #include <clocale>
 #include <csignal>
@@ -47,14 +49,61 @@ void makeSettingsSafeToRead (const juce::File& file)
         return;
     }
 
-    const auto normal = xml->toString();
-    if (file.loadFileAsString() != normal)
+    const auto normal = oska::xml::writableText (*xml);
+    juce::String whyNot;
+    if (file.loadFileAsString() != normal && ! oska::folders::replaceFile (file, normal, whyNot))
     {
-        const juce::TemporaryFile temporary (file);
-        if (temporary.getFile().replaceWithText (normal))
-            temporary.overwriteTargetFileWithTemporary();
+        // Not written again (a full disk): the framework must not parse it as it stands,
+        // so it goes aside whole, which a rename does without room on the disk.
+        file.moveFileTo (file.getSiblingFile (file.getFileName() + ".unreadable").getNonexistentSibling (false));
     }
 }
+
+// The shell's settings are written by the instrument's one writer of the user's files, in
+// the framework's own form, so that a full disk never leaves them cut short: the
+// framework's own save is switched off, and this writes shortly after each change (as the
+// framework would) and at the quit. A failed write leaves the old file as it was.
+class SettingsWriter : private juce::ChangeListener,
+                       private juce::Timer
+{
+public:
+    explicit SettingsWriter (juce::PropertiesFile& s) : settings (s) { settings.addChangeListener (this); }
+    ~SettingsWriter() override { settings.removeChangeListener (this); }
+
+    bool write()
+    {
+        stopTimer();
+        juce::XmlElement document ("PROPERTIES");
+        {
+            const juce::ScopedLock hold (settings.getLock());
+            const auto& properties = settings.getAllProperties();
+            for (int i = 0; i < properties.size(); ++i)
+            {
+                auto* value = document.createNewChildElement ("VALUE");
+                value->setAttribute ("name", properties.getAllKeys()[i]);
+
+                // A value that is XML is kept as an element, as the framework keeps it.
+                juce::String why;
+                if (auto element = oska::xml::parse (properties.getAllValues()[i], why))
+                    value->addChildElement (element.release());
+                else
+                    value->setAttribute ("val", properties.getAllValues()[i]);
+            }
+        }
+
+        juce::String whyNot;
+        if (! oska::folders::replaceFile (settings.getFile(), oska::xml::writableText (document), whyNot))
+            return false;
+        settings.setNeedsToBeSaved (false);
+        return true;
+    }
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { startTimer (3000); }
+    void timerCallback() override { write(); }
+
+    juce::PropertiesFile& settings;
+};
 
 class GlimmoraApplication : public juce::JUCEApplication
 {
@@ -70,7 +119,11 @@ public:
         options.filenameSuffix = ".settings";
         options.osxLibrarySubFolder = "Application Support";
         options.folderName = oska::folders::applicationSupport().getFullPathName();
-        makeSettingsSafeToRead (options.getDefaultFile());
+        options.doNotSave = true;              // SettingsWriter writes them
+        options.millisecondsBeforeSaving = -1;
+        const auto file = options.getDefaultFile();
+        oska::folders::removeLeftoverTemporaries (file.getParentDirectory(), { file.getFileName() });
+        makeSettingsSafeToRead (file);
         settings.setStorageParameters (options);
     }
 
@@ -83,6 +136,8 @@ public:
     {
         listenForQuitSignals();
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel.emplace());
+        if (auto* user = settings.getUserSettings())
+            settingsWriter.emplace (*user);
 
         const auto background = juce::LookAndFeel::getDefaultLookAndFeel()
                                     .findColour (juce::ResizableWindow::backgroundColourId);
@@ -108,7 +163,9 @@ public:
         window = nullptr;
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
         lookAndFeel.reset();
-        settings.saveIfNeeded();
+        if (settingsWriter.has_value())
+            settingsWriter->write();
+        settingsWriter.reset();
     }
 
     void systemRequestedQuit() override
@@ -167,6 +224,7 @@ private:
     }
 
     juce::ApplicationProperties settings;
+    std::optional<SettingsWriter> settingsWriter;
     std::optional<oska::glimmora::LookAndFeel> lookAndFeel;
     std::unique_ptr<juce::StandaloneFilterWindow> window;
 };

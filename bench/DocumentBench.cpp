@@ -114,6 +114,24 @@ void lockEdit (benchmark::State& state)
     }
 }
 
+// A QUIETO toggle after the restore of a state that carried 20,000 elements it does not
+// know: the restore leaves them out, so the toggle costs what it costs on a fresh state.
+void toggleAfterAStateOfUnknowns (benchmark::State& state)
+{
+    auto source = makeDocument();
+    juce::MemoryBlock block;
+    source->getStateInformation (block);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    for (int i = 0; i < (int) state.range (0); ++i)
+        xml->createNewChildElement ("UNKNOWN")->setAttribute ("n", i);
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+
+    auto processor = makeDocument();
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+    for (auto _ : state)
+        processor->toggleFreeze();
+}
+
 void shoreChange (benchmark::State& state)
 {
     auto processor = makeDocument();
@@ -132,3 +150,4 @@ BENCHMARK (randomRoll)->Unit (benchmark::kMicrosecond);
 BENCHMARK (resetAll)->Unit (benchmark::kMicrosecond);
 BENCHMARK (lockEdit)->Unit (benchmark::kMicrosecond);
 BENCHMARK (shoreChange)->Unit (benchmark::kMicrosecond);
+BENCHMARK (toggleAfterAStateOfUnknowns)->Arg (0)->Arg (20000)->Unit (benchmark::kMicrosecond);

@@ -101,8 +101,9 @@ juce::File folderInTheWay()
 void descriptionWhereAFolderStands (benchmark::State& state)
 {
     const auto folder = folderInTheWay();
+    juce::String why;
     for (auto _ : state)
-        benchmark::DoNotOptimize (oska::glimmora::writeIfChanged (folder, "{}"));
+        benchmark::DoNotOptimize (oska::glimmora::writeIfChanged (folder, "{}", why));
     folder.deleteRecursively();
 }
 

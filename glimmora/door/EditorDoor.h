@@ -125,6 +125,8 @@ public:
     // there was nothing to take back or do again.
     virtual bool undo (juce::String& label) = 0;
     virtual bool redo (juce::String& label) = 0;
+    bool undo() { juce::String label; return undo (label); }
+    bool redo() { juce::String label; return redo (label); }
 
     //==============================================================================
     // Presets and values.

@@ -5,7 +5,10 @@
 #include "glimmora/engine/ProductDescription.h"
 #include "glimmora/state/FactoryPresets.h"
 #include "glimmora/catalogue/Rows.h"
+#include "oska/folders/FileReplacer.h"
 #include "oska/folders/UserFolders.h"
+
+#include <algorithm>
 
 using namespace oska::glimmora;
 
@@ -93,8 +96,10 @@ OskaGlimmoraProcessor::OskaGlimmoraProcessor()
     blockBase = blockValues;
     // The values as heard start at the defaults with stamp 0 (HeardValues' own start).
 
+    removeLeftoverTemporaries();
     buildPadEngine();
     buildMidiMap();
+    buildMoveSteps();
     writeProductDescription();
     pool.onChange = [this] { poolChanged(); };
     startTimer (100);
@@ -272,6 +277,41 @@ void OskaGlimmoraProcessor::buildMidiMap()
     midiMap->setJobs (std::move (jobs));
 }
 
+void OskaGlimmoraProcessor::removeLeftoverTemporaries()
+{
+    // A process that died while it wrote one of the files below left a temporary beside
+    // it; so did the framework's own replace, which this program used before.
+    const auto presets = getUserPresetFolder();
+    const auto words = getWordsFile();
+    const auto description = oska::MidiMap::controllersFolder().getChildFile ("Products").getChildFile (getName() + ".json");
+    oska::folders::removeLeftoverTemporaries (presets.getParentDirectory(), { "MIDI Map.xml", "Pad Templates.xml" });
+    oska::folders::removeLeftoverTemporaries (presets);
+    oska::folders::removeLeftoverTemporaries (words.getParentDirectory(), { words.getFileName() });
+    oska::folders::removeLeftoverTemporaries (description.getParentDirectory(), { description.getFileName() });
+}
+
+void OskaGlimmoraProcessor::buildMoveSteps()
+{
+    oska::glimmora::MoveSteps::Hooks hooks;
+    hooks.takeMoved = [this] (int index)
+    {
+        // Both are asked, so that a mark left by one never stands for a later move.
+        const bool byMidi = midiMap != nullptr && midiMap->takeMoved (index);
+        const auto& all = getParameters();
+        const bool byPad = padEngine != nullptr && index >= 0 && index < all.size() && padEngine->takeMoved (*all[index]);
+        return byMidi || byPad;
+    };
+    hooks.editOpen = [this] { return lockEditStep.load() >= 0 || shoreEditPlace.load() > 0; };
+    hooks.label = [this] (const std::vector<float>& before, const std::vector<float>& after)
+    {
+        ValueSet from {}, to {};
+        std::copy_n (before.begin(), kRows, from.begin());
+        std::copy_n (after.begin(), kRows, to.begin());
+        return changeLabel (from, to);
+    };
+    moveSteps = std::make_unique<oska::glimmora::MoveSteps> (parameters, undoManager, std::move (hooks));
+}
+
 void OskaGlimmoraProcessor::writeProductDescription()
 {
     if (midiMap == nullptr || ! midiMap->isPersistent())
@@ -287,5 +327,7 @@ void OskaGlimmoraProcessor::writeProductDescription()
 
     const auto file = oska::MidiMap::controllersFolder().getChildFile ("Products")
                           .getChildFile (midiMap->getProductName() + ".json");
-    writeIfChanged (file, productDescriptionText (midiMap->getProductName(), targets, jobs));
+    // At start there is no status line yet to tell of a failure; the next start tries again.
+    juce::String why;
+    writeIfChanged (file, productDescriptionText (midiMap->getProductName(), targets, jobs), why);
 }

@@ -9,6 +9,7 @@
 #include "glimmora/engine/Lfos.h"
 #include "glimmora/engine/MidiClock.h"
 #include "glimmora/door/MidiSettings.h"
+#include "glimmora/engine/MoveSteps.h"
 #include "glimmora/engine/OutputDelay.h"
 #include "glimmora/door/ScreenSource.h"
 #include "glimmora/engine/Shores.h"
@@ -118,6 +119,8 @@ public:
     bool nameOpenStep (const juce::String& label) override;
     bool undo (juce::String& label) override;
     bool redo (juce::String& label) override;
+    using EditorDoor::undo;
+    using EditorDoor::redo;
     oska::glimmora::LockTable copyLocks() const override { return locks.copy(); }
     void requestCut (int clip) noexcept override { engine.cutRequest.store (clip); }
     void setNudge (int milliseconds) override { sync.setNudge (milliseconds); }
@@ -191,7 +194,7 @@ public:
     void setLockEditStep (int step) noexcept { lockEditStep.store (step, std::memory_order_relaxed); }
 
     // The pool's change function: publishes the clip count and the clip lengths to the
-    // engine, then calls onPoolChanged. Message thread.
+    // engine, then tells the listeners. Message thread.
     void poolChanged();
 
     // The section of the i-th pad-eligible row for the pad's target menu (the pad
@@ -213,6 +216,27 @@ public:
 
     // Loads a factory preset as one undo step; an index outside the table does nothing.
     void loadFactoryPreset (int index) override;
+    // Loads a user preset file as one undo step named "PRESET  " and the file's name: its
+    // values (the performer's rows, SOURCE and GENERATOR kept) and its locks; the held
+    // preset becomes the file's name with factory index 0. False, changing nothing, when
+    // the file is no user preset.
+    bool loadUserPreset (const juce::File& file);
+    // Writes the state tree as a user preset file under the held name the file's name
+    // gives, through the one writer of the user's files. False with a reason for the
+    // status line ("CAN'T WRITE MINE.GLIMMORA: THE DISK IS FULL") when the file was not
+    // written; the held name stays the file's all the same.
+    bool saveUserPreset (const juce::File& file, juce::String& why);
+    // The XML text of a user preset file for a state tree.
+    static juce::String presetFileText (const juce::ValueTree& tree);
+
+    // Ends an open lock edit and an open BY HAND edit as ESC does, so that each keeps
+    // what it had; whatever replaces the knobs next (a preset, an undo, a restore) comes
+    // after them.
+    void endEdits();
+    // The label the editor gives a gesture, for a change of the knobs from one set of
+    // values to another: "STRETCH  0.10 > 0.50" for one row, "STRETCH + 2 MORE" for
+    // three, "CHANGE" for none.
+    juce::String changeLabel (const ValueSet& before, const ValueSet& after) const;
     // The rows a preset must not change, copied from the knobs into the set.
     void keepPerformer (ValueSet& values, bool keepGenerator) const override;
     // Moves every row that differs by more than 1e-6, each inside its own gesture, and
@@ -314,6 +338,17 @@ private:
     void writeProductDescription();
 
     void setHeldRaw (const Held& h) { held = h; }
+    void buildMoveSteps();
+    void removeLeftoverTemporaries();
+    // What ending the open edits would leave, without ending them: the knobs, the lock
+    // table and the shores, as a save during an edit writes them.
+    ValueSet knobsAfterEdits() const;
+    // Whether a row moved away from the open edit's snapshot, so that its end puts it
+    // back and keeps it as a lock or in the shore.
+    bool movedInLockEdit (int row, const ValueSet& now) const;
+    bool movedInShoreEdit (int row, const ValueSet& now) const;
+    oska::glimmora::LockTable locksAfterEdits (const ValueSet& now) const;
+    ShoreSet shoresAfterEdits (const ValueSet& now) const;
     void setRow (int row, float value);
     void applySyncMode (int mode);
 
@@ -380,6 +415,8 @@ private:
     oska::glimmora::MidiSettings midiSettings;
     juce::MidiBuffer filteredMidi;
     std::unique_ptr<oska::pad::Engine> padEngine;
+    // Last, so it goes first: it watches the parameter tree and asks the map and the pad.
+    std::unique_ptr<oska::glimmora::MoveSteps> moveSteps;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskaGlimmoraProcessor)
 };

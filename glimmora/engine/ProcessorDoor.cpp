@@ -22,9 +22,9 @@ void OskaGlimmoraProcessor::readout (EditorReadout& out) const
     out.shoreEditPlace = getShoreEditPlace();
     out.held = held;
 
-    out.undoLabel = undoManager.canUndo() ? HistoryPanel::label (undoManager.getUndoDescription()).toUpperCase()
+    out.undoLabel = undoManager.canUndo() ? HistoryPanel::labelOf (undoManager.getUndoDescription()).toUpperCase()
                                           : juce::String();
-    out.redoLabel = undoManager.canRedo() ? HistoryPanel::label (undoManager.getRedoDescription()).toUpperCase()
+    out.redoLabel = undoManager.canRedo() ? HistoryPanel::labelOf (undoManager.getRedoDescription()).toUpperCase()
                                           : juce::String();
 
     out.poolChanges = poolChanges;
@@ -54,7 +54,9 @@ void OskaGlimmoraProcessor::readout (EditorReadout& out) const
 
 void OskaGlimmoraProcessor::beginStep (const juce::String& label)
 {
-    flushParameters();
+    // Moves of MIDI or the pad that have not reached the parameter tree yet get their
+    // own step first, so they never join this one.
+    moveSteps->settle();
     undoManager.beginNewTransaction (label.isEmpty() ? juce::String() : HistoryPanel::name (label));
 }
 
@@ -70,23 +72,21 @@ bool OskaGlimmoraProcessor::nameOpenStep (const juce::String& label)
 bool OskaGlimmoraProcessor::undo (juce::String& label)
 {
     // What an open edit holds becomes its step first, as ESC would leave it.
-    endShoreEdit();
-    endLockEdit();
+    endEdits();
     flushParameters();
     if (! undoManager.canUndo())
         return false;
-    label = HistoryPanel::label (undoManager.getUndoDescription()).toUpperCase();
+    label = HistoryPanel::labelOf (undoManager.getUndoDescription()).toUpperCase();
     return undoManager.undo();
 }
 
 bool OskaGlimmoraProcessor::redo (juce::String& label)
 {
-    endShoreEdit();
-    endLockEdit();
+    endEdits();
     flushParameters();
     if (! undoManager.canRedo())
         return false;
-    label = HistoryPanel::label (undoManager.getRedoDescription()).toUpperCase();
+    label = HistoryPanel::labelOf (undoManager.getRedoDescription()).toUpperCase();
     return undoManager.redo();
 }
 

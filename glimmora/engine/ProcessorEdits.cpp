@@ -5,6 +5,7 @@
 #include "glimmora/state/FactoryPresets.h"
 #include "glimmora/state/HistoryPanel.h"
 #include "glimmora/state/ResetGroups.h"
+#include "oska/folders/FileReplacer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,9 +90,10 @@ void OskaGlimmoraProcessor::beginLockEdit (int step)
 {
     if (step < 0 || step >= LockTable::kSteps)
         return;
-    endLockEdit();
+    // One edit at a time: the snapshot of this one must be the knobs the user had.
+    endEdits();
 
-    undoManager.beginNewTransaction (HistoryPanel::name ("LOCK  STEP " + juce::String (step + 1)));
+    beginStep ("LOCK  STEP " + juce::String (step + 1));
     lockSnapshot = knobs();
     lockEditStep.store (step);
 
@@ -101,6 +103,71 @@ void OskaGlimmoraProcessor::beginLockEdit (int step)
             setRow (row, v);
 }
 
+bool OskaGlimmoraProcessor::movedInLockEdit (int row, const ValueSet& now) const
+{
+    return isLockable (row) && std::abs (now[(size_t) row] - lockSnapshot[(size_t) row]) > kMoved;
+}
+
+bool OskaGlimmoraProcessor::movedInShoreEdit (int row, const ValueSet& now) const
+{
+    return ! vaivenNeverMoves (row) && std::abs (now[(size_t) row] - shoreSnapshot[(size_t) row]) > kMoved;
+}
+
+LockTable OskaGlimmoraProcessor::locksAfterEdits (const ValueSet& now) const
+{
+    auto table = locks.copy();
+    const int step = lockEditStep.load();
+    if (step < 0 || step >= LockTable::kSteps)
+        return table;
+
+    table.clearStep (step);
+    for (int row = 0; row < kRows; ++row)
+        if (movedInLockEdit (row, now))
+            table.steps[(size_t) step][(size_t) row] = now[(size_t) row];
+    return table;
+}
+
+OskaGlimmoraProcessor::ShoreSet OskaGlimmoraProcessor::shoresAfterEdits (const ValueSet& now) const
+{
+    auto set = copyShores();
+    const int place = shoreEditPlace.load();
+    if (place <= 0 || place >= Shores::kCount)
+        return set;
+
+    Shores::Shore edited;
+    edited.name = "BY HAND";
+    edited.values.fill (std::numeric_limits<float>::quiet_NaN());
+    if (set[(size_t) place].has_value())
+        edited = *set[(size_t) place];
+
+    int counted = 0;
+    for (int row = 0; row < kRows; ++row)
+        if (movedInShoreEdit (row, now))
+        {
+            edited.values[(size_t) row] = now[(size_t) row];
+            ++counted;
+        }
+
+    if (counted > 0)
+        set[(size_t) place] = edited;
+    return set;
+}
+
+ValueSet OskaGlimmoraProcessor::knobsAfterEdits() const
+{
+    auto values = knobs();
+    const auto now = values;
+    if (const int step = lockEditStep.load(); step >= 0 && step < LockTable::kSteps)
+        for (int row = 0; row < kRows; ++row)
+            if (movedInLockEdit (row, now))
+                values[(size_t) row] = lockSnapshot[(size_t) row];
+    if (const int place = shoreEditPlace.load(); place > 0 && place < Shores::kCount)
+        for (int row = 0; row < kRows; ++row)
+            if (movedInShoreEdit (row, now))
+                values[(size_t) row] = shoreSnapshot[(size_t) row];
+    return values;
+}
+
 void OskaGlimmoraProcessor::endLockEdit()
 {
     const int step = lockEditStep.load();
@@ -108,15 +175,11 @@ void OskaGlimmoraProcessor::endLockEdit()
         return;
 
     const auto now = knobs();
-    auto table = locks.copy();
-    table.clearStep (step);
+    const auto table = locksAfterEdits (now);
 
     for (int row = 0; row < kRows; ++row)
-        if (isLockable (row) && std::abs (now[(size_t) row] - lockSnapshot[(size_t) row]) > kMoved)
-        {
-            table.steps[(size_t) step][(size_t) row] = now[(size_t) row];
+        if (movedInLockEdit (row, now))
             setRow (row, lockSnapshot[(size_t) row]);
-        }
 
     swapLocks (table);
     lockEditStep.store (-1);
@@ -139,7 +202,7 @@ void OskaGlimmoraProcessor::clearLocks (int step)
         table.clearStep (step);
         label = "UNLOCK  STEP " + juce::String (step + 1);
     }
-    undoManager.beginNewTransaction (HistoryPanel::name (label));
+    beginStep (label);
     swapLocks (table);
 }
 
@@ -174,7 +237,7 @@ void OskaGlimmoraProcessor::putShores (const ShoreSet& set)
 void OskaGlimmoraProcessor::changeShores (const ShoreSet& set, const juce::String& name, bool newTransaction)
 {
     if (newTransaction)
-        undoManager.beginNewTransaction (HistoryPanel::name (name));
+        beginStep (name);
     undoManager.perform (new ShoresSwap (*this, copyShores(), set));
 }
 
@@ -229,7 +292,7 @@ juce::String OskaGlimmoraProcessor::beginShoreEdit (int place)
     endLockEdit();
     endShoreEdit();
 
-    undoManager.beginNewTransaction (HistoryPanel::name ("SHORE " + shoreLetter (place) + "  BY HAND"));
+    beginStep ("SHORE " + shoreLetter (place) + "  BY HAND");
     shoreSnapshot = knobs();
     shoreEditPlace.store (place);
 
@@ -252,23 +315,21 @@ juce::String OskaGlimmoraProcessor::beginShoreEdit (int place)
 
 void OskaGlimmoraProcessor::endShoreEdit()
 {
-    const int place = shoreEditPlace.exchange (-1);
+    const int place = shoreEditPlace.load();
     if (place <= 0 || place >= Shores::kCount)
+    {
+        shoreEditPlace.store (-1);
         return;
+    }
 
     const auto now = knobs();
-    auto set = copyShores();
-    Shores::Shore edited;
-    edited.name = "BY HAND";
-    edited.values.fill (std::numeric_limits<float>::quiet_NaN());
-    if (set[(size_t) place].has_value())
-        edited = *set[(size_t) place];
+    const auto set = shoresAfterEdits (now);
+    shoreEditPlace.store (-1);
 
     int counted = 0;
     for (int row = 0; row < kRows; ++row)
-        if (! vaivenNeverMoves (row) && std::abs (now[(size_t) row] - shoreSnapshot[(size_t) row]) > kMoved)
+        if (movedInShoreEdit (row, now))
         {
-            edited.values[(size_t) row] = now[(size_t) row];
             setRow (row, shoreSnapshot[(size_t) row]);
             ++counted;
         }
@@ -276,7 +337,6 @@ void OskaGlimmoraProcessor::endShoreEdit()
     if (counted == 0)
         return;
 
-    set[(size_t) place] = edited;
     changeShores (set, {}, false);
     flushParameters();
 }
@@ -294,7 +354,7 @@ void OskaGlimmoraProcessor::roll (const juce::StringArray& ids, float amount)
     if (! ids.isEmpty())
         state::rollGroups (working, ids, amount, random);
 
-    undoManager.beginNewTransaction (HistoryPanel::name ("RANDOM  " + ids.joinIntoString (" ")));
+    beginStep ("RANDOM  " + ids.joinIntoString (" "));
     applyValues (working);
     randomMemory.afterRoll (working, { held.name, held.factoryIndex });
 }
@@ -324,7 +384,7 @@ bool OskaGlimmoraProcessor::applyReset (const juce::StringArray& ids)
     if (groups.isEmpty())
         return false;
 
-    undoManager.beginNewTransaction (HistoryPanel::name ("RESET  " + groups.joinIntoString (" ")));
+    beginStep ("RESET  " + groups.joinIntoString (" "));
     applyValues (working);
     if (anyShore && ids.contains ("SHORES"))
         undoManager.perform (new ResetShoresSwap (*this, stored));
@@ -357,7 +417,7 @@ int OskaGlimmoraProcessor::addMedia (const juce::Array<juce::File>& files)
     const auto added = state::addToPool (before, files);
     if (added.label.isEmpty())
         return 0;
-    undoManager.beginNewTransaction (HistoryPanel::name (added.label));
+    beginStep (added.label);
     swapPool (added.files);
     return added.files.size() - before.size();
 }
@@ -367,7 +427,7 @@ bool OskaGlimmoraProcessor::moveMedia (int from, int to)
     const auto moved = state::moveInPool (pool.getFiles(), from, to);
     if (moved.label.isEmpty())
         return false;
-    undoManager.beginNewTransaction (HistoryPanel::name (moved.label));
+    beginStep (moved.label);
     swapPool (moved.files);
     return true;
 }
@@ -376,14 +436,10 @@ void OskaGlimmoraProcessor::setWords (const juce::String& text)
 {
     const auto remembered = wordStore.setAndRemember (text);
 
-    // Written beside the target and then moved over it, so a crash or a full disk
-    // never leaves half a file; a file that can't be written stays as it was.
+    // A words file that can't be written stays as it was; the words in memory are set
+    // all the same, and the status line says why the file was not.
     const auto file = getWordsFile();
-    if (! file.getParentDirectory().createDirectory())
-        return;
-    const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    const auto fileText = state::wordsFileText (remembered);
-    const auto bytes = fileText.toUTF8();
-    if (temporary.getFile().replaceWithData (bytes.getAddress(), bytes.sizeInBytes() - 1))
-        (void) temporary.overwriteTargetFileWithTemporary();
+    juce::String why;
+    if (! oska::folders::replaceFile (file, state::wordsFileText (remembered), why))
+        say ("WORDS  |  " + oska::folders::notWrittenText (file, why));
 }

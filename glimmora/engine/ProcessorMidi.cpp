@@ -99,7 +99,12 @@ void OskaGlimmoraProcessor::runMidi (juce::uint32 nowMs)
     const int program = map.takePendingProgram();
 
     if (learnedLink.has_value())
-        say (oska::MidiMap::learnedLinkText (describeMidiTarget (learnedLink->target), *learnedLink));
+    {
+        auto text = oska::MidiMap::learnedLinkText (describeMidiTarget (learnedLink->target), *learnedLink);
+        if (map.getSaveProblem().isNotEmpty())
+            text << "  |  " << map.getSaveProblem();
+        say (text);
+    }
 
     if (hint != oska::MidiMap::LearnHint::NONE)
         say (oska::MidiMap::learnHintText (hint, map.getProductName(), midiSettings.receiveChannel(),
@@ -136,12 +141,12 @@ void OskaGlimmoraProcessor::runMidi (juce::uint32 nowMs)
 
         case actionTide:
         {
-            auto* tide = rowParameters[(size_t) rows::vaivenTide];
-            const float next = getRawValue (rows::vaivenTide) > 0.5f ? 0.0f : 1.0f;
-            tide->beginChangeGesture();
-            tide->setValueNotifyingHost (tide->convertTo0to1 (next));
-            tide->endChangeGesture();
-            say (next > 0.5f ? "MIDI  |  TIDE ON" : "MIDI  |  TIDE OFF");
+            // Its own step, as QUIETO's: never a part of whatever step came before.
+            const bool on = getRawValue (rows::vaivenTide) <= 0.5f;
+            beginStep (on ? "TIDE  ON" : "TIDE  OFF");
+            setRow (rows::vaivenTide, on ? 1.0f : 0.0f);
+            flushParameters();
+            say (on ? "MIDI  |  TIDE ON" : "MIDI  |  TIDE OFF");
             break;
         }
 

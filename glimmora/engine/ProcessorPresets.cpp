@@ -4,6 +4,7 @@
 #include "glimmora/state/FactoryPresets.h"
 #include "glimmora/state/HistoryPanel.h"
 #include "glimmora/state/PresetValues.h"
+#include "oska/xml/SafeXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +80,34 @@ void OskaGlimmoraProcessor::flushParameters()
 {
     // The copy writes the parameters into the tree now, so that the change joins the
     // transaction open at this moment rather than whichever is open later.
+    const oska::glimmora::MoveSteps::OwnWrite own (*moveSteps);
     (void) parameters.copyState();
+}
+
+juce::String OskaGlimmoraProcessor::changeLabel (const ValueSet& before, const ValueSet& after) const
+{
+    int first = -1, count = 0;
+    for (int row = 0; row < kRows; ++row)
+        if (std::abs (before[(size_t) row] - after[(size_t) row]) > 1e-6f)
+        {
+            if (first < 0)
+                first = row;
+            ++count;
+        }
+
+    if (count == 0)
+        return "CHANGE";
+
+    const auto name = getParamSpec (first).name.toUpperCase();
+    if (count > 1)
+        return name + " + " + juce::String (count - 1) + " MORE";
+
+    auto* parameter = rowParameters[(size_t) first];
+    const auto text = [parameter] (float value)
+    {
+        return parameter->getText (parameter->convertTo0to1 (value), 24).trim();
+    };
+    return name + "  " + text (before[(size_t) first]) + " > " + text (after[(size_t) first]);
 }
 
 void OskaGlimmoraProcessor::keepPerformer (ValueSet& values, bool keepGenerator) const
@@ -107,7 +135,7 @@ void OskaGlimmoraProcessor::addHeldStep (const Held& before)
 void OskaGlimmoraProcessor::toggleFreeze()
 {
     const bool on = getRawValue (rows::quieto) < 0.5f;
-    undoManager.beginNewTransaction (HistoryPanel::name (on ? "QUIETO  ON" : "QUIETO  OFF"));
+    beginStep (on ? "QUIETO  ON" : "QUIETO  OFF");
     setRow (rows::quieto, on ? 1.0f : 0.0f);
     flushParameters();
 }
@@ -139,6 +167,8 @@ void OskaGlimmoraProcessor::loadFactoryPreset (int index)
     if ((unsigned) index >= (unsigned) presets.size())
         return;
 
+    endEdits();
+
     const auto& preset = presets[(size_t) index];
     const Held before = held;
     auto values = preset.values;
@@ -147,7 +177,7 @@ void OskaGlimmoraProcessor::loadFactoryPreset (int index)
     if (! init)
         keepPerformer (values, ! preset.ownGenerator);
 
-    undoManager.beginNewTransaction (HistoryPanel::name ("PRESET  " + preset.name));
+    beginStep ("PRESET  " + preset.name);
 
     if (! init)
     {
@@ -191,3 +221,32 @@ void OskaGlimmoraProcessor::loadFactoryPreset (int index)
     addHeldStep (before);
     randomMemory.forget();
 }
+
+bool OskaGlimmoraProcessor::loadUserPreset (const juce::File& file)
+{
+    juce::String why;
+    const auto xml = oska::xml::read (file, why);
+    auto values = xml != nullptr ? state::presetValues (*xml) : std::nullopt;
+    if (! values.has_value())
+        return false;
+
+    endEdits();
+    keepPerformer (*values, true);
+    const Held before = held;
+    const auto name = file.getFileNameWithoutExtension();
+
+    beginStep ("PRESET  " + name);
+    applyValues (*values);
+    swapLocks (locksFromTree (juce::ValueTree::fromXml (*xml).getChildWithName ("LOCKS")));
+    held = { name, 0 };
+    addHeldStep (before);
+    randomMemory.forget();
+    return true;
+}
+
+void OskaGlimmoraProcessor::endEdits()
+{
+    endLockEdit();
+    endShoreEdit();
+}
+

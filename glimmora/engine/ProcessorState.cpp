@@ -6,7 +6,9 @@
 #include "glimmora/state/StateBlock.h"
 #include "glimmora/state/StateElements.h"
 #include "glimmora/state/StateRestore.h"
+#include "oska/folders/FileReplacer.h"
 #include "oska/xml/SafeXml.h"
+#include "oska/xml/WritableXml.h"
 
 #include <cmath>
 
@@ -51,8 +53,23 @@ juce::ValueTree OskaGlimmoraProcessor::makeStateTree()
     tree.setProperty ("factory", held.factoryIndex, nullptr);
     tree.setProperty ("version", kVersion, nullptr);
 
+    // During an edit the knobs show a step's locks or a shore: what is kept is what
+    // ending the edit would leave, the user's own knobs and the edit's result (the shell
+    // saves at its quit before the editor ends the edit).
+    const bool editing = lockEditStep.load() >= 0 || shoreEditPlace.load() > 0;
+    const auto now = knobs();
+    if (editing)
+    {
+        const auto own = knobsAfterEdits();
+        for (auto child : tree)
+            if (child.hasType ("PARAM"))
+                if (auto* parameter = parameters.getParameter (child.getProperty ("id").toString()))
+                    if (const int row = parameter->getParameterIndex(); row >= 0 && row < kRows)
+                        child.setProperty ("value", own[(size_t) row], nullptr);
+    }
+
     // The lock is held for one copy only; the elements are built from the copy.
-    const auto table = locks.copy();
+    const auto table = editing ? locksAfterEdits (now) : locks.copy();
     tree.appendChild (locksTree (table), nullptr);
     return tree;
 }
@@ -70,8 +87,9 @@ void OskaGlimmoraProcessor::getStateInformation (juce::MemoryBlock& dest)
     tree.appendChild (state::writeMidiSettings (midi), nullptr);
 
     state::StoredShores stored;
+    const auto shoreSet = shoresAfterEdits (knobs());
     for (size_t place = 1; place < (size_t) Shores::kCount; ++place)
-        if (const auto& shore = shores[place]; shore.has_value())
+        if (const auto& shore = shoreSet[place]; shore.has_value())
             stored[place] = state::StoredShore { shore->name, shore->values };
     tree.appendChild (state::writeShores (stored), nullptr);
 
@@ -116,7 +134,11 @@ void OskaGlimmoraProcessor::setStateInformation (const void* data, int size)
         return;
 
     // Everything is read and checked first; from here on the plan is only applied.
-    const auto plan = state::planRestore (root, (int) getFactoryPresets().size());
+    const auto plan = state::planRestore (root, (int) getFactoryPresets().size(),
+                                          [this] (const juce::String& id) { return parameters.getParameter (id) != nullptr; });
+
+    // An open edit ends first, keeping what it had; the restore then replaces the knobs.
+    endEdits();
 
     midiSettings.setReceiveChannel (plan.midi.channel);
     midiSettings.setProgramChange (plan.midi.programChange);
@@ -152,7 +174,11 @@ void OskaGlimmoraProcessor::setStateInformation (const void* data, int size)
     }
 
     if (plan.midiMap.has_value() && midiMap != nullptr)
+    {
         midiMap->fromTree (*plan.midiMap, true);
+        if (midiMap->getSaveProblem().isNotEmpty())
+            say ("MIDI MAP  |  " + midiMap->getSaveProblem());
+    }
 
     if (plan.shores.has_value())
     {
@@ -183,3 +209,38 @@ void OskaGlimmoraProcessor::applySyncMode (int mode)
 }
 
 
+juce::String OskaGlimmoraProcessor::presetFileText (const juce::ValueTree& tree)
+{
+    const auto xml = tree.createXml();
+    return xml != nullptr ? oska::xml::writableText (*xml) : juce::String();
+}
+
+bool OskaGlimmoraProcessor::saveUserPreset (const juce::File& file, juce::String& why)
+{
+    why.clear();
+    held.name = file.getFileNameWithoutExtension();
+
+    const auto text = presetFileText (makeStateTree());
+    if (text.isEmpty())
+    {
+        why = oska::folders::notWrittenText (file, "THE WRITE FAILED");
+        return false;
+    }
+
+    // A file there that is no preset of ours may still hold something of the user's: it
+    // goes aside whole before the preset takes its place.
+    juce::String reason;
+    if (file.existsAsFile() && oska::folders::canReplace (file, reason) && ! filePresetValues (file).has_value()
+        && ! oska::folders::keepAside (file, reason))
+    {
+        why = oska::folders::notWrittenText (file, reason);
+        return false;
+    }
+
+    if (! oska::folders::replaceFile (file, text, reason))
+    {
+        why = oska::folders::notWrittenText (file, reason);
+        return false;
+    }
+    return true;
+}

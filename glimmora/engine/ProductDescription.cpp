@@ -1,5 +1,7 @@
 #include "glimmora/engine/ProductDescription.h"
 
+#include "oska/folders/FileReplacer.h"
+
 namespace oska::glimmora
 {
 namespace
@@ -69,20 +71,16 @@ juce::String productDescriptionText (const juce::String& productName,
     return withCrLf (juce::JSON::toString (juce::var (root), false));
 }
 
-bool writeIfChanged (const juce::File& file, const juce::String& text)
+bool writeIfChanged (const juce::File& file, const juce::String& text, juce::String& why)
 {
+    // Something that is no plain file where the description belongs is refused before
+    // it is read or replaced: a FIFO would hold the start up, a folder would be emptied.
+    if (! oska::folders::canReplace (file, why))
+        return false;
+
     if (file.existsAsFile() && file.loadFileAsString() == text)
         return true;
 
-    // A folder (or anything else that is no plain file) where the file belongs can't be
-    // replaced: the framework's replace would retry with sleeps first, so give up here.
-    if (file.exists() && ! file.existsAsFile())
-        return false;
-
-    if (! file.getParentDirectory().createDirectory())
-        return false;
-
-    // replaceWithText writes a temporary file beside the target and then moves it over.
-    return file.replaceWithText (text, false, false, nullptr);
+    return oska::folders::replaceFile (file, text, why);
 }
 }

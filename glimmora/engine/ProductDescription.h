@@ -22,8 +22,8 @@ juce::String productDescriptionText (const juce::String& productName,
                                      const std::vector<DescribedJob>& jobs);
 
 // Writes text to file only when the file does not already hold exactly this text, in
-// UTF-8 without a byte-order mark, through a temporary file that then replaces the
-// target; creates the folder with its parents first. Returns true when the file holds
-// the text afterwards; a failure is silent (the next start tries again).
-bool writeIfChanged (const juce::File& file, const juce::String& text);
+// UTF-8 without a byte-order mark, through the one writer of the user's files (which
+// makes the folder). Returns true when the file holds the text afterwards; false with
+// the writer's reason when it does not, the file then left as it was.
+bool writeIfChanged (const juce::File& file, const juce::String& text, juce::String& why);
 }

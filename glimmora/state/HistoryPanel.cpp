@@ -7,8 +7,9 @@ juce::String HistoryPanel::name (const juce::String& label)
     return label + juce::String::charToString ((juce::juce_wchar) 0x1f) + juce::String (juce::Time::currentTimeMillis());
 }
 
-juce::String HistoryPanel::label (const juce::String& name)
+juce::String HistoryPanel::labelOf (const juce::String& name)
 {
-    return name.upToFirstOccurrenceOf (juce::String::charToString ((juce::juce_wchar) 0x1f), false, false);
+    const auto label = name.upToFirstOccurrenceOf (juce::String::charToString ((juce::juce_wchar) 0x1f), false, false);
+    return label.isEmpty() ? juce::String ("CHANGE") : label;
 }
 }

@@ -10,7 +10,9 @@ struct HistoryPanel
 {
     // The label, U+001F, then the milliseconds since 1970 in decimal digits.
     static juce::String name (const juce::String& label);
-    // The label of a step name (the whole name when it holds no separator).
-    static juce::String label (const juce::String& name);
+    // The label of a step name, as everything that shows a step to the user shows it:
+    // the text before the separator (the whole name when it holds none), "CHANGE" when
+    // that is empty.
+    static juce::String labelOf (const juce::String& name);
 };
 }

@@ -16,7 +16,9 @@ const juce::Identifier& rootType()
 
 std::optional<ValueSet> presetValues (const juce::XmlElement& root)
 {
-    if (! root.hasTagName (rootType().toString()))
+    // Compared as written: the framework's own comparison ignores letter case, and a
+    // lower-case root is no preset this product wrote.
+    if (root.getTagName() != rootType().toString())
         return std::nullopt;
 
     ValueSet values {};

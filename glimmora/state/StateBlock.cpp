@@ -1,5 +1,7 @@
 #include "glimmora/state/StateBlock.h"
 
+#include "oska/xml/WritableXml.h"
+
 #include <cstring>
 
 namespace oska::glimmora::state
@@ -12,8 +14,13 @@ void writeBlock (const juce::XmlElement& xml, juce::MemoryBlock& dest)
         out.writeInt ((int) kBlockMagic);
         out.writeInt (0);
         xml.writeTo (out, juce::XmlElement::TextFormat().singleLine());
-        out.writeByte (0);
     }
+
+    // A text may hold a character XML can't hold (a word processor's U+000B pasted into
+    // WORDS): the block would never read back, so such characters are not written.
+    auto* text = static_cast<char*> (dest.getData()) + 8;
+    dest.setSize (8 + oska::xml::dropUnholdableReferences (text, dest.getSize() - 8) + 1, false);
+    static_cast<char*> (dest.getData())[dest.getSize() - 1] = 0;
 
     const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) (dest.getSize() - 9));
     std::memcpy (static_cast<char*> (dest.getData()) + 4, &length, sizeof (length));

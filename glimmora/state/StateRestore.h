@@ -5,6 +5,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
 #include <optional>
 
 namespace oska::glimmora::state
@@ -33,6 +34,11 @@ struct RestorePlan
 // Reads a state's tree. For our own root a missing WORDS, POOL or VAIVEN empties that part,
 // as a saved state always carries them; for the root of another product a missing element
 // leaves that part as it is, so that a foreign file never takes away what it does not carry.
-// factoryCount is the number of factory presets, for the held index.
-RestorePlan planRestore (const juce::ValueTree& root, int factoryCount);
+// Of each element the first is read. The parameter tree keeps only what the parameter
+// state reads: the root's presetName, factory and version, one PARAM for each id that
+// isParameter knows (its id and the value of the last PARAM of that id, which the
+// framework's replace has always taken) and the first PAD; duplicates and anything
+// unknown are left out. factoryCount is the number of factory presets, for the held index.
+RestorePlan planRestore (const juce::ValueTree& root, int factoryCount,
+                         const std::function<bool (const juce::String&)>& isParameter);
 }

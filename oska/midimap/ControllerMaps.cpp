@@ -5,6 +5,7 @@
 
 #include "oska/xml/JsonLimits.h"
 #include "oska/xml/SafeXml.h"
+#include "oska/xml/WritableXml.h"
 
 #include <sys/stat.h>
 
@@ -63,9 +64,8 @@ juce::String textIn (const juce::var& value)
     return {};
 }
 
-// The map's name goes into "MIDI Map.xml", menus and the status line: characters that
-// XML can't hold (control characters, unpaired surrogates, U+FFFE and U+FFFF) would
-// make the whole map file unreadable at the next start, so they are left out.
+// The map's name goes into "MIDI Map.xml", menus and the status line: one line of text,
+// so line ends and tabs are left out with the characters XML can't hold.
 juce::String nameIn (const juce::var& value)
 {
     const auto text = textIn (value);
@@ -73,7 +73,7 @@ juce::String nameIn (const juce::var& value)
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
-        if ((c >= 0x20 && c < 0xd800) || (c >= 0xe000 && c <= 0xfffd) || (c >= 0x10000 && c <= 0x10ffff))
+        if (c >= 0x20 && oska::xml::canHold (c))
             name += juce::String::charToString (c);
     }
     return name;
@@ -414,7 +414,8 @@ MidiMap::LoadResult MidiMap::loadControllerMap (const juce::var& json, const juc
     recountNrpn();
     generation.fetch_add (1);
     ++changes;
-    saveDefault();
+    if (! saveDefault() && saveProblem.isNotEmpty())
+        result.message << "  |  " << saveProblem;
     return result;
 }
 }

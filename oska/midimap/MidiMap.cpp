@@ -74,8 +74,11 @@ bool MidiMap::Layer::isEmpty() const noexcept
 // Construction, jobs, learn.
 
 MidiMap::MidiMap (std::vector<juce::RangedAudioParameter*> parameterList, const juce::String& productName)
-    : params (std::move (parameterList)), product (productName)
+    : params (std::move (parameterList)), product (productName),
+      moved (std::make_unique<std::atomic<bool>[]> (params.size()))
 {
+    for (size_t i = 0; i < params.size(); ++i)
+        moved[i].store (false);
     lastSent.fill (-1.0f);
     nrpnLastSent.fill (-1.0f);
 }
@@ -395,12 +398,23 @@ bool MidiMap::isSwitch (const juce::RangedAudioParameter& p) noexcept
     return p.isBoolean() || p.getNumSteps() == 2;
 }
 
-void MidiMap::toggle (juce::RangedAudioParameter& p) noexcept
+bool MidiMap::takeMoved (int target) noexcept
 {
-    p.setValueNotifyingHost (p.getValue() >= 0.5f ? 0.0f : 1.0f);
+    return target >= 0 && target < (int) params.size() && moved[(size_t) target].exchange (false);
 }
 
-void MidiMap::applyContinuous (juce::RangedAudioParameter& p, const Word& w, float x,
+void MidiMap::move (int target, juce::RangedAudioParameter& p, float value) noexcept
+{
+    moved[(size_t) target].store (true, std::memory_order_relaxed);
+    p.setValueNotifyingHost (value);
+}
+
+void MidiMap::toggle (int target, juce::RangedAudioParameter& p) noexcept
+{
+    move (target, p, p.getValue() >= 0.5f ? 0.0f : 1.0f);
+}
+
+void MidiMap::applyContinuous (int target, juce::RangedAudioParameter& p, const Word& w, float x,
                                bool& isCaught, float& sent) noexcept
 {
     if (w.invert)
@@ -424,7 +438,7 @@ void MidiMap::applyContinuous (juce::RangedAudioParameter& p, const Word& w, flo
     }
 
     sent = out;
-    p.setValueNotifyingHost (out);
+    move (target, p, out);
 }
 
 void MidiMap::processMidi (const juce::MidiBuffer& midi) noexcept
@@ -510,7 +524,7 @@ void MidiMap::handleNoteOn (int channel, int note) noexcept
     if (t >= kActionBase)
         post (t - kActionBase);
     else if (auto* p = parameterOf (t))
-        toggle (*p);
+        toggle (t, *p);
 }
 
 bool MidiMap::findCcLink (int cell, int& target, std::uint32_t& word) const noexcept
@@ -557,13 +571,13 @@ bool MidiMap::applyNrpn (int channel, int value14) noexcept
                     if (t >= kActionBase)
                         post (t - kActionBase);
                     else
-                        toggle (*p);
+                        toggle (t, *p);
                 }
                 nrpnLastSent[state] = x;
             }
             else if (p != nullptr)
             {
-                applyContinuous (*p, w, x, nrpnCaught[state], nrpnLastSent[state]);
+                applyContinuous (t, *p, w, x, nrpnCaught[state], nrpnLastSent[state]);
             }
 
             return true;
@@ -628,7 +642,7 @@ void MidiMap::handleControl (int channel, int number, int value) noexcept
                 if (auto* p = parameterOf (coarseTarget))
                 {
                     const float x = (float) (lastValue[(size_t) coarse] * 128 + value) / 16383.0f;
-                    applyContinuous (*p, w, x, caught[(size_t) coarse], lastSent[(size_t) coarse]);
+                    applyContinuous (coarseTarget, *p, w, x, caught[(size_t) coarse], lastSent[(size_t) coarse]);
                 }
                 return;
             }
@@ -660,14 +674,14 @@ void MidiMap::handleControl (int channel, int number, int value) noexcept
         if (action)
             post (t - kActionBase);
         else if (isSwitch (*p))
-            toggle (*p);
+            toggle (t, *p);
         else
         {
             const float hi = std::max (w.min, w.max);
             const float lo = std::min (w.min, w.max);
             const float step = (hi - lo) / 128.0f * (w.invert ? -1.0f : 1.0f);
             const float next = std::max (std::min (p->getValue() + (float) d * step, hi), lo);
-            p->setValueNotifyingHost (next);
+            move (t, *p, next);
         }
         return;
     }
@@ -684,12 +698,12 @@ void MidiMap::handleControl (int channel, int number, int value) noexcept
     if (isSwitch (*p))
     {
         if (rising)
-            toggle (*p);
+            toggle (t, *p);
         return;
     }
 
     const float x = w.mode == 4 ? (float) (value * 128) / 16383.0f : (float) value / 127.0f;
-    applyContinuous (*p, w, x, caught[(size_t) cell], lastSent[(size_t) cell]);
+    applyContinuous (t, *p, w, x, caught[(size_t) cell], lastSent[(size_t) cell]);
 }
 
 juce::File MidiMap::controllersFolder()

@@ -132,6 +132,9 @@ public:
     // learned within one call's interval report only the last.
     std::optional<Link> takeLearnedLink();
     int takePendingAction() noexcept { return pendingAction.exchange (-1); }
+    // Whether a link moved the target's parameter since the last ask (and forgets it), so
+    // that what MIDI moved can be told from the user's own edits.
+    bool takeMoved (int target) noexcept;
     int takePendingProgram() noexcept { return pendingProgram.exchange (-1); }
 
     //==========================================================================
@@ -151,8 +154,11 @@ public:
     // Music / "Ombrel Works" / product / "MIDI Map.xml".
     juce::File defaultFile() const;
     // Writes toTree() to defaultFile() (CR LF line ends). Nothing when not persistent;
-    // false when the folder or the file could not be written.
+    // false when the file could not be written (the old one then stays as it was), with
+    // the status line's reason in getSaveProblem() ("CAN'T WRITE MIDI MAP.XML: ...").
     bool saveDefault() const;
+    // Why the last save did not write the map file; empty after a save that did.
+    const juce::String& getSaveProblem() const noexcept { return saveProblem; }
     // Reads defaultFile() into the map without saving. A missing file is no fault
     // (true, the map stays empty); an unreadable, non-XML or foreign file leaves the
     // map as it was and the file untouched, and returns false with an upper-case
@@ -348,16 +354,20 @@ private:
     bool findCcLink (int cell, int& target, std::uint32_t& word) const noexcept;
     bool applyNrpn (int channel, int value14) noexcept;
     void post (int action) noexcept { pendingAction.exchange (action); }
-    void toggle (juce::RangedAudioParameter& p) noexcept;
-    void applyContinuous (juce::RangedAudioParameter& p, const Word& w, float x, bool& caught, float& lastSent) noexcept;
+    // Every parameter the links set goes through here, so that it is known to be MIDI's.
+    void move (int target, juce::RangedAudioParameter& p, float value) noexcept;
+    void toggle (int target, juce::RangedAudioParameter& p) noexcept;
+    void applyContinuous (int target, juce::RangedAudioParameter& p, const Word& w, float x, bool& caught, float& lastSent) noexcept;
     static bool isSwitch (const juce::RangedAudioParameter& p) noexcept;
 
     std::vector<juce::RangedAudioParameter*> params;
     juce::String product;
+    std::unique_ptr<std::atomic<bool>[]> moved;   // one per target of params
     juce::String mapName;
     std::vector<Job> jobs;
     bool persistent = true;
     mutable bool keepUnreadable = false;   // the file at start could not be read
+    mutable juce::String saveProblem;
 
     // The audio thread's own state, all sized here.
     std::array<std::uint8_t, kCells> lastValue {};

@@ -3,11 +3,11 @@
 
 #include "oska/midimap/MidiMap.h"
 
+#include "oska/folders/FileReplacer.h"
 #include "oska/folders/UserFolders.h"
 #include "oska/xml/Decimal.h"
 #include "oska/xml/SafeXml.h"
-
-#include <sys/stat.h>
+#include "oska/xml/WritableXml.h"
 
 #include <algorithm>
 #include <limits>
@@ -71,14 +71,6 @@ juce::String mapFileProblem (const juce::String& why)
     if (why == "TOO DEEP")
         return "IS NESTED TOO DEEP";
     return "IS " + why;
-}
-
-// Something at the map's place that is not a plain file (a FIFO, a device) is never
-// written to or copied: either would wait for ever.
-bool isOtherThanRegularFile (const juce::File& file)
-{
-    struct stat info {};
-    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && ! S_ISREG (info.st_mode);
 }
 }
 
@@ -270,26 +262,31 @@ juce::File MidiMap::defaultFile() const
 
 bool MidiMap::saveDefault() const
 {
+    saveProblem = {};
     if (! persistent)
         return false;
 
     const auto file = defaultFile();
-    if (! file.getParentDirectory().createDirectory() || isOtherThanRegularFile (file))
-        return false;
+    juce::String why;
 
     // The user's unreadable map is kept, not replaced: a typo in a hand-edited file
     // must not cost every link in it.
-    if (keepUnreadable && file.existsAsFile())
+    if (keepUnreadable && oska::folders::canReplace (file, why) && file.existsAsFile()
+        && ! oska::folders::keepAside (file, why))
     {
-        const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable")
-                               .getNonexistentSibling (false);
-        if (! file.copyFileTo (aside))
-            return false;
+        saveProblem = oska::folders::notWrittenText (file, why);
+        return false;
     }
-    keepUnreadable = false;
 
     const auto xml = toTree().createXml();
-    return xml != nullptr && xml->writeTo (file);
+    if (xml == nullptr || ! oska::folders::replaceFile (file, oska::xml::writableText (*xml), why))
+    {
+        saveProblem = oska::folders::notWrittenText (file, why.isNotEmpty() ? why : juce::String ("THE WRITE FAILED"));
+        return false;
+    }
+
+    keepUnreadable = false;
+    return true;
 }
 
 bool MidiMap::loadDefault (juce::String& whyNot)
@@ -310,7 +307,9 @@ bool MidiMap::loadDefault (juce::String& whyNot)
         return false;
     }
 
-    if (! xml->hasTagName (kMidiMap))
+    // Compared as written: a "midi_map" root holds no map this product wrote, and reading
+    // it as an empty one would let the next save replace it.
+    if (xml->getTagName() != kMidiMap)
     {
         whyNot = "MIDI MAP  |  THE MAP FILE HOLDS NO MIDI MAP  |  NO LINKS LOADED, THE FILE IS KEPT";
         keepUnreadable = true;

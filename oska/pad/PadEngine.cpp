@@ -2,6 +2,7 @@
 
 #include "oska/pad/Drive.h"
 #include "oska/pad/TemplateFile.h"
+#include "oska/folders/FileReplacer.h"
 
 #include <algorithm>
 
@@ -269,12 +270,20 @@ bool Engine::saveUserTemplate (const juce::String& name, juce::String& whyNot)
     std::vector<Template> templates;
     juce::String why;
 
+    // Something that is no plain file where the templates belong is never read, kept
+    // aside or written: it is refused with its reason.
+    if (! oska::folders::canReplace (file, why))
+    {
+        whyNot = "PAD  |  " + oska::folders::notWrittenText (file, why) + "  |  NOT SAVED";
+        return false;
+    }
+
     if (! readTemplateFile (file, templates, why))
     {
         // A file that is not XML may still hold the user's templates: it goes aside
         // whole before a new file takes its place.
-        const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable").getNonexistentSibling (false);
-        if (! file.copyFileTo (aside))
+        juce::String asideWhy;
+        if (! oska::folders::keepAside (file, asideWhy))
         {
             whyNot = "PAD  |  " + why + "  |  NOT SAVED, THE FILE IS KEPT";
             return false;
@@ -313,6 +322,12 @@ bool Engine::deleteUserTemplate (const juce::String& name, juce::String& whyNot)
     whyNot = {};
     std::vector<Template> templates;
     juce::String why;
+
+    if (! oska::folders::canReplace (setup.userFile, why))
+    {
+        whyNot = "PAD  |  " + oska::folders::notWrittenText (setup.userFile, why) + "  |  NOTHING DELETED";
+        return false;
+    }
 
     if (! readTemplateFile (setup.userFile, templates, why))
     {
@@ -398,7 +413,7 @@ void Engine::releaseTouch()
     {
         auto* p = setup.params[(size_t) entry.first];
         if (! hold)
-            p->setValueNotifyingHost (entry.second);
+            move (*p, entry.second);
         p->endChangeGesture();
     }
 
@@ -424,6 +439,22 @@ void Engine::setAxis (int axis, float value)
     internal.store (false);
     moved[(size_t) axis].store (false);
     last[(size_t) axis] = unitValueOf (*p);
+}
+
+void Engine::move (juce::AudioProcessorParameter& p, float value)
+{
+    if (std::find (movedParams.begin(), movedParams.end(), &p) == movedParams.end())
+        movedParams.push_back (&p);
+    p.setValueNotifyingHost (value);
+}
+
+bool Engine::takeMoved (const juce::AudioProcessorParameter& p)
+{
+    const auto found = std::find (movedParams.begin(), movedParams.end(), &p);
+    if (found == movedParams.end())
+        return false;
+    movedParams.erase (found);
+    return true;
 }
 
 //==============================================================================
@@ -513,7 +544,7 @@ void Engine::moveTargets (const std::array<bool, 4>& movedAxes)
 
         const int index = axisTarget (axis);
         if (index >= 0)
-            setup.params[(size_t) index]->setValueNotifyingHost (last[(size_t) axis]);
+            move (*setup.params[(size_t) index], last[(size_t) axis]);
     }
 }
 
@@ -545,7 +576,7 @@ void Engine::blendCorners()
             if (corner[(size_t) k] == c)
                 v += ((cornerDown (k) ? 0.0f : 1.0f) - u) * weights[(size_t) k];
 
-        p->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, v));
+        move (*p, juce::jlimit (0.0f, 1.0f, v));
     }
 }
 
@@ -578,7 +609,7 @@ void Engine::driveStep (double dt)
     // the targets, inside the touch this movement keeps open.
     for (int axis = 0; axis < 2; ++axis)
         if (auto* a = axes[(size_t) axis])
-            a->setValueNotifyingHost (unit (point[(size_t) axis], 0.5f));
+            move (*a, unit (point[(size_t) axis], 0.5f));
 }
 
 Engine::Point Engine::driftPoint (double p, float size)

@@ -131,6 +131,11 @@ public:
     // Moves axis i (0..3) without moving the targets.
     void setAxis (int axis, float value);
 
+    // Whether the engine moved this parameter (a target, or an axis DRIVE moves) since the
+    // last ask, and forgets it: what the pad moved can so be told from the user's own
+    // edits. Message thread.
+    bool takeMoved (const juce::AudioProcessorParameter& p);
+
     bool isTouching() const noexcept { return touching; }
     const std::vector<Touched>& getTouched() const noexcept { return touched; }
     Point getTouchStart() const noexcept { return touchStart; }
@@ -194,6 +199,8 @@ private:
     void moveTargets (const std::array<bool, 4>& movedAxes);
     void blendCorners();
     void driveStep (double dt);
+    // Every parameter the engine moves by itself goes through here.
+    void move (juce::AudioProcessorParameter& p, float value);
     Point driftPoint (double p, float size);
 
     juce::AudioProcessorValueTreeState& state;
@@ -208,6 +215,7 @@ private:
     std::atomic<bool> resync { false };
     Point touchStart { 0.5f, 0.5f };
     std::vector<Touched> touched;
+    std::vector<const juce::AudioProcessorParameter*> movedParams;
     double lastTouchMs = 0.0;
     int changeCount = 0;
     // The tempo feed: written by the audio thread, so it must never take a lock.

@@ -1,9 +1,10 @@
 #include "oska/pad/TemplateFile.h"
 
+#include "oska/folders/FileReplacer.h"
 #include "oska/xml/SafeXml.h"
+#include "oska/xml/WritableXml.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace oska::pad
 {
@@ -97,39 +98,10 @@ std::unique_ptr<juce::XmlElement> templateDocument (const std::vector<Template>&
 bool writeTemplateFile (const juce::File& file, const std::vector<Template>& templates, juce::String& whyNot)
 {
     whyNot = {};
-    const auto cantWrite = "CAN'T WRITE " + file.getFileName().toUpperCase();
-
-    if (! file.getParentDirectory().createDirectory())
+    juce::String why;
+    if (! oska::folders::replaceFile (file, oska::xml::writableText (*templateDocument (templates)), why))
     {
-        whyNot = cantWrite;
-        return false;
-    }
-
-    // The framework's own replace retries with sleeps; a failure here is reported at once.
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk())
-        {
-            whyNot = cantWrite;
-            return false;
-        }
-
-        templateDocument (templates)->writeTo (out, {});
-        out.flush();
-
-        if (out.getStatus().failed())
-        {
-            whyNot = cantWrite;
-            return false;
-        }
-    }
-
-    // One rename, never the framework's fallback that deletes the old file first and
-    // copies: a copy that fails half way would cost the user's templates.
-    if (std::rename (temporary.getFile().getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
-    {
-        whyNot = cantWrite;
+        whyNot = oska::folders::notWrittenText (file, why);
         return false;
     }
     return true;

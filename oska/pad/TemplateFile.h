@@ -25,9 +25,10 @@ bool readTemplateFile (const juce::File& file, std::vector<Template>& templates,
 // The document for a list of templates.
 std::unique_ptr<juce::XmlElement> templateDocument (const std::vector<Template>& templates);
 
-// Writes the whole file, making its folder when missing. The text goes to a hidden
-// file beside it that then takes the file's place in one rename, so a failed write
-// (no permission, a full disk, a folder in the way) leaves the old file as it was.
-// False with a reason (upper case, no area) when nothing was written.
+// Writes the whole file, making its folder when missing, through the one writer of the
+// user's files, so a failed write (no permission, a full disk, a folder or a FIFO in the
+// way) leaves the old file as it was. Texts lose only what XML can't hold. False with a
+// reason (upper case, no area: "CAN'T WRITE PAD TEMPLATES.XML: THE DISK IS FULL") when
+// nothing was written.
 bool writeTemplateFile (const juce::File& file, const std::vector<Template>& templates, juce::String& whyNot);
 }

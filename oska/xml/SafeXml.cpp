@@ -1,5 +1,7 @@
 #include "oska/xml/SafeXml.h"
 
+#include "oska/xml/WritableXml.h"
+
 #include <expat.h>
 
 #include <fcntl.h>
@@ -213,6 +215,11 @@ namespace
         int allAttributes = 0;
     };
 
+    const void* memmemOf (const void* data, size_t size, const char* what)
+    {
+        return ::memmem (data, size, what, std::strlen (what));
+    }
+
     struct ParserHandle
     {
         explicit ParserHandle (XML_Parser p) : parser (p) {}
@@ -231,6 +238,18 @@ std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size, juce::St
     {
         why = "TOO LARGE";
         return {};
+    }
+
+    // Before the mend of its writers this program wrote characters XML can't hold as
+    // character references, which no parser takes: they are dropped, so that what it
+    // wrote then still reads. Only a document that holds a reference is copied.
+    std::string dropped;
+    if (size >= 2 && memmemOf (data, size, "&#") != nullptr)
+    {
+        dropped.assign (static_cast<const char*> (data), size);
+        dropped.resize (dropUnholdableReferences (dropped.data(), dropped.size()));
+        data = dropped.data();
+        size = dropped.size();
     }
 
     ParserHandle handle (XML_ParserCreate (nullptr));

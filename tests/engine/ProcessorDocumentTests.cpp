@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <thread>
 
 using namespace oska::glimmora;
@@ -47,7 +48,7 @@ juce::MemoryBlock blockOf (const juce::String& xmlText)
 
 juce::String lastStep (OskaGlimmoraProcessor& processor)
 {
-    return HistoryPanel::label (processor.getUndoManager().getUndoDescription());
+    return HistoryPanel::labelOf (processor.getUndoManager().getUndoDescription());
 }
 
 // A processor with something in every part the state carries.
@@ -571,4 +572,204 @@ TEST (ProcessorDocument, TheAudioThreadRunsOnThroughRestores)
     // never held until a restore finished.
     EXPECT_GT (blocksDuringRestores.load(), 200);
     EXPECT_EQ (stateOf (*processor), block);
+}
+
+namespace
+{
+juce::String lessWhatXmlCannotHold (const juce::String& text)
+{
+    juce::String kept;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = (juce::uint32) *p;
+        if (c == 9 || c == 10 || c == 13 || (c >= 0x20 && c != 0xfffe && c != 0xffff))
+            kept += juce::String::charToString (*p);
+    }
+    return kept;
+}
+
+juce::String fixture (const char* name)
+{
+    return juce::File (OSKA_ENGINE_FIXTURES).getChildFile (name).loadFileAsString();
+}
+}
+
+// Texts with every character XML can't hold, and the ones it holds only as references,
+// through the saved state, a user preset, the MIDI map file and the pad templates: what
+// comes back is what went in less the characters XML can't hold, and nothing else is lost.
+TEST (ProcessorDocument, TextsComeBackLessWhatXmlCannotHold)
+{
+    std::vector<juce::String> texts;
+    for (juce::juce_wchar c = 1; c < 32; ++c)
+        texts.push_back ("TAB" + juce::String::charToString (c) + "NAME");
+    for (juce::juce_wchar c : { 0x7f, 0xfffe, 0xffff })
+        texts.push_back ("TAB" + juce::String::charToString (c) + "NAME");
+    texts.push_back (juce::String ("LINE ONE") + juce::String::charToString (0x0b) + "LINE TWO");
+
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("texts");
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (juce::String::toHexString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8()).toStdString());
+        const auto expected = lessWhatXmlCannotHold (text);
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.createDirectory());
+
+        auto processor = makeProcessor (false);
+        const auto picture = folder.getChildFile ("pic " + text + ".png");
+        ASSERT_TRUE (picture.replaceWithText ("not a picture"));
+        processor->addMedia ({ picture });
+        processor->setWords (text);
+        setRow (*processor, rows::stretch, 0.25f);
+        auto table = emptyLocks();
+        table.steps[4][rows::glow] = 0.5f;
+        processor->getLocks().replace (table);
+
+        juce::ValueTree map ("MIDI_MAP");
+        juce::ValueTree controllerMap ("CONTROLLER_MAP");
+        controllerMap.setProperty ("name", text, nullptr);
+        juce::ValueTree link ("LINK");
+        link.setProperty ("channel", 1, nullptr).setProperty ("cc", 7, nullptr).setProperty ("param", "glow", nullptr);
+        controllerMap.appendChild (link, nullptr);
+        map.appendChild (controllerMap, nullptr);
+        processor->getMidiMap()->fromTree (map, true);
+        ASSERT_TRUE (processor->getMidiMap()->getSaveProblem().isEmpty());
+
+        juce::String why;
+        ASSERT_TRUE (processor->getPadEngine()->saveUserTemplate ("T " + text, why)) << why;
+        const auto preset = folder.getChildFile ("P " + text + ".glimmora");
+        ASSERT_TRUE (processor->saveUserPreset (preset, why)) << why;
+        processor->setHeld ({ text, 3 });
+
+        // The saved state, into a processor that starts from the files written above.
+        const auto block = stateOf (*processor);
+        auto again = makeProcessor (false);
+        EXPECT_EQ (again->getMidiMap()->getMapName(), expected) << "the MIDI map file";
+        bool templateBack = false;
+        for (const auto& t : again->getPadEngine()->userTemplates())
+            templateBack = templateBack || t.name == lessWhatXmlCannotHold (("T " + text).trim().toUpperCase());
+        EXPECT_TRUE (templateBack) << "the pad templates";
+
+        juce::String said;
+        DoorEar ear (*again);
+        ear.onSay = [&said] (const juce::String& s) { said = s; };
+        restore (*again, block);
+        EXPECT_TRUE (said.isEmpty()) << said;
+        EXPECT_EQ (again->getWords().text(), expected);
+        EXPECT_EQ (again->getHeld().name, expected);
+        EXPECT_EQ (again->getHeld().factoryIndex, 3);
+        ASSERT_EQ (again->getPool().getFiles().size(), 1);
+        EXPECT_EQ (again->getPool().getFiles()[0].getFullPathName(), lessWhatXmlCannotHold (picture.getFullPathName()));
+        EXPECT_EQ (again->getMidiMap()->getMapName(), expected);
+        EXPECT_NEAR (again->getRawValue (rows::stretch), 0.25f, 1e-6f);
+        EXPECT_FLOAT_EQ (again->getLocks().copy().steps[4][rows::glow], 0.5f);
+
+        // The user preset reads back and holds its name less the same characters.
+        ASSERT_TRUE (OskaGlimmoraProcessor::filePresetValues (preset).has_value()) << preset.loadFileAsString();
+        const auto xml = oska::xml::read (preset, why);
+        ASSERT_NE (xml, nullptr) << why;
+        EXPECT_EQ (xml->getStringAttribute ("presetName"), lessWhatXmlCannotHold (preset.getFileNameWithoutExtension()));
+        setRow (*again, rows::stretch, 0.9f);
+        ASSERT_TRUE (again->loadUserPreset (preset));
+        EXPECT_NEAR (again->getRawValue (rows::stretch), 0.25f, 1e-6f);
+    }
+    folder.deleteRecursively();
+}
+
+// A state this program wrote before its writers were mended, with characters XML can't
+// hold written as references, restores whole: those characters are dropped, everything
+// else comes back.
+TEST (ProcessorDocument, AStateWrittenBeforeTheMendRestoresWhole)
+{
+    const auto text = fixture ("state-with-control-characters.xml");
+    ASSERT_TRUE (text.contains ("&#11;"));
+
+    auto processor = makeProcessor (false);
+    juce::String said;
+    DoorEar ear (*processor);
+    ear.onSay = [&said] (const juce::String& s) { said = s; };
+    restore (*processor, blockOf (text));
+
+    EXPECT_TRUE (said.isEmpty()) << said;
+    EXPECT_EQ (processor->getWords().text(), "LINE ONELINE TWO\t\r\nEND");
+    EXPECT_EQ (processor->getHeld().name, "Derretir");
+    EXPECT_EQ (processor->getHeld().factoryIndex, 13);
+    EXPECT_NEAR (processor->getRawValue (rows::stretch), 0.1f, 1e-6f);
+    EXPECT_NEAR (processor->getRawValue (rows::glow), 0.75f, 1e-6f);
+    EXPECT_FLOAT_EQ (processor->getLocks().copy().steps[2][rows::melt], 0.5f);
+    EXPECT_EQ (processor->getMidiMap()->getMapName(), "NANOKONTROL");
+    EXPECT_EQ (processor->getMidiMap()->getLinks().size(), 2u);
+    EXPECT_EQ (processor->getMidiSettings().receiveChannel(), 3);
+    EXPECT_FALSE (processor->getMidiSettings().programChange());
+    ASSERT_TRUE (processor->getShores()[2].has_value());
+    EXPECT_EQ (processor->getShores()[2]->name, "LEJOS");
+    EXPECT_NEAR (processor->getShores()[2]->values[rows::stretch], 0.9f, 1e-6f);
+    ASSERT_EQ (processor->getPool().getFiles().size(), 2);
+    EXPECT_EQ (processor->getPool().getFiles()[0].getFullPathName(), "/media/pictures/noche.png");
+    EXPECT_EQ (processor->getPool().getFiles()[1].getFullPathName(), juce::String::fromUTF8 ("/media/pictures/d\xc3\xad" "a.mov"));
+    EXPECT_EQ (processor->getSync().nudge(), 12);
+    EXPECT_EQ (processor->getSync().start(), 1);
+    EXPECT_EQ (processor->getSync().mode(), 0);
+}
+
+// A restored state keeps only what it reads: the first of each element, one of each
+// parameter, none of what it does not know; the next save holds one of each and nothing
+// else.
+TEST (ProcessorDocument, ARestoreKeepsOneOfEachElementAndNothingUnknown)
+{
+    auto source = makeProcessor (false);
+    fillDocument (*source);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (stateOf (*source).getData(), (int) stateOf (*source).getSize());
+    ASSERT_NE (xml, nullptr);
+
+    // A second of each element, which would override the first at every later restore.
+    juce::StringArray types;
+    for (const auto* child : xml->getChildIterator())
+        if (child->getTagName() != "PARAM")
+            types.add (child->getTagName());
+    for (const auto& type : types)
+    {
+        auto* twin = new juce::XmlElement (*xml->getChildByName (type));
+        if (type == "WORDS")
+            twin->setAttribute ("text", "THE SECOND WORDS");
+        xml->addChildElement (twin);
+    }
+    auto* twinParam = xml->createNewChildElement ("PARAM");
+    twinParam->setAttribute ("id", getParamSpec (rows::stretch).id);
+    twinParam->setAttribute ("value", 0.125);
+    xml->getChildByName ("PARAM")->createNewChildElement ("INSIDE");
+    for (int i = 0; i < 20000; ++i)
+        xml->createNewChildElement ("SOMETHING_ELSE")->setAttribute ("n", i);
+    xml->setAttribute ("unknownAttribute", "x");
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    auto processor = makeProcessor (false);
+    restore (*processor, block);
+
+    EXPECT_EQ (processor->getWords().text(), "HOLA MUNDO") << "the first is read";
+    EXPECT_NEAR (processor->getRawValue (rows::stretch), 0.125f, 1e-6f) << "of two PARAMs the later, as always";
+    EXPECT_EQ (processor->getParameterState().state.getNumChildren(), OskaGlimmoraProcessor::kHostParameters + 1)
+        << "every parameter and the pad";
+
+    processor->getWords().setText ("EDITED LATER");
+    const auto saved = juce::AudioProcessor::getXmlFromBinary (stateOf (*processor).getData(), (int) stateOf (*processor).getSize());
+    ASSERT_NE (saved, nullptr);
+    std::map<juce::String, int> counts;
+    for (const auto* child : saved->getChildIterator())
+    {
+        counts[child->getTagName()] += 1;
+        EXPECT_EQ (child->getChildByName ("INSIDE"), nullptr);
+    }
+    for (const auto& type : types)
+        EXPECT_EQ (counts[type], 1) << type;
+    EXPECT_EQ (counts["PARAM"], OskaGlimmoraProcessor::kHostParameters);
+    EXPECT_EQ (counts["SOMETHING_ELSE"], 0);
+    EXPECT_FALSE (saved->hasAttribute ("unknownAttribute"));
+    EXPECT_EQ (saved->getChildByName ("WORDS")->getStringAttribute ("text"), "EDITED LATER");
+
+    // And it stays so across another round.
+    auto third = makeProcessor (false);
+    restore (*third, stateOf (*processor));
+    EXPECT_EQ (third->getWords().text(), "EDITED LATER");
+    EXPECT_EQ (stateOf (*third), stateOf (*processor));
 }

@@ -1,4 +1,5 @@
 #include "ProcessorRig.h"
+#include "common/DoorEar.h"
 
 #include "glimmora/catalogue/RowModules.h"
 #include "glimmora/catalogue/Rows.h"
@@ -17,7 +18,7 @@ namespace
 {
 juce::String lastStep (OskaGlimmoraProcessor& processor)
 {
-    return HistoryPanel::label (processor.getUndoManager().getUndoDescription());
+    return HistoryPanel::labelOf (processor.getUndoManager().getUndoDescription());
 }
 
 int steps (OskaGlimmoraProcessor& processor)
@@ -434,4 +435,323 @@ TEST (ProcessorEdits, WordsAreRememberedInTheirFile)
     // The words come back with a new processor.
     auto again = makeProcessor (false);
     EXPECT_EQ (again->rememberedWords(), processor->rememberedWords());
+}
+
+namespace
+{
+// A processor with MIDI NEXT, UNDO and REDO on CCs 51, 56 and 57, a CC 21 that moves
+// STRETCH, a CC 22 that moves MELT, a CC 23 that moves pad X and TIDE and QUIETO on CCs 54
+// and 53; blocks of MIDI through processBlock and the 100 ms step run by hand.
+struct EditRig
+{
+    EditRig() : processor (makeProcessor (true))
+    {
+        processor->prepareToPlay (48000.0, 256);
+        ear = std::make_unique<DoorEar> (*processor);
+        ear->onSay = [this] (const juce::String& text) { said.add (text); };
+        auto& map = *processor->getMidiMap();
+        const std::pair<int, int> links[] { { 51, kAction + 1 }, { 56, kAction + 6 }, { 57, kAction + 7 },
+                                            { 54, kAction + 4 }, { 53, kAction + 3 }, { 21, rows::stretch },
+                                            { 22, rows::melt }, { 23, OskaGlimmoraProcessor::kRows } };
+        for (const auto& [cc, target] : links)
+            map.addLink (oska::MidiMap::USER, oska::MidiMap::CC, 1, cc, target, 0xFFF00000u);
+    }
+
+    void send (const juce::MidiMessage& message)
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        midi.addEvent (message, 0);
+        processor->processBlock (buffer, midi);
+    }
+
+    void cc (int number, int value) { send (juce::MidiMessage::controllerEvent (1, number, value)); }
+
+    juce::StringArray press (int number)
+    {
+        cc (number, 127);
+        cc (number, 0);
+        return tick();
+    }
+
+    juce::StringArray tick()
+    {
+        said.clear();
+        processor->runMidi (1000);
+        return said;
+    }
+
+    // What the framework's timer does now and then: the parameters into the tree.
+    void frameworkFlush() { (void) processor->getParameterState().copyState(); }
+
+    static constexpr int kAction = oska::MidiMap::kActionBase;
+    std::unique_ptr<OskaGlimmoraProcessor> processor;
+    std::unique_ptr<DoorEar> ear;
+    juce::StringArray said;
+};
+
+juce::MemoryBlock stateOf (OskaGlimmoraProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+}
+
+// A lock edit and a BY HAND edit, each open when a preset loads (from the editor, a file, a
+// program change, NEXT), when UNDO or REDO comes, when a state is restored and when one is
+// saved: the edit keeps what it had, as ESC would have left it, and what loads stays on the
+// knobs.
+TEST (ProcessorEdits, AnOpenEditEndsBeforeWhatReplacesTheKnobs)
+{
+    enum class Edit { lock, byHand };
+    enum class Act { factory, userPreset, program, next, undo, redo, restore, save };
+    const std::pair<Act, const char*> acts[] {
+        { Act::factory, "a factory preset" }, { Act::userPreset, "a user preset" }, { Act::program, "a program change" },
+        { Act::next, "NEXT" }, { Act::undo, "UNDO" }, { Act::redo, "REDO" }, { Act::restore, "a restore" },
+        { Act::save, "a save" } };
+
+    const auto& presets = getFactoryPresets();
+    constexpr int kDerretir = 13;
+    ASSERT_EQ (presets[kDerretir].name, "Derretir");
+    const float meltDefault = getParamSpec (rows::melt).def;
+
+    // A user preset with STRETCH 0.6 and a state with STRETCH 0.4, both made elsewhere.
+    const auto file = OskaGlimmoraProcessor::getUserPresetFolder().getChildFile ("Mine.glimmora");
+    juce::MemoryBlock otherState;
+    {
+        auto other = makeProcessor (true);
+        setRow (*other, rows::stretch, 0.6f);
+        juce::String why;
+        ASSERT_TRUE (other->saveUserPreset (file, why)) << why;
+        setRow (*other, rows::stretch, 0.4f);
+        otherState = stateOf (*other);
+    }
+
+    for (const auto edit : { Edit::lock, Edit::byHand })
+        for (const auto& [act, what] : acts)
+        {
+            SCOPED_TRACE (juce::String (edit == Edit::lock ? "lock edit, " : "BY HAND, ") + what);
+            EditRig rig;
+            auto& p = *rig.processor;
+            auto& undo = p.getUndoManager();
+            setRow (p, rows::stretch, 0.1f);
+            rig.frameworkFlush();
+            p.toggleFreeze();                       // a step to take back, so REDO has one
+            ASSERT_TRUE (undo.undo());
+            undo.clearUndoHistory();
+            p.toggleFreeze();
+            ASSERT_TRUE (undo.undo());
+
+            if (edit == Edit::lock)
+                p.beginLockEdit (3);
+            else
+                p.beginShoreEdit (1);
+            setRow (p, rows::melt, 0.8f);           // the user's turn inside the edit
+            rig.frameworkFlush();
+
+            const auto editKept = [&] (OskaGlimmoraProcessor& q)
+            {
+                if (edit == Edit::lock)
+                {
+                    EXPECT_EQ (q.locksOn (3), 1);
+                    EXPECT_FLOAT_EQ (q.getLocks().copy().steps[3][rows::melt], 0.8f);
+                }
+                else
+                {
+                    ASSERT_TRUE (q.getShores()[1].has_value());
+                    EXPECT_EQ (q.getShores()[1]->name, "BY HAND");
+                    EXPECT_FLOAT_EQ (q.getShores()[1]->values[rows::melt], 0.8f);
+                    EXPECT_TRUE (std::isnan (q.getShores()[1]->values[rows::stretch]));
+                }
+            };
+            const auto usersKnobs = [&] (OskaGlimmoraProcessor& q)
+            {
+                EXPECT_NEAR (q.getRawValue (rows::stretch), 0.1f, 1e-6f);
+                EXPECT_NEAR (q.getRawValue (rows::melt), meltDefault, 1e-6f);
+            };
+            const auto closed = [&]
+            {
+                EXPECT_EQ (p.getLockEditStep(), -1);
+                EXPECT_EQ (p.getShoreEditPlace(), -1);
+            };
+            const auto loadedThenUndone = [&] (float stretch, const juce::String& step)
+            {
+                closed();
+                EXPECT_NEAR (p.getRawValue (rows::stretch), stretch, 1e-6f) << "what loads stays on the knobs";
+                EXPECT_EQ (lastStep (p), step);
+                if (edit == Edit::byHand)
+                    editKept (p);
+                ASSERT_TRUE (undo.undo());
+                usersKnobs (p);
+                editKept (p);
+                EXPECT_EQ (lastStep (p), edit == Edit::lock ? "LOCK  STEP 4" : "SHORE B  BY HAND");
+            };
+
+            switch (act)
+            {
+                case Act::factory:
+                    p.loadFactoryPreset (kDerretir);
+                    EXPECT_EQ (p.getHeld().name, "Derretir");
+                    loadedThenUndone (presets[kDerretir].values[rows::stretch], "PRESET  Derretir");
+                    break;
+
+                case Act::userPreset:
+                    ASSERT_TRUE (p.loadUserPreset (file));
+                    EXPECT_EQ (p.getHeld().name, "Mine");
+                    loadedThenUndone (0.6f, "PRESET  Mine");
+                    break;
+
+                case Act::program:
+                    rig.send (juce::MidiMessage::programChange (1, kDerretir));
+                    rig.tick();
+                    loadedThenUndone (presets[kDerretir].values[rows::stretch], "PRESET  Derretir");
+                    break;
+
+                case Act::next:
+                    rig.press (51);
+                    EXPECT_EQ (p.getHeld().factoryIndex, 1);
+                    loadedThenUndone (presets[1].values[rows::stretch], "PRESET  " + presets[1].name);
+                    break;
+
+                case Act::undo:
+                    EXPECT_EQ (rig.press (56), juce::StringArray (edit == Edit::lock ? "MIDI  |  UNDO  |  LOCK  STEP 4"
+                                                                                     : "MIDI  |  UNDO  |  SHORE B  BY HAND"));
+                    closed();
+                    usersKnobs (p);
+                    EXPECT_EQ (p.locksOn (3), 0);
+                    EXPECT_FALSE (p.getShores()[1].has_value());
+                    ASSERT_TRUE (undo.redo());
+                    editKept (p);
+                    usersKnobs (p);
+                    break;
+
+                case Act::redo:
+                    EXPECT_EQ (rig.press (57), juce::StringArray ("MIDI  |  NOTHING TO REDO"));
+                    closed();
+                    usersKnobs (p);
+                    editKept (p);
+                    EXPECT_LT (p.getRawValue (rows::quieto), 0.5f);
+                    break;
+
+                case Act::restore:
+                    p.setStateInformation (otherState.getData(), (int) otherState.getSize());
+                    closed();
+                    EXPECT_NEAR (p.getRawValue (rows::stretch), 0.4f, 1e-6f);
+                    p.endEdits();
+                    EXPECT_NEAR (p.getRawValue (rows::stretch), 0.4f, 1e-6f);
+                    EXPECT_NEAR (p.getRawValue (rows::melt), meltDefault, 1e-6f);
+                    EXPECT_EQ (p.locksOn (3), 0);
+                    EXPECT_FALSE (p.getShores()[1].has_value());
+                    break;
+
+                case Act::save:
+                {
+                    const auto saved = stateOf (p);
+                    EXPECT_EQ (edit == Edit::lock ? p.getLockEditStep() : p.getShoreEditPlace(), edit == Edit::lock ? 3 : 1)
+                        << "saving leaves the edit open";
+                    EXPECT_NEAR (p.getRawValue (rows::melt), 0.8f, 1e-6f);
+                    auto again = makeProcessor (true);
+                    again->setStateInformation (saved.getData(), (int) saved.getSize());
+                    usersKnobs (*again);
+                    editKept (*again);
+                    break;
+                }
+            }
+        }
+}
+
+// What MIDI and the pad move never joins the step named before it: each run of moves is a
+// step of its own, named as a gesture; TIDE by MIDI is its own step; and a step without a
+// name is told as "CHANGE".
+TEST (ProcessorEdits, MidiAndPadMovesMakeStepsOfTheirOwn)
+{
+    EditRig rig;
+    auto& p = *rig.processor;
+    auto& undo = p.getUndoManager();
+    undo.clearUndoHistory();
+
+    EXPECT_EQ (rig.press (53), juce::StringArray ("MIDI  |  QUIETO  |  THE PICTURE STANDS STILL"));
+    EXPECT_EQ (rig.press (54), juce::StringArray ("MIDI  |  TIDE ON"));
+    EXPECT_EQ (lastStep (p), "TIDE  ON");
+    ASSERT_TRUE (p.undo());
+    EXPECT_LT (p.getRawValue (rows::vaivenTide), 0.5f);
+    EXPECT_GT (p.getRawValue (rows::quieto), 0.5f) << "one UNDO takes back TIDE alone";
+    undo.clearUndoHistory();
+    p.toggleFreeze();
+    ASSERT_EQ (lastStep (p), "QUIETO  OFF");
+
+    // A run of CC moves, flushed by the framework's timer in two goes: one step of its own.
+    auto* stretch = p.getRowParameter (rows::stretch);
+    const float before = p.getRawValue (rows::stretch);
+    rig.cc (21, 30);
+    rig.frameworkFlush();
+    rig.cc (21, 90);
+    rig.frameworkFlush();
+    const float after = p.getRawValue (rows::stretch);
+    ASSERT_GT (std::abs (after - before), 0.01f);
+    ValueSet from = p.knobs(), to = p.knobs();
+    from[rows::stretch] = before;
+    EXPECT_EQ (lastStep (p), p.changeLabel (from, to));
+    EXPECT_EQ (lastStep (p), "STRETCH  " + stretch->getText (stretch->convertTo0to1 (before), 24).trim() + " > "
+                                 + stretch->getText (stretch->convertTo0to1 (after), 24).trim());
+    rig.cc (22, 100);
+    rig.frameworkFlush();
+    EXPECT_EQ (lastStep (p), "STRETCH + 1 MORE");
+    EXPECT_EQ (undo.getUndoDescriptions().size(), 2);
+
+    ASSERT_TRUE (p.undo());
+    EXPECT_NEAR (p.getRawValue (rows::stretch), before, 1e-6f);
+    EXPECT_NEAR (p.getRawValue (rows::melt), getParamSpec (rows::melt).def, 1e-6f);
+    EXPECT_LT (p.getRawValue (rows::quieto), 0.5f) << "QUIETO  OFF stays";
+    EXPECT_EQ (lastStep (p), "QUIETO  OFF");
+
+    // The pad: MIDI moves its X, the pad moves its targets: one step, the named one untouched.
+    auto& pad = *p.getPadEngine();
+    ASSERT_TRUE (pad.isOn());
+    ASSERT_GE (pad.axisTarget (0), 0);
+    const int padTarget = pad.axisTarget (0);
+    auto* target = pad.getSetup().params[(size_t) padTarget];
+    const float targetBefore = target->getValue();
+    p.toggleFreeze();
+    rig.cc (23, 120);
+    pad.timerCallback();
+    rig.frameworkFlush();
+    EXPECT_NE (target->getValue(), targetBefore);
+    EXPECT_EQ (undo.getUndoDescriptions().size(), 3);
+    EXPECT_NE (lastStep (p), "QUIETO  ON");
+    ASSERT_TRUE (p.undo());
+    pad.endTouch();
+    EXPECT_NEAR (target->getValue(), targetBefore, 1e-6f);
+    EXPECT_EQ (lastStep (p), "QUIETO  ON");
+    EXPECT_GT (p.getRawValue (rows::quieto), 0.5f);
+
+    // A step the program named before it changes anything takes the moves already made
+    // into their own step first.
+    rig.cc (21, 10);
+    p.toggleFreeze();
+    EXPECT_EQ (lastStep (p), "QUIETO  OFF");
+    ASSERT_TRUE (p.undo());
+    EXPECT_TRUE (lastStep (p).startsWith ("STRETCH  "));
+
+    // A lock edit takes what MIDI turns: it becomes a lock, in the edit's one step.
+    undo.clearUndoHistory();
+    p.beginLockEdit (6);
+    rig.cc (22, 20);
+    rig.frameworkFlush();
+    p.endLockEdit();
+    EXPECT_EQ (p.locksOn (6), 1);
+    EXPECT_EQ (undo.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (lastStep (p), "LOCK  STEP 7");
+
+    // A step with no name is told as CHANGE, by the history and by MIDI UNDO and REDO.
+    undo.beginNewTransaction();
+    setRow (p, rows::glow, 0.3f);
+    rig.frameworkFlush();
+    EXPECT_EQ (lastStep (p), "CHANGE");
+    EXPECT_EQ (rig.press (56), juce::StringArray ("MIDI  |  UNDO  |  CHANGE"));
+    EXPECT_EQ (rig.press (57), juce::StringArray ("MIDI  |  REDO  |  CHANGE"));
+    EXPECT_EQ (HistoryPanel::labelOf ("PRESET  Barajar"), "PRESET  Barajar");
+    EXPECT_EQ (HistoryPanel::labelOf (juce::String::charToString (0x1f) + "123"), "CHANGE");
 }

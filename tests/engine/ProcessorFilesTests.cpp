@@ -1,4 +1,5 @@
 #include "ProcessorRig.h"
+#include "common/DoorEar.h"
 
 #include "glimmora/engine/FeedSound.h"
 #include "glimmora/engine/ProcessorJobs.h"
@@ -6,6 +7,9 @@
 #include "glimmora/catalogue/Rows.h"
 
 #include "oska/folders/UserFolders.h"
+#include "oska/pad/Template.h"
+
+#include "common/DiskCases.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -120,7 +124,9 @@ TEST (ProcessorFiles, AFolderWhereTheDescriptionBelongsIsLeftAlone)
     ASSERT_TRUE (file.createDirectory());
     ASSERT_TRUE (file.getChildFile ("kept.txt").replaceWithText ("mine"));
 
-    EXPECT_FALSE (writeIfChanged (file, "{}"));
+    juce::String why;
+    EXPECT_FALSE (writeIfChanged (file, "{}", why));
+    EXPECT_EQ (why, "IT IS A FOLDER");
     makeProcessor (true);
 
     EXPECT_TRUE (file.isDirectory());
@@ -128,7 +134,7 @@ TEST (ProcessorFiles, AFolderWhereTheDescriptionBelongsIsLeftAlone)
     EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
     file.deleteRecursively();
-    EXPECT_TRUE (writeIfChanged (file, "{}")) << "once the folder is gone the file is written";
+    EXPECT_TRUE (writeIfChanged (file, "{}", why)) << "once the folder is gone the file is written";
     EXPECT_EQ (file.loadFileAsString(), "{}");
     file.deleteFile();
 }
@@ -253,4 +259,95 @@ TEST (ProcessorFiles, AMissingOrBrokenFeedKeepsTheInput)
         EXPECT_FALSE (processor->hasHeardSomething()) << path;   // silence in, nothing heard
     }
     broken.deleteFile();
+}
+
+// Every file the instrument replaces, through every place a write may meet: the write
+// says it failed and why, and what stood there stays as it was.
+TEST (ProcessorFiles, EveryFileItWritesKeepsWhatWasThereWhenItCannotBeWritten)
+{
+    using namespace oska::testing;
+    auto processor = makeProcessor (true);
+    juce::String said;
+    DoorEar ear (*processor);
+    ear.onSay = [&said] (const juce::String& text) { said = text; };
+    auto& map = *processor->getMidiMap();
+    auto& pad = *processor->getPadEngine();
+
+    std::vector<oska::pad::Template> forty;
+    for (int i = 0; i < 40; ++i)
+        forty.push_back (oska::pad::axesTemplate ("TEMPLATE " + juce::String (i), { "stretch", "melt", "tear", "slit" }));
+    juce::String manyWords;
+    for (int i = 0; i < 400; ++i)
+        manyWords << "ALONGERWORDNUMBER" << i << " ";
+    const auto preset = OskaGlimmoraProcessor::getUserPresetFolder().getChildFile ("Mine.glimmora");
+
+    const std::vector<std::pair<const char*, WriterUnderTest>> writers {
+        { "the MIDI map", { map.defaultFile(),
+            [&] { map.fromTree (juce::ValueTree ("MIDI_MAP"), false); ASSERT_TRUE (map.saveDefault()); },
+            [&] (juce::String& reason)
+            {
+                for (int cc = 0; cc < 128; ++cc)
+                    map.addLink (oska::MidiMap::USER, oska::MidiMap::CC, 1 + cc % 2, cc, 42, 0xfff00000u);
+                const bool ok = map.saveDefault();
+                reason = map.getSaveProblem();
+                return ok;
+            } } },
+        { "the pad templates", { pad.getSetup().userFile,
+            [&] { ASSERT_TRUE (pad.writeUserTemplates (forty)); },
+            [&] (juce::String& reason) { return pad.saveUserTemplate ("ONE MORE", reason); } } },
+        { "the words", { OskaGlimmoraProcessor::getWordsFile(),
+            [&] { processor->setWords ("OLD WORDS"); },
+            [&] (juce::String& reason)
+            {
+                said.clear();
+                processor->setWords (manyWords);
+                reason = said;
+                return said.isEmpty();
+            } } },
+        { "the product description", { descriptionFile(),
+            [&] { juce::String why; ASSERT_TRUE (writeIfChanged (descriptionFile(), "{}", why)) << why; },
+            [&] (juce::String& reason) { return writeIfChanged (descriptionFile(), juce::String::repeatedString ("{} ", 5000), reason); } } },
+        { "a user preset", { preset,
+            [&] { juce::String why; ASSERT_TRUE (processor->saveUserPreset (preset, why)) << why; },
+            [&] (juce::String& reason)
+            {
+                setRow (*processor, 42, 0.7f);
+                return processor->saveUserPreset (preset, reason);
+            } } },
+    };
+
+    bool allRun = true;
+    for (const auto& [what, writer] : writers)
+    {
+        SCOPED_TRACE (what);
+        allRun = expectEveryDiskCaseRefused (writer) && allRun;
+    }
+    if (! allRun)
+        GTEST_SKIP() << kNeedsRoot;
+}
+
+// A writer that died mid-write leaves a temporary beside the file; the next start takes
+// them away, and those the framework's replace left before, and nothing else.
+TEST (ProcessorFiles, TheStartRemovesLeftoverTemporaries)
+{
+    const auto folder = OskaGlimmoraProcessor::getUserPresetFolder().getParentDirectory();
+    const auto words = OskaGlimmoraProcessor::getWordsFile().getParentDirectory();
+    const auto make = [] (const juce::File& dir, const juce::String& name)
+    {
+        auto f = dir.getChildFile (name);
+        f.getParentDirectory().createDirectory();
+        f.replaceWithText ("x");
+        return f;
+    };
+    const std::vector<juce::File> leftovers {
+        make (folder, ".MIDI Map.xml.oska-2147480001-0badf00d.part"), make (folder, "MIDI Map_temp5cbd6175.xml"),
+        make (folder, ".Pad Templates_temp1f.xml"), make (folder.getChildFile ("Presets"), ".Mine.glimmora.oska-2147480001-00c0ffee.part"),
+        make (words, "..OSKA GLIMMORA words_temp12_temp34.txt"), make (descriptionFile().getParentDirectory(), ".OSKA GLIMMORA.json.oska-2147480002-12345678.part") };
+    const auto mine = make (folder, "MIDI Map notes.txt");
+
+    makeProcessor (true);
+    for (const auto& f : leftovers)
+        EXPECT_FALSE (f.exists()) << f.getFileName();
+    EXPECT_TRUE (mine.existsAsFile());
+    mine.deleteFile();
 }

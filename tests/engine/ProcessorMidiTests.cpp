@@ -118,6 +118,15 @@ TEST (ProcessorMidi, ALearnedLinkIsReportedOnceAndSaved)
     rig.send ({ juce::MidiMessage::noteOn (10, 60, 1.0f) });
     EXPECT_EQ (rig.tick(), juce::StringArray ("MIDI  |  QUIETO  <  NOTE C3  ch 10"));
 
+    // A map file that can't be written is said with the link; the link is made all the same.
+    file.deleteFile();
+    ASSERT_TRUE (file.createDirectory());
+    rig.map().armLearn (rows::glow);
+    rig.cc (23, 64);
+    EXPECT_EQ (rig.tick(), juce::StringArray ("MIDI  |  GLOW  <  CC 23  ch 1  |  CAN'T WRITE MIDI MAP.XML: IT IS A FOLDER"));
+    EXPECT_EQ (rig.map().getTarget (oska::MidiMap::USER, oska::MidiMap::CC, 1, 23), rows::glow);
+    file.deleteRecursively();
+
     // Without an editor the link is still saved.
     rig.ear = nullptr;
     file.deleteFile();

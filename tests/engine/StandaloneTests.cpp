@@ -3,6 +3,8 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "common/DiskCases.h"
+
 #include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -167,6 +169,62 @@ TEST (Standalone, DamagedSettingsFilesNeverHoldUpTheStart)
         home.deleteRecursively();
     }
     feed.deleteFile();
+}
+
+// The shell writes its settings at the quit through the one writer of the user's files:
+// on a full, nearly full or read-only disk the settings it had stay byte for byte, and
+// a FIFO, a link to the zero device or a folder where they belong is never written into,
+// emptied or waited on.
+TEST (Standalone, SettingsThatCannotBeWrittenStayAsTheyWere)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no display";
+
+    using namespace oska::testing;
+    const auto feed = makeFeed();
+    const bool allRun = forEachDiskCase ([&] (const DiskCase& c)
+    {
+        const auto home = juce::File::createTempFile ("glimmora-home");
+        ASSERT_TRUE (home.createDirectory());
+        const auto settings = settingsFile (home);
+        const auto config = settings.getParentDirectory();
+        std::optional<SmallDisk> disk;
+        if (c.mounts)
+        {
+            disk.emplace (config);
+            ASSERT_TRUE (disk->isMounted());
+        }
+        ASSERT_TRUE (config.createDirectory());
+
+        juce::XmlElement old ("PROPERTIES");
+        auto* value = old.createNewChildElement ("VALUE");
+        value->setAttribute ("name", "kept");
+        value->setAttribute ("val", "the settings before");
+        ASSERT_TRUE (settings.replaceWithText (old.toString()));
+
+        makeCase (c.disk, settings, disk);
+        const auto before = whatIsAt (settings);
+
+        EXPECT_EQ (runOnce (home, feed), 0);
+        EXPECT_EQ (temporariesIn (config), 0);
+
+        if (c.mounts)
+        {
+            EXPECT_EQ (whatIsAt (settings), before);
+        }
+        else
+        {
+            // What stood there is still there, where it was or kept aside beside it.
+            const auto aside = settings.getSiblingFile (settings.getFileName() + ".unreadable");
+            EXPECT_TRUE (whatIsAt (settings) == before || whatIsAt (aside) == before) << whatIsAt (settings);
+        }
+
+        disk.reset();
+        home.deleteRecursively();
+    });
+    feed.deleteFile();
+    if (! allRun)
+        GTEST_SKIP() << kNeedsRoot;
 }
 #endif
 

@@ -422,6 +422,14 @@ TEST (ControllerMap, ANameTheMapFileCanHold)
     EXPECT_EQ (next.map->getMapName(), "Pads 16");
     EXPECT_EQ (next.map->getLinks().size(), 2u);
 
+    // A map file that can't be written is told after what loaded; the map loads all the same.
+    rig.map->defaultFile().deleteFile();
+    ASSERT_TRUE (rig.map->defaultFile().createDirectory());
+    const auto unsaved = rig.load (genericMap ("KEYS"));
+    EXPECT_TRUE (unsaved.ok);
+    EXPECT_EQ (unsaved.message, "KEYS  |  1 CONTROLS  |  CAN'T WRITE MIDI MAP.XML: IT IS A FOLDER");
+    rig.map->defaultFile().deleteRecursively();
+
     // Nothing left of the name: the file's name stands in.
     EXPECT_EQ (rig.load (R"({"oskamap": 1, "name": "\u0002", "controller": {"controls": [{"id": "a", "cc": 1}]},
                              "templates": [{"assign": [{"control": "a", "param": "knob"}]}]})", "pads").name, "pads");

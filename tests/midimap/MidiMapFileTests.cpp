@@ -208,6 +208,7 @@ TEST (MidiMapFile, ABrokenOrForeignFileLeavesTheMapEmptyAndTheFileAsItWas)
     const std::pair<const char*, const char*> files[] = {
         { "not xml", "<MIDI_MAP version=\"2\"><LINK channel=\"1\" cc=" },
         { "foreign root", "<?xml version=\"1.0\"?>\n<PADTEMPLATES><LINK channel=\"1\" cc=\"7\" param=\"knob\"/></PADTEMPLATES>" },
+        { "root in other letter case", "<midi_map version=\"2\"><LINK channel=\"1\" cc=\"7\" param=\"knob\"/></midi_map>" },
         { "binary", "\x01\x02\x03 garbage" } };
 
     for (const auto& [what, content] : files)

@@ -185,10 +185,10 @@ TEST (PadTemplateFile, AFailedWriteSaysSoAndKeepsEverything)
 
         EXPECT_FALSE (rig.engine.writeUserTemplates ({ oska::pad::axesTemplate ("A", {}) }));
         EXPECT_FALSE (rig.engine.saveUserTemplate ("MINE", whyNot));
-        EXPECT_EQ (whyNot, "PAD  |  CAN'T WRITE PAD TEMPLATES.XML  |  NOT SAVED");
+        EXPECT_EQ (whyNot, "PAD  |  CAN'T WRITE PAD TEMPLATES.XML: IT IS A FOLDER  |  NOT SAVED");
         EXPECT_EQ (rig.engine.templateName(), name) << "the pad keeps its name";
         EXPECT_FALSE (rig.engine.deleteUserTemplate ("MINE", whyNot));
-        EXPECT_EQ (whyNot, "PAD  |  CAN'T WRITE PAD TEMPLATES.XML  |  NOTHING DELETED");
+        EXPECT_EQ (whyNot, "PAD  |  CAN'T WRITE PAD TEMPLATES.XML: IT IS A FOLDER  |  NOTHING DELETED");
         EXPECT_TRUE (rig.file().isDirectory());
         EXPECT_TRUE (rig.file().getParentDirectory().findChildFiles (juce::File::findFiles, false, ".Pad*").isEmpty())
             << "no half-written file is left behind";
@@ -201,7 +201,7 @@ TEST (PadTemplateFile, AFailedWriteSaysSoAndKeepsEverything)
         const auto blocker = rig.file().getParentDirectory().getChildFile ("blocker");
         blocker.replaceWithText ("x");
         EXPECT_FALSE (oska::pad::writeTemplateFile (blocker.getChildFile ("Pad Templates.xml"), {}, whyNot));
-        EXPECT_EQ (whyNot, "CAN'T WRITE PAD TEMPLATES.XML");
+        EXPECT_EQ (whyNot, "CAN'T WRITE PAD TEMPLATES.XML: ITS FOLDER CAN'T BE MADE");
         blocker.deleteFile();
     }
 

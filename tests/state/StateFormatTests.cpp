@@ -27,6 +27,11 @@ juce::ValueTree withProps (const char* type, std::initializer_list<std::pair<con
     return tree;
 }
 
+bool anyId (const juce::String& id)
+{
+    return id.isNotEmpty();
+}
+
 juce::MemoryBlock bytesOf (std::initializer_list<const char*> parts, size_t extraZeros = 0)
 {
     juce::MemoryBlock block;
@@ -277,7 +282,7 @@ TEST (StateRestore, OwnRootReadsEveryPartAndFillsWhatIsMissing)
     root.appendChild (locks, nullptr);
     root.appendChild (withProps ("SYNC", { { "nudge", 200 } }), nullptr);
 
-    const auto plan = planRestore (root, 68);
+    const auto plan = planRestore (root, 68, anyId);
     EXPECT_TRUE (plan.ownProduct);
     EXPECT_EQ (plan.heldName, "INIT");
     EXPECT_EQ (plan.heldFactory, 67);
@@ -295,7 +300,7 @@ TEST (StateRestore, OwnRootReadsEveryPartAndFillsWhatIsMissing)
         EXPECT_FALSE (shore.has_value());
 
     root.setProperty ("factory", -1, nullptr);
-    EXPECT_EQ (planRestore (root, 68).heldFactory, 0);
+    EXPECT_EQ (planRestore (root, 68, anyId).heldFactory, 0);
 }
 
 TEST (StateRestore, ForeignRootKeepsWhatItsFileDoesNotCarry)
@@ -306,7 +311,7 @@ TEST (StateRestore, ForeignRootKeepsWhatItsFileDoesNotCarry)
     juce::ValueTree map ("MIDI_MAP");
     foreign.appendChild (map, nullptr);
 
-    const auto plan = planRestore (foreign, 68);
+    const auto plan = planRestore (foreign, 68, anyId);
     EXPECT_FALSE (plan.ownProduct);
     EXPECT_FALSE (plan.parameters.isValid());
     ASSERT_TRUE (plan.words.has_value());
@@ -342,6 +347,8 @@ TEST (PresetValues, UserPresetValuesStartAtTheDefaults)
 {
     juce::XmlElement map ("MIDI_MAP");
     EXPECT_FALSE (presetValues (map).has_value());
+    juce::XmlElement lowerCase ("oska_glimmora");
+    EXPECT_FALSE (presetValues (lowerCase).has_value()) << "roots are compared as written";
 
     juce::XmlElement root ("OSKA_GLIMMORA");
     auto* speed = root.createNewChildElement ("PARAM");
