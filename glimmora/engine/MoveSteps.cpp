@@ -1,6 +1,6 @@
 #include "glimmora/engine/MoveSteps.h"
 
-#include "glimmora/state/HistoryPanel.h"
+#include "glimmora/state/StepNames.h"
 
 namespace oska::glimmora
 {
@@ -84,7 +84,7 @@ void MoveSteps::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Ide
     {
         const bool open = runIsOpen();
         runLabel = label;
-        runName = ui::HistoryPanel::name (label);
+        runName = stepName (label);
         if (open)
             undoManager.setCurrentTransactionName (runName);
         else

@@ -3,10 +3,9 @@
 
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
-#include "glimmora/state/HistoryPanel.h"
+#include "glimmora/state/StepNames.h"
 
 using namespace oska::glimmora;
-using oska::glimmora::ui::HistoryPanel;
 
 void OskaGlimmoraProcessor::readout (EditorReadout& out) const
 {
@@ -22,9 +21,9 @@ void OskaGlimmoraProcessor::readout (EditorReadout& out) const
     out.shoreEditPlace = getShoreEditPlace();
     out.held = held;
 
-    out.undoLabel = undoManager.canUndo() ? HistoryPanel::labelOf (undoManager.getUndoDescription()).toUpperCase()
+    out.undoLabel = undoManager.canUndo() ? stepLabel (undoManager.getUndoDescription()).toUpperCase()
                                           : juce::String();
-    out.redoLabel = undoManager.canRedo() ? HistoryPanel::labelOf (undoManager.getRedoDescription()).toUpperCase()
+    out.redoLabel = undoManager.canRedo() ? stepLabel (undoManager.getRedoDescription()).toUpperCase()
                                           : juce::String();
 
     out.poolChanges = poolChanges;
@@ -57,7 +56,7 @@ void OskaGlimmoraProcessor::beginStep (const juce::String& label)
     // Moves of MIDI or the pad that have not reached the parameter tree yet get their
     // own step first, so they never join this one.
     moveSteps->settle();
-    undoManager.beginNewTransaction (label.isEmpty() ? juce::String() : HistoryPanel::name (label));
+    undoManager.beginNewTransaction (label.isEmpty() ? juce::String() : stepName (label));
 }
 
 bool OskaGlimmoraProcessor::nameOpenStep (const juce::String& label)
@@ -65,7 +64,7 @@ bool OskaGlimmoraProcessor::nameOpenStep (const juce::String& label)
     flushParameters();
     if (undoManager.getNumActionsInCurrentTransaction() <= 0 || undoManager.getCurrentTransactionName().isNotEmpty())
         return false;
-    undoManager.setCurrentTransactionName (HistoryPanel::name (label));
+    undoManager.setCurrentTransactionName (stepName (label));
     return true;
 }
 
@@ -76,7 +75,7 @@ bool OskaGlimmoraProcessor::undo (juce::String& label)
     flushParameters();
     if (! undoManager.canUndo())
         return false;
-    label = HistoryPanel::labelOf (undoManager.getUndoDescription()).toUpperCase();
+    label = stepLabel (undoManager.getUndoDescription()).toUpperCase();
     return undoManager.undo();
 }
 
@@ -86,7 +85,7 @@ bool OskaGlimmoraProcessor::redo (juce::String& label)
     flushParameters();
     if (! undoManager.canRedo())
         return false;
-    label = HistoryPanel::labelOf (undoManager.getRedoDescription()).toUpperCase();
+    label = stepLabel (undoManager.getRedoDescription()).toUpperCase();
     return undoManager.redo();
 }
 

@@ -3,7 +3,7 @@
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/state/DocumentEdits.h"
 #include "glimmora/state/FactoryPresets.h"
-#include "glimmora/state/HistoryPanel.h"
+#include "glimmora/state/StepNames.h"
 #include "glimmora/state/ResetGroups.h"
 #include "oska/folders/FileReplacer.h"
 
@@ -13,7 +13,6 @@
 #include <memory>
 
 using namespace oska::glimmora;
-using oska::glimmora::ui::HistoryPanel;
 
 namespace
 {

@@ -6,14 +6,13 @@
 
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/state/FactoryPresets.h"
-#include "glimmora/state/HistoryPanel.h"
+#include "glimmora/state/StepNames.h"
 #include "oska/pad/Template.h"
 
 #include <cmath>
 #include <cstdint>
 
 using namespace oska::glimmora;
-using oska::glimmora::ui::HistoryPanel;
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/state/FactoryPresets.h"
-#include "glimmora/state/HistoryPanel.h"
+#include "glimmora/state/StepNames.h"
 #include "glimmora/state/PresetValues.h"
 #include "oska/xml/SafeXml.h"
 
@@ -10,7 +10,6 @@
 #include <cmath>
 
 using namespace oska::glimmora;
-using oska::glimmora::ui::HistoryPanel;
 
 namespace
 {

@@ -2,12 +2,11 @@
 #include "common/DoorEar.h"
 
 #include "glimmora/catalogue/Rows.h"
-#include "glimmora/state/HistoryPanel.h"
+#include "glimmora/state/StepNames.h"
 
 #include <gtest/gtest.h>
 
 using namespace oska::glimmora;
-using oska::glimmora::ui::HistoryPanel;
 
 namespace
 {
@@ -107,12 +106,12 @@ TEST (EditorDoor, StepsAreBegunAndNamedOnlyWhereTheyHaveNoName)
     glow->setValueNotifyingHost (0.5f);
     EXPECT_TRUE (door.nameOpenStep ("GLOW  0.00 > 0.50"));
     EXPECT_FALSE (door.nameOpenStep ("SOMETHING ELSE"));
-    EXPECT_EQ (HistoryPanel::labelOf (door.getUndoManager().getCurrentTransactionName()), "GLOW  0.00 > 0.50");
+    EXPECT_EQ (stepLabel (door.getUndoManager().getCurrentTransactionName()), "GLOW  0.00 > 0.50");
 
     door.beginStep ("STEP 3  CUT");
     glow->setValueNotifyingHost (0.25f);
     EXPECT_FALSE (door.nameOpenStep ("GLOW  0.50 > 0.25"));
-    EXPECT_EQ (HistoryPanel::labelOf (door.getUndoManager().getCurrentTransactionName()), "STEP 3  CUT");
+    EXPECT_EQ (stepLabel (door.getUndoManager().getCurrentTransactionName()), "STEP 3  CUT");
 
     juce::String label;
     ASSERT_TRUE (door.undo (label));

@@ -3,7 +3,7 @@
 
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/state/FactoryPresets.h"
-#include "glimmora/state/HistoryPanel.h"
+#include "glimmora/state/StepNames.h"
 #include "glimmora/state/StateBlock.h"
 #include "oska/xml/SafeXml.h"
 
@@ -17,7 +17,6 @@
 #include <thread>
 
 using namespace oska::glimmora;
-using oska::glimmora::ui::HistoryPanel;
 
 namespace
 {
@@ -48,7 +47,7 @@ juce::MemoryBlock blockOf (const juce::String& xmlText)
 
 juce::String lastStep (OskaGlimmoraProcessor& processor)
 {
-    return HistoryPanel::labelOf (processor.getUndoManager().getUndoDescription());
+    return stepLabel (processor.getUndoManager().getUndoDescription());
 }
 
 // A processor with something in every part the state carries.

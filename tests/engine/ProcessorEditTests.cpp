@@ -4,7 +4,7 @@
 #include "glimmora/catalogue/RowModules.h"
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/state/FactoryPresets.h"
-#include "glimmora/state/HistoryPanel.h"
+#include "glimmora/state/StepNames.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,12 @@
 #include <limits>
 
 using namespace oska::glimmora;
-using oska::glimmora::ui::HistoryPanel;
 
 namespace
 {
 juce::String lastStep (OskaGlimmoraProcessor& processor)
 {
-    return HistoryPanel::labelOf (processor.getUndoManager().getUndoDescription());
+    return stepLabel (processor.getUndoManager().getUndoDescription());
 }
 
 int steps (OskaGlimmoraProcessor& processor)
@@ -752,6 +751,6 @@ TEST (ProcessorEdits, MidiAndPadMovesMakeStepsOfTheirOwn)
     EXPECT_EQ (lastStep (p), "CHANGE");
     EXPECT_EQ (rig.press (56), juce::StringArray ("MIDI  |  UNDO  |  CHANGE"));
     EXPECT_EQ (rig.press (57), juce::StringArray ("MIDI  |  REDO  |  CHANGE"));
-    EXPECT_EQ (HistoryPanel::labelOf ("PRESET  Barajar"), "PRESET  Barajar");
-    EXPECT_EQ (HistoryPanel::labelOf (juce::String::charToString (0x1f) + "123"), "CHANGE");
+    EXPECT_EQ (stepLabel ("PRESET  Barajar"), "PRESET  Barajar");
+    EXPECT_EQ (stepLabel (juce::String::charToString (0x1f) + "123"), "CHANGE");
 }

@@ -4,7 +4,7 @@
 
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/state/FactoryPresets.h"
-#include "glimmora/state/HistoryPanel.h"
+#include "glimmora/state/StepNames.h"
 
 #include <gtest/gtest.h>
 
