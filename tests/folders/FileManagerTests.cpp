@@ -1,38 +1,15 @@
 #include "oska/folders/FileManager.h"
 
+#include "common/EnvScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
-#include <string>
 
 using namespace oska::folders;
 
 namespace
 {
-// Puts an environment variable for one test and the old value back afterwards.
-struct EnvScope
-{
-    EnvScope (const char* n, const char* value) : name (n)
-    {
-        if (const char* old = std::getenv (n))
-            before = std::string (old);
-        if (value != nullptr)
-            ::setenv (n, value, 1);
-        else
-            ::unsetenv (n);
-    }
-    ~EnvScope()
-    {
-        if (before.has_value())
-            ::setenv (name, before->c_str(), 1);
-        else
-            ::unsetenv (name);
-    }
-    const char* name;
-    std::optional<std::string> before;
-};
-
 // Waits, pumping nothing, until the file has content or a minute has passed.
 bool waitForContent (const juce::File& file)
 {

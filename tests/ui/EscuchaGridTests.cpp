@@ -52,11 +52,14 @@ TEST (EscuchaGrid, HitTestFindsTheCellOfEachEarAndBar)
         }
     }
 
-    // Columns of no width, or none given, have no cells.
+    // Columns of no width, or none given, have no cells and paint none.
+    looktest::SkinScope scope (oska::glimmora::Skin::abisal);
     grid.earColumn = [] (int ear) { return juce::Rectangle<float> (10.0f * (float) ear, 0.0f, 0.0f, 16.0f); };
     EXPECT_FALSE (grid.cellAt ({ 10, 8 }).has_value());
+    EXPECT_EQ (looktest::pixel (looktest::renderComponent (grid, juce::Colours::black), 10, 8), juce::Colours::black);
     grid.earColumn = nullptr;
     EXPECT_FALSE (grid.cellAt ({ 10, 8 }).has_value());
+    EXPECT_EQ (looktest::pixel (looktest::renderComponent (grid, juce::Colours::black), 10, 8), juce::Colours::black);
     grid.mouseDown (pressAt (grid, { 10, 8 }));
     EXPECT_EQ (door.getUndoManager().getNumActionsInCurrentTransaction() + door.getUndoManager().getUndoDescriptions().size(), 0);
 }

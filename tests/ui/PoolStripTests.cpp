@@ -1,5 +1,6 @@
 #include "glimmora/ui/PoolStrip.h"
 
+#include "common/EnvScope.h"
 #include "common/FakeDoor.h"
 #include "common/PictureRig.h"
 #include "engine/ProcessorRig.h"
@@ -13,8 +14,6 @@
 
 #include <cstdlib>
 #include <limits>
-#include <optional>
-#include <string>
 
 using oska::glimmora::Media;
 using oska::glimmora::Pool;
@@ -311,28 +310,6 @@ TEST (PoolStrip, AMenuOutlivingTheStripIsDropped)
 // notes its arguments, with no session bus) and says why when none answers.
 TEST (PoolStrip, ShowInFolderAsksTheFileManagerOrSaysWhyNot)
 {
-    struct Env
-    {
-        Env (const char* n, const juce::String& value) : name (n)
-        {
-            if (const char* old = std::getenv (n))
-                before = old;
-            if (value.isEmpty())
-                ::unsetenv (n);
-            else
-                ::setenv (n, value.toRawUTF8(), 1);
-        }
-        ~Env()
-        {
-            if (before.has_value())
-                ::setenv (name, before->c_str(), 1);
-            else
-                ::unsetenv (name);
-        }
-        const char* name;
-        std::optional<std::string> before;
-    };
-
     const auto root = oska::glimmora::testing::freshFolder ("reveal");
     const auto record = root.getChildFile ("args");
     const auto stub = root.getChildFile ("bin").getChildFile ("xdg-open");
@@ -351,16 +328,16 @@ TEST (PoolStrip, ShowInFolderAsksTheFileManagerOrSaysWhyNot)
     juce::StringArray said;
     strip.onSay = [&] (const juce::String& text) { said.add (text); };
 
-    const Env noBus ("DBUS_SESSION_BUS_ADDRESS", {});
+    const EnvScope noBus ("DBUS_SESSION_BUS_ADDRESS", nullptr);
     {
-        const Env stubFirst ("PATH", stub.getParentDirectory().getFullPathName() + ":/usr/bin:/bin");
+        const EnvScope stubFirst ("PATH", (stub.getParentDirectory().getFullPathName() + ":/usr/bin:/bin").toRawUTF8());
         strip.menuChosen (0, file, PoolStrip::showInFolder);
         EXPECT_TRUE (oska::glimmora::testing::pumpUntil ([&] { return record.existsAsFile(); }, 60000));
         EXPECT_EQ (record.loadFileAsString(), "[" + folder.getFullPathName() + "]");
         EXPECT_TRUE (said.isEmpty());
     }
     {
-        const Env nowhere ("PATH", root.getChildFile ("nowhere").getFullPathName());
+        const EnvScope nowhere ("PATH", root.getChildFile ("nowhere").getFullPathName().toRawUTF8());
         strip.menuChosen (0, file, PoolStrip::showInFolder);
         EXPECT_EQ (said, juce::StringArray ("POOL  |  NO FILE MANAGER ANSWERS"));
     }
