@@ -320,6 +320,28 @@ TEST (ControllerMap, RefusedFilesChangeNothing)
     EXPECT_TRUE (rig.map->findControllerMaps().empty());
 }
 
+// A map that hid 90,000 levels from the depth check in a single-quoted string ended
+// every start that looked for maps with a stack overflow in the framework's parser.
+TEST (ControllerMap, TheMapThatHidItsDepthInSingleQuotesIsRefused)
+{
+    ControllerRig rig;
+    const juce::File fixture (OSKA_MIDIMAP_FIXTURES "/quote-hides-depth.oskamap");
+    ASSERT_GT (fixture.getSize(), 90000);
+    const auto file = rig.folder.getChildFile ("deep.oskamap");
+    ASSERT_TRUE (fixture.copyFileTo (file));
+
+    juce::var json;
+    juce::String why;
+    EXPECT_FALSE (MidiMap::readControllerMap (file, json, why));
+    EXPECT_EQ (why, "NOT A OSKA MAP: TOO DEEP");
+    EXPECT_TRUE (json.isVoid());
+
+    rig.write ("fits.oskamap", genericMap ("Fits"));
+    const auto found = rig.map->findControllerMaps();
+    ASSERT_EQ (found.size(), 1u);
+    EXPECT_EQ (found[0].getFileName(), "fits.oskamap");
+}
+
 TEST (ControllerMap, AMapWhereNothingFitsUnloadsTheOldOneUndoably)
 {
     ControllerRig rig;
