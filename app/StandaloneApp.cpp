@@ -6,6 +6,7 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "glimmora/look/LookAndFeel.h"
+#include "oska/folders/GuardedRead.h"
 #include "oska/folders/UserFolders.h"
 #include "oska/xml/SafeXml.h"
 
@@ -37,10 +38,13 @@ void makeSettingsSafeToRead (const juce::File& file)
     if (! file.exists())
         return;
 
+    // The state inside is at most 16 MB, in base64 and with the device setup beside it.
     oska::xml::Limits limits;
     limits.maxBytes = 64 * 1024 * 1024;
+    juce::MemoryBlock data;
     juce::String why;
-    const auto xml = oska::xml::read (file, why, limits);
+    const auto xml = oska::folders::readGuarded (file, limits.maxBytes, data, why) ? oska::xml::parse (data, why, limits)
+                                                                                   : nullptr;
     if (xml == nullptr)
     {
         file.moveFileTo (file.getSiblingFile (file.getFileName() + ".unreadable").getNonexistentSibling (false));
@@ -48,7 +52,7 @@ void makeSettingsSafeToRead (const juce::File& file)
     }
 
     const auto normal = xml->toString();
-    if (file.loadFileAsString() != normal)
+    if (juce::String::fromUTF8 (static_cast<const char*> (data.getData()), (int) data.getSize()) != normal)
     {
         const juce::TemporaryFile temporary (file);
         if (temporary.getFile().replaceWithText (normal))

@@ -107,11 +107,15 @@ public:
     juce::String poolWhy() const override;
     juce::String words() const override;
     const oska::glimmora::FilmHandOff* filmRecorder() const override { return &filmHandOff; }
-    juce::StringArray rememberedWords() const override;
+    oska::glimmora::ScreenSource::WordList rememberedWords() const override;
     bool generatorCrossing (int& first, int& second, float& mix) const override;
 
     // juce::Timer: every 100 ms on the message thread.
     void timerCallback() override;
+
+    // The status lines of what the start refused to read (the MIDI map, the remembered
+    // words), said through onSay once it is set. Message thread.
+    const juce::StringArray& getStartNotes() const noexcept { return startNotes; }
 
     // Carries out what the audio thread left for the message thread (learn, program
     // change, MIDI actions). Message thread only; nowMs stands for the millisecond
@@ -194,8 +198,10 @@ public:
     // The parameter tree with presetName, factory, version and LOCKS: the saved state's
     // first part and the whole of a user preset file.
     juce::ValueTree makeStateTree();
-    // The parameter values of a user preset file; none when the file is not one.
+    // The parameter values of a user preset file; none when the file is not one, or
+    // can't be read, with the status line that says why.
     static std::optional<ValueSet> filePresetValues (const juce::File& file);
+    static std::optional<ValueSet> filePresetValues (const juce::File& file, juce::String& whyNot);
 
     // Every row's current value in its own units.
     ValueSet knobs() const;
@@ -297,6 +303,7 @@ private:
     void buildPadEngine();
     void buildMidiMap();
     void writeProductDescription();
+    void sayStartNotes();
 
     void setHeldRaw (const Held& h) { held = h; }
     void setRow (int row, float value);
@@ -359,6 +366,9 @@ private:
     oska::glimmora::MidiSettings midiSettings;
     juce::MidiBuffer filteredMidi;
     std::unique_ptr<oska::pad::Engine> padEngine;
+
+    juce::StringArray startNotes;
+    int startNoteWait = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskaGlimmoraProcessor)
 };

@@ -1,5 +1,7 @@
 #include "glimmora/engine/ProductDescription.h"
 
+#include "oska/folders/GuardedRead.h"
+
 namespace oska::glimmora
 {
 namespace
@@ -24,6 +26,10 @@ juce::String kindOf (juce::AudioProcessorParameter* parameter)
             return "steps";
     return "knob";
 }
+
+// The description of 321 parameters and 40 jobs takes some 40 KB; anything much larger
+// is no description of ours and is written over.
+constexpr size_t kDescriptionLimit = 1024 * 1024;
 
 juce::String withCrLf (const juce::String& text)
 {
@@ -71,13 +77,18 @@ juce::String productDescriptionText (const juce::String& productName,
 
 bool writeIfChanged (const juce::File& file, const juce::String& text)
 {
-    if (file.existsAsFile() && file.loadFileAsString() == text)
-        return true;
-
-    // A folder (or anything else that is no plain file) where the file belongs can't be
-    // replaced: the framework's replace would retry with sleeps first, so give up here.
-    if (file.exists() && ! file.existsAsFile())
+    juce::String held, why;
+    if (oska::folders::readGuardedText (file, kDescriptionLimit, held, why))
+    {
+        if (held == text)
+            return true;
+    }
+    else if (why == "NOT A FILE" && (file.exists() || file.isSymbolicLink()))
+    {
+        // A folder, a FIFO, a device or a link to one stands where the file belongs: it is
+        // not ours to replace (and the framework's replace would retry a folder with sleeps).
         return false;
+    }
 
     if (! file.getParentDirectory().createDirectory())
         return false;

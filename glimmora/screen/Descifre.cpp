@@ -145,7 +145,8 @@ void Descifre::choosePhrase (const Frame& frame, u32 key, const Inputs& in)
         w *= 73244475u;
         const u32 p = w ^ (w >> 16);
 
-        const auto& r = in.remembered;
+        static const juce::StringArray kNone;
+        const auto& r = in.remembered != nullptr ? *in.remembered : kNone;
         if (! r.isEmpty() && in.memory > (float) (p % 1000u) / 1000.0f)
         {
             const auto word = r[(int) ((p >> 10) % (u32) r.size())].toUpperCase();

@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace oska::glimmora
@@ -25,7 +26,7 @@ public:
         float lifeEnvelope = 1.0f;
         float clock = 0.0f;          // the view clock, seconds
         juce::String words;          // the performer's WORDS text
-        juce::StringArray remembered;
+        std::shared_ptr<const juce::StringArray> remembered;   // none when null
     };
 
     Descifre();

@@ -4,6 +4,7 @@
 #include "oska/midimap/MidiMap.h"
 
 #include "oska/folders/GuardedRead.h"
+#include "oska/xml/Decimal.h"
 #include "oska/xml/JsonLimits.h"
 
 #include <sys/stat.h>
@@ -372,7 +373,7 @@ MidiMap::LoadResult MidiMap::loadControllerMap (const juce::var& json, const juc
 
                 const auto& c = found->second;
                 const int mode = has (a, "mode") ? parseMode (a["mode"].toString()) : c.mode;
-                const auto word = packWord (mode, (bool) a["invert"], (bool) a["pickup"],
+                const auto word = packWord (mode, oska::xml::flagOf (a["invert"]), oska::xml::flagOf (a["pickup"]),
                                             limitedUnit (a["min"], 0.0), limitedUnit (a["max"], 1.0));
                 writeLink (mapLayer, c.kind, c.channel, c.number, target, word);
             }

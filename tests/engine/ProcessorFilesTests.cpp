@@ -190,7 +190,7 @@ TEST (ProcessorFiles, RememberedWordsKeepTheirLinesAsTheyAre)
     file.getParentDirectory().createDirectory();
     file.replaceWithText ("LA NOCHE\r\n\t\r\nEL MAR");
     auto processor = makeProcessor (true);
-    EXPECT_EQ (processor->rememberedWords(), (juce::StringArray { "LA NOCHE", "EL MAR" }));
+    EXPECT_EQ (*processor->rememberedWords(), (juce::StringArray { "LA NOCHE", "EL MAR" }));
     file.deleteFile();
 }
 
