@@ -3,6 +3,7 @@
 #include "glimmora/catalogue/NameLists.h"
 #include "glimmora/catalogue/WordBanks.h"
 #include "glimmora/look/EmbeddedFace.h"
+#include "glimmora/screen/ScreenMaths.h"
 
 #include "GlimmoraFonts.h"
 
@@ -15,20 +16,6 @@ namespace
 using u32 = std::uint32_t;
 
 constexpr int kFollow = 9, kYours = 8;
-
-juce::Typeface::Ptr wideFace()
-{
-    static const juce::Typeface::Ptr kFace = new EmbeddedFace (BinaryData::SyncopateBold_ttf,
-                                                              (size_t) BinaryData::SyncopateBold_ttfSize);
-    return kFace;
-}
-
-juce::Typeface::Ptr narrowFace()
-{
-    static const juce::Typeface::Ptr kFace = new EmbeddedFace (BinaryData::SairaCondensedSemiBold_ttf,
-                                                              (size_t) BinaryData::SairaCondensedSemiBold_ttfSize);
-    return kFace;
-}
 
 const juce::String& noiseLetters()
 {
@@ -92,7 +79,18 @@ juce::StringArray stackPieces (const juce::String& text)
 }
 }
 
-Descifre::Descifre() = default;
+Descifre::Faces Descifre::Faces::make()
+{
+    const auto fallback = EmbeddedFace::fallbackCopy();
+    const juce::Font mono (juce::Font::getDefaultMonospacedFontName(), 10.0f, juce::Font::plain);
+    return { new EmbeddedFace (BinaryData::SyncopateBold_ttf, (size_t) BinaryData::SyncopateBold_ttfSize, fallback),
+             new EmbeddedFace (BinaryData::SairaCondensedSemiBold_ttf, (size_t) BinaryData::SairaCondensedSemiBold_ttfSize, fallback),
+             new EmbeddedFace (juce::Font::getDefaultTypefaceForFont (mono), fallback) };
+}
+
+Descifre::Descifre() : Descifre (Faces::make()) {}
+
+Descifre::Descifre (const Faces& f) : faces (f) {}
 
 float Descifre::unit (u32 x) noexcept
 {
@@ -103,7 +101,7 @@ float Descifre::unit (u32 x) noexcept
 
 u32 Descifre::keyOf (const Frame& frame, float seed) noexcept
 {
-    return (u32) (int) seed * 7919u + (u32) frame.cuts + (u32) frame.bar + (u32) frame.words;
+    return screen::wholeSeed (seed) * 7919u + (u32) frame.cuts + (u32) frame.bar + (u32) frame.words;
 }
 
 juce::String Descifre::getFollowedMood() const
@@ -297,7 +295,7 @@ void Descifre::layOut (u32 key, const Inputs& in)
 
     const auto wideFont = [&] (float size)
     {
-        return juce::Font (wideFace()).withHeight (scale * size).withExtraKerningFactor (0.25f * detail + 0.08f);
+        return juce::Font (faces.wide).withHeight (scale * size).withExtraKerningFactor (0.25f * detail + 0.08f);
     };
 
     const auto& noise = noiseLetters();
@@ -362,7 +360,7 @@ void Descifre::layOut (u32 key, const Inputs& in)
         const int m = juce::jmax (1, pieces.size());
         const float size = juce::jmin (600.0f / (float) m, 260.0f);
         const float line = 0.85f * size;
-        const auto font = juce::Font (narrowFace()).withHeight (scale * size);
+        const auto font = juce::Font (faces.narrow).withHeight (scale * size);
         for (int i = 0; i < m; ++i)
         {
             const float y = 70.0f + (float) (i + 1) * line;
@@ -381,7 +379,7 @@ void Descifre::layOut (u32 key, const Inputs& in)
         juce::String text = phrase + "   ";
         while (text.length() <= 159)
             text += phrase + "   ";
-        const juce::Font font (juce::Font::getDefaultMonospacedFontName(), 0.62f * rowHeight, juce::Font::plain);
+        const auto font = juce::Font (faces.mono).withHeight (0.62f * rowHeight);
         for (int r = 0; r < rows; ++r)
         {
             const float s = (r % 2 == 0) ? 1.0f : -0.6f;

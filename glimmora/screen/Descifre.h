@@ -13,11 +13,22 @@ namespace oska::glimmora
 {
 // The text generator's phrase and its word image: chooses a phrase from the word banks,
 // the performer's words or the sound's mood, weaves in remembered words and draws it
-// letter by letter as it deciphers. Runs on one view's render thread; each view keeps
-// its own phrase. Only the followed mood's name is read from another thread.
+// letter by letter as it deciphers. Runs on one thread, its view's word painter; each view
+// keeps its own phrase. Only the followed mood's name is read from another thread.
 class Descifre
 {
 public:
+    // The faces one thread draws the words with. The framework adds a letter's outline to
+    // a face the first time it is drawn, without a lock, so no two threads may share one:
+    // each thread that draws words has a set of its own, each face with its own fallback.
+    // Made on the message thread (the platform's font engine makes faces one at a time)
+    // before the thread that uses them starts.
+    struct Faces
+    {
+        juce::Typeface::Ptr wide, narrow, mono;
+        static Faces make();
+    };
+
     // What one drawing reads of the view and its source.
     struct Inputs
     {
@@ -29,7 +40,9 @@ public:
         std::shared_ptr<const juce::StringArray> remembered;   // none when null
     };
 
+    // Draws with faces of its own, made on the calling thread.
     Descifre();
+    explicit Descifre (const Faces& faces);
 
     // Draws one picture of the phrase into the word image (opaque, 1280 x 720). The
     // letters are laid out first; the image is painted again only when they differ from
@@ -88,6 +101,7 @@ private:
     int fontIndex (const juce::Font& font);
     void paint (juce::Graphics& g);
 
+    Faces faces;
     Picture laid, shown;
     juce::Array<int> glyphs;
     juce::Array<float> offsets;

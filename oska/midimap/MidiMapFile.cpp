@@ -286,7 +286,8 @@ bool MidiMap::loadDefault (juce::String& whyNot)
     whyNot = {};
     const auto file = defaultFile();
 
-    if (! file.existsAsFile())
+    // Nothing there is no map; anything else there (a folder too) is read or refused.
+    if (! file.exists() && ! file.isSymbolicLink())
         return true;
 
     juce::String why;
