@@ -6,7 +6,9 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace oska::glimmora
@@ -95,6 +97,20 @@ private:
         bool operator== (const Picture& o) const;
     };
 
+    // One glyph of one face at one size, painted once: its coverage, and where its top left
+    // stands from the pen. The framework's own glyph cache is shared by every thread that
+    // draws text and is not safe for that (it stamps each use outside its lock), so the
+    // words keep their own, one per thread like the faces.
+    struct GlyphMask
+    {
+        juce::Image coverage;
+        int dx = 0, dy = 0;
+    };
+    const GlyphMask& maskOf (const juce::Font& font, int glyph);
+    void drawGlyph (juce::Graphics& g, const juce::Font& font, int glyph, int x, int y);
+    void paintCaption (juce::Graphics& g);
+    static constexpr std::size_t kMostMasks = 4096;
+
     void choosePhrase (const Frame& frame, std::uint32_t key, const Inputs& in);
     void recall (std::uint32_t key, const Inputs& in);
     void layOut (std::uint32_t key, const Inputs& in);
@@ -102,6 +118,7 @@ private:
     void paint (juce::Graphics& g);
 
     Faces faces;
+    std::map<std::tuple<const juce::Typeface*, float, float, int>, GlyphMask> masks;
     Picture laid, shown;
     juce::Array<int> glyphs;
     juce::Array<float> offsets;
