@@ -5,6 +5,7 @@
 #include "glimmora/engine/ProductDescription.h"
 #include "glimmora/catalogue/Rows.h"
 
+#include "common/HostileFiles.h"
 #include "common/PeakMemory.h"
 #include "oska/folders/UserFolders.h"
 #include "oska/xml/SafeXml.h"
@@ -15,11 +16,8 @@
 
 #include <cstdlib>
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
-
 using namespace oska::glimmora;
+using namespace oska::test;
 
 namespace
 {
@@ -261,76 +259,6 @@ TEST (ProcessorFiles, AMissingOrBrokenFeedKeepsTheInput)
     broken.deleteFile();
 }
 
-namespace
-{
-// What a hostile place holds: the kinds of thing that could stand where a file is read.
-enum class Hostile { fifo, linkToZero, device, folder, empty, limitAndOne, hundredMegabytes };
-
-juce::String nameOf (Hostile kind)
-{
-    switch (kind)
-    {
-        case Hostile::fifo: return "a FIFO";
-        case Hostile::linkToZero: return "a link to the zero device";
-        case Hostile::device: return "a device";
-        case Hostile::folder: return "a folder";
-        case Hostile::empty: return "0 bytes";
-        case Hostile::limitAndOne: return "the limit and one byte";
-        case Hostile::hundredMegabytes: return "100 MB";
-    }
-    return {};
-}
-
-bool isRegular (Hostile kind)
-{
-    return kind == Hostile::empty || kind == Hostile::limitAndOne || kind == Hostile::hundredMegabytes;
-}
-
-// Puts the hostile thing at file's place; limit is the reader's size limit there.
-void putHostile (const juce::File& file, Hostile kind, size_t limit)
-{
-    file.deleteRecursively();
-    file.getParentDirectory().createDirectory();
-    const auto* path = file.getFullPathName().toRawUTF8();
-    switch (kind)
-    {
-        case Hostile::fifo: ASSERT_EQ (::mkfifo (path, 0600), 0); break;
-        case Hostile::linkToZero: ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file, true)); break;
-        case Hostile::device:
-            // The null device itself where it may be made, else one reached by a link.
-            if (::mknod (path, S_IFCHR | 0600, makedev (1, 3)) != 0)
-            {
-                ASSERT_TRUE (juce::File ("/dev/null").createSymbolicLink (file, true));
-            }
-            break;
-        case Hostile::folder: ASSERT_TRUE (file.createDirectory()); break;
-        case Hostile::empty: ASSERT_TRUE (file.create()); break;
-        case Hostile::limitAndOne:
-        case Hostile::hundredMegabytes:
-            ASSERT_TRUE (file.create());
-            ASSERT_EQ (::truncate (path, kind == Hostile::limitAndOne ? (off_t) limit + 1 : (off_t) 100 << 20), 0);
-            break;
-    }
-}
-
-// What stands at the place afterwards, to tell whether it was left as it was.
-juce::String whatIsAt (const juce::File& file)
-{
-    struct stat info {};
-    if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
-        return "nothing";
-    if (S_ISLNK (info.st_mode))
-        return "a link";
-    if (S_ISFIFO (info.st_mode))
-        return "a FIFO";
-    if (S_ISCHR (info.st_mode))
-        return "a device";
-    if (S_ISDIR (info.st_mode))
-        return "a folder";
-    return "a file of " + juce::String ((juce::int64) info.st_size) + " bytes";
-}
-}
-
 // Whatever stands where the start reads the remembered words, the MIDI map and the product
 // description, the processor is made at once and within bounds: each reader refuses what is
 // no file of its own or too large, says so once the status line listens, and leaves it as it
@@ -348,17 +276,14 @@ TEST (ProcessorFiles, TheStartRefusesWhatStandsWhereItsFilesBelong)
         { "the MIDI map", mapFile, oska::xml::Limits().maxBytes, "MIDI MAP  |  THE MAP FILE IS " },
         { "the product description", description, 1 << 20, {} },
     };
-    const Hostile kinds[] = { Hostile::fifo, Hostile::linkToZero, Hostile::device, Hostile::folder,
-                              Hostile::empty, Hostile::limitAndOne, Hostile::hundredMegabytes };
-
     for (const auto& place : places)
     {
-        for (const auto kind : kinds)
+        for (const auto kind : kHostileKinds)
         {
             const auto what = juce::String (place.what) + ", " + nameOf (kind);
             for (const auto& other : places)
                 other.file.deleteRecursively();
-            putHostile (place.file, kind, place.limit);
+            ASSERT_TRUE (putHostile (place.file, kind, place.limit)) << what;
             const auto before = whatIsAt (place.file);
 
             oska::test::PeakMemory meter;
@@ -395,4 +320,26 @@ TEST (ProcessorFiles, TheStartRefusesWhatStandsWhereItsFilesBelong)
             place.file.deleteRecursively();
         }
     }
+}
+
+// A user preset file is read on demand: whatever stands there, the answer comes at once,
+// with the reason for the status line when it is no preset.
+TEST (ProcessorFiles, WhatIsNoPresetFileIsRefusedWithItsReason)
+{
+    const auto file = OskaGlimmoraProcessor::getUserPresetFolder().getChildFile ("Hostile.glimmora");
+    for (const auto kind : kHostileKinds)
+    {
+        ASSERT_TRUE (putHostile (file, kind, oska::xml::Limits().maxBytes)) << nameOf (kind);
+        const auto before = whatIsAt (file);
+        juce::String whyNot;
+        EXPECT_FALSE (OskaGlimmoraProcessor::filePresetValues (file, whyNot).has_value()) << nameOf (kind);
+        const juce::String reason = ! isRegular (kind) ? "NOT A FILE" : kind == Hostile::empty ? "NOT READABLE XML" : "TOO LARGE";
+        EXPECT_EQ (whyNot, "PRESET  |  HOSTILE  |  " + reason) << nameOf (kind);
+        EXPECT_EQ (whatIsAt (file), before) << nameOf (kind);
+    }
+    ASSERT_TRUE (file.replaceWithText ("<SOMETHING_ELSE/>"));
+    juce::String whyNot;
+    EXPECT_FALSE (OskaGlimmoraProcessor::filePresetValues (file, whyNot).has_value());
+    EXPECT_EQ (whyNot, "PRESET  |  HOSTILE  |  NOT A PRESET OF THIS INSTRUMENT");
+    file.deleteRecursively();
 }

@@ -1,3 +1,4 @@
+#include "common/HostileFiles.h"
 #include "oska/folders/GuardedRead.h"
 
 #include <gtest/gtest.h>
@@ -7,71 +8,50 @@
 
 namespace
 {
-struct Place
+juce::File bytes (const juce::File& file, size_t size)
 {
-    Place() { folder.createDirectory(); }
-    ~Place() { folder.deleteRecursively(); }
-
-    juce::File file (const char* name) const { return folder.getChildFile (name); }
-
-    juce::File bytes (const char* name, size_t size) const
-    {
-        const auto f = file (name);
-        juce::MemoryBlock data (size);
-        data.fillWith ('w');
-        if (size == 0)
-            f.create();
-        else
-            f.replaceWithData (data.getData(), data.getSize());
-        return f;
-    }
-
-    // A file of that size that takes no room on the disk.
-    juce::File sparse (const char* name, off_t size) const
-    {
-        const auto f = file (name);
-        f.create();
-        EXPECT_EQ (::truncate (f.getFullPathName().toRawUTF8(), size), 0);
-        return f;
-    }
-
-    juce::File link (const char* name, const juce::File& to) const
-    {
-        const auto f = file (name);
-        EXPECT_TRUE (to.createSymbolicLink (f, true));
-        return f;
-    }
-
-    juce::File folder = juce::File::createTempFile ("guarded");
-};
+    juce::MemoryBlock data (size);
+    data.fillWith ('w');
+    if (size == 0)
+        file.create();
+    else
+        file.replaceWithData (data.getData(), data.getSize());
+    return file;
+}
 }
 
 // Whatever stands at a file's place, the read returns at once: a regular file within the
 // limit is read whole, anything else is refused with its reason and nothing is kept.
 TEST (GuardedRead, ReadsOnlyRegularFilesWithinTheLimit)
 {
-    Place place;
+    using namespace oska::test;
     constexpr size_t limit = 1000;
-    const auto fifo = place.file ("fifo");
-    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
-    const auto inside = place.bytes ("inside", 10);
+    const auto folder = juce::File::createTempFile ("guarded");
+    ASSERT_TRUE (folder.createDirectory());
 
-    struct Case { const char* what; juce::File file; const char* why; size_t size; };
-    const std::vector<Case> cases {
-        { "a file within the limit", inside, "", 10 },
-        { "a file of 0 bytes", place.bytes ("empty", 0), "", 0 },
-        { "a file of the limit", place.bytes ("limit", limit), "", limit },
-        { "a link to a file", place.link ("link", inside), "", 10 },
-        { "the limit and one byte", place.bytes ("over", limit + 1), "TOO LARGE", 0 },
-        { "100 MB", place.sparse ("huge", 100 << 20), "TOO LARGE", 0 },
-        { "a FIFO", fifo, "NOT A FILE", 0 },
-        { "a link to the zero device", place.link ("zero", juce::File ("/dev/zero")), "NOT A FILE", 0 },
-        { "a device", juce::File ("/dev/null"), "NOT A FILE", 0 },
-        { "a link to a FIFO", place.link ("to fifo", fifo), "NOT A FILE", 0 },
-        { "a folder", place.folder, "NOT A FILE", 0 },
-        { "nothing", place.file ("missing"), "NOT A FILE", 0 },
-        { "below a file", inside.getChildFile ("x"), "NOT A FILE", 0 },
+    struct Case { juce::String what; juce::File file; const char* why; size_t size; };
+    std::vector<Case> cases;
+    for (const auto kind : kHostileKinds)
+    {
+        const auto file = folder.getChildFile ("hostile " + juce::String ((int) kind));
+        ASSERT_TRUE (putHostile (file, kind, limit)) << nameOf (kind);
+        cases.push_back ({ nameOf (kind), file, kind == Hostile::empty ? "" : isRegular (kind) ? "TOO LARGE" : "NOT A FILE", 0 });
+    }
+    const auto inside = bytes (folder.getChildFile ("inside"), 10);
+    const auto fifo = folder.getChildFile ("hostile 0");
+    const auto linkTo = [&] (const char* name, const juce::File& target)
+    {
+        const auto link = folder.getChildFile (name);
+        EXPECT_TRUE (target.createSymbolicLink (link, true));
+        return link;
     };
+    cases.push_back ({ "a file within the limit", inside, "", 10 });
+    cases.push_back ({ "a file of the limit", bytes (folder.getChildFile ("limit"), limit), "", limit });
+    cases.push_back ({ "a link to a file", linkTo ("to inside", inside), "", 10 });
+    cases.push_back ({ "a link to a FIFO", linkTo ("to fifo", fifo), "NOT A FILE", 0 });
+    cases.push_back ({ "the null device itself", juce::File ("/dev/null"), "NOT A FILE", 0 });
+    cases.push_back ({ "nothing", folder.getChildFile ("missing"), "NOT A FILE", 0 });
+    cases.push_back ({ "below a file", inside.getChildFile ("x"), "NOT A FILE", 0 });
 
     for (const auto& c : cases)
     {
@@ -85,22 +65,21 @@ TEST (GuardedRead, ReadsOnlyRegularFilesWithinTheLimit)
     // Judged by what was opened: a file that can't be opened is not mistaken for none.
     if (::geteuid() != 0)
     {
-        const auto locked = place.bytes ("locked", 10);
-        ASSERT_TRUE (locked.setReadOnly (true));
+        const auto locked = bytes (folder.getChildFile ("locked"), 10);
         ::chmod (locked.getFullPathName().toRawUTF8(), 0);
         juce::MemoryBlock data;
         juce::String why;
         EXPECT_FALSE (oska::folders::readGuarded (locked, limit, data, why));
         EXPECT_EQ (why, "CAN'T BE OPENED");
     }
+    folder.deleteRecursively();
 }
 
 TEST (GuardedRead, TextLeavesOutTheByteOrderMark)
 {
-    Place place;
-    const auto file = place.file ("text");
-    const unsigned char bytes[] = { 0xef, 0xbb, 0xbf, 'L', 'U', 'Z', 0xc3, 0x91 };
-    ASSERT_TRUE (file.replaceWithData (bytes, sizeof (bytes)));
+    const auto file = juce::File::createTempFile ("guarded.txt");
+    const unsigned char utf8[] = { 0xef, 0xbb, 0xbf, 'L', 'U', 'Z', 0xc3, 0x91 };
+    ASSERT_TRUE (file.replaceWithData (utf8, sizeof (utf8)));
 
     juce::String text, why;
     ASSERT_TRUE (oska::folders::readGuardedText (file, 100, text, why)) << why;
@@ -109,4 +88,5 @@ TEST (GuardedRead, TextLeavesOutTheByteOrderMark)
     EXPECT_FALSE (oska::folders::readGuardedText (file, 7, text, why));
     EXPECT_EQ (why, "TOO LARGE");
     EXPECT_TRUE (text.isEmpty());
+    file.deleteFile();
 }

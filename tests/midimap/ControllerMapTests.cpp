@@ -1,5 +1,8 @@
 #include "MapRig.h"
 
+#include "common/HostileFiles.h"
+#include "oska/xml/JsonLimits.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -340,6 +343,31 @@ TEST (ControllerMap, TheMapThatHidItsDepthInSingleQuotesIsRefused)
     const auto found = rig.map->findControllerMaps();
     ASSERT_EQ (found.size(), 1u);
     EXPECT_EQ (found[0].getFileName(), "fits.oskamap");
+}
+
+// Whatever stands where a map is looked for, it is read at once or refused with its reason,
+// and left as it is; an empty file is no map.
+TEST (ControllerMap, WhatIsNoFileOfAMapIsRefusedAtOnce)
+{
+    using namespace oska::test;
+    ControllerRig rig;
+    for (const auto kind : kHostileKinds)
+    {
+        const auto file = rig.folder.getChildFile ("hostile.oskamap");
+        ASSERT_TRUE (putHostile (file, kind, oska::xml::JsonLimits().maxBytes)) << nameOf (kind);
+        const auto before = whatIsAt (file);
+
+        juce::var json;
+        juce::String why;
+        const bool read = MidiMap::readControllerMap (file, json, why);
+        EXPECT_EQ (read, kind == Hostile::empty) << nameOf (kind);
+        EXPECT_EQ (why, kind == Hostile::empty ? juce::String()
+                        : "NOT A OSKA MAP: " + juce::String (isRegular (kind) ? "TOO LARGE" : "NOT A FILE")) << nameOf (kind);
+        EXPECT_EQ (rig.map->loadControllerMap (json, "hostile").message, "NOT A OSKA MAP") << nameOf (kind);
+        EXPECT_TRUE (rig.map->findControllerMaps().empty()) << nameOf (kind);
+        EXPECT_EQ (whatIsAt (file), before) << nameOf (kind);
+        file.deleteRecursively();
+    }
 }
 
 TEST (ControllerMap, AMapWhereNothingFitsUnloadsTheOldOneUndoably)
