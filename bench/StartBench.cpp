@@ -78,6 +78,17 @@ double processPeakMegabytes()
     return 0.0;
 }
 
+// One-letter lines: the most lines the words file's limit lets through.
+void writeTheLargestWordsFile()
+{
+    const auto file = OskaGlimmoraProcessor::getWordsFile();
+    file.getParentDirectory().createDirectory();
+    std::string text;
+    while (text.size() + 2 <= oska::glimmora::Words::kFileLimit)
+        text += "A\n";
+    file.replaceWithData (text.data(), text.size());
+}
+
 void measureStart (benchmark::State& state)
 {
     double growth = 0.0, peak = 0.0;
@@ -110,14 +121,24 @@ void startWithTheLargestWordsFile (benchmark::State& state)
 {
     ownHome();
     clearPlaces();
-    // One-letter lines: the most lines the limit lets through.
-    const auto file = OskaGlimmoraProcessor::getWordsFile();
-    file.getParentDirectory().createDirectory();
-    std::string text;
-    while (text.size() + 2 <= oska::glimmora::Words::kFileLimit)
-        text += "A\n";
-    file.replaceWithData (text.data(), text.size());
+    writeTheLargestWordsFile();
     measureStart (state);
+    clearPlaces();
+}
+
+// What the picture side's read of the remembered words costs with the most the file lets
+// through (a million one-letter lines): one shared list, whatever its length.
+void rememberedWordsOfTheLargestFile (benchmark::State& state)
+{
+    ownHome();
+    clearPlaces();
+    writeTheLargestWordsFile();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    const auto processor = std::make_unique<OskaGlimmoraProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (processor->rememberedWords());
+    state.counters["words"] = (double) processor->rememberedWords()->size();
     clearPlaces();
 }
 
@@ -135,3 +156,4 @@ void startAmongHostileFiles (benchmark::State& state)
 BENCHMARK (startWithNoFiles)->Unit (benchmark::kMillisecond);
 BENCHMARK (startWithTheLargestWordsFile)->Unit (benchmark::kMillisecond);
 BENCHMARK (startAmongHostileFiles)->DenseRange (0, 6)->Unit (benchmark::kMillisecond);
+BENCHMARK (rememberedWordsOfTheLargestFile)->Unit (benchmark::kNanosecond);
