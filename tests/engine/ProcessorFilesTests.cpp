@@ -288,7 +288,10 @@ TEST (ProcessorFiles, TheStartRefusesWhatStandsWhereItsFilesBelong)
 
             oska::test::PeakMemory meter;
             auto processor = makeProcessor (true);
-            EXPECT_LT (meter.peakGrowthBytes(), 128ll << 20) << what;
+            if (oska::test::PeakMemory::meaningful())
+            {
+                EXPECT_LT (meter.peakGrowthBytes(), 128ll << 20) << what;
+            }
 
             EXPECT_TRUE (processor->rememberedWords()->isEmpty()) << what;
             EXPECT_TRUE (processor->getMidiMap()->getLinks().empty()) << what;
