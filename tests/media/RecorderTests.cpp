@@ -309,38 +309,36 @@ TEST (RecorderFilm, IsH264HighAndStereoAacAt48kWithPictureAndSoundInStep)
 // picture's packet carries its duration (the gap to the next one, 1/60 s for the last), so
 // that a film of 60 pictures a second reads as 60/1 and lasts as long as its pictures show:
 // with no duration on the last, its pictures seemed to come faster than they were filmed.
-TEST (RecorderFilm, SixtyPicturesASecondReadAsSixtyPerSecond)
+// The pictures go to the writer at their film times as the recorder hands them, each one
+// as soon as the writer takes it, so that no busy moment of the machine drops one.
+TEST (FilmWriterPictures, SixtyPicturesASecondReadAsSixtyPerSecond)
 {
     if (! kFfprobe.existsAsFile())
         GTEST_SKIP() << "ffprobe is needed to read the film back";
     const auto folder = oska::glimmora::testing::freshFolder ("rate");
     const auto film = folder.getChildFile ("rate.mp4");
 
-    Recorder rec;
-    juce::String error;
-    ASSERT_TRUE (rec.start (film, 48000.0, error)) << error;
+    auto w = oska::glimmora::media::makeFilmWriter();
+    ASSERT_TRUE (w->create (film) && w->addTracks (48000.0) && w->describeSound (48000.0) && w->begin());
     const auto plain = picture (false);
     juce::Random jitter (60);
-    const auto t0 = Clock::now();
     constexpr int kPictures = 240;
     for (int k = 0; k < kPictures; ++k)
     {
         // Up to 1 ms early or late, as a render thread at 60 Hz hands them.
-        const double late = (jitter.nextDouble() - 0.5) * 0.002;
-        std::this_thread::sleep_until (t0 + std::chrono::duration<double> (k / 60.0 + 0.004 + late));
-        rec.offerPicture (plain.data());
+        const auto time = (std::int64_t) k * 1000 + 240 + (std::int64_t) jitter.nextInt ({ -60, 61 });
+        while (! w->canTakePicture())
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        ASSERT_TRUE (w->appendPicture (plain.data() + (size_t) (Recorder::kHeight - 1) * Recorder::kRowBytes,
+                                       -Recorder::kRowBytes, time)) << w->failure();
     }
-    std::atomic<int> calls { 0 };
-    bool ok = false;
-    rec.stop ([&] (bool done, juce::File) { ok = done; calls++; });
-    pumpUntil ([&] { return calls.load() > 0; }, 20000);
-    ASSERT_TRUE (ok) << rec.lastFailure();
+    ASSERT_TRUE (w->finish()) << w->failure();
 
     const auto json = juce::JSON::parse (run ({ kFfprobe.getFullPathName(), "-v", "error", "-select_streams", "v",
                                                 "-show_entries", "stream=r_frame_rate,avg_frame_rate,nb_frames",
                                                 "-of", "json", film.getFullPathName() }));
     const auto v = json["streams"][0];
-    ASSERT_EQ (v["nb_frames"].toString(), juce::String (kPictures)) << "a picture was dropped: the machine fell behind";
+    EXPECT_EQ (v["nb_frames"].toString(), juce::String (kPictures));
     EXPECT_EQ (v["r_frame_rate"].toString(), "60/1");
     const auto average = juce::StringArray::fromTokens (v["avg_frame_rate"].toString(), "/", {});
     ASSERT_EQ (average.size(), 2) << v["avg_frame_rate"].toString();
