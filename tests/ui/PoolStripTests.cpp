@@ -292,6 +292,8 @@ TEST (PoolStrip, AnAnswerAfterTheListChangedDoesNothing)
 // The menu's answer may come after the strip is gone (the editor closed): it is dropped.
 TEST (PoolStrip, AMenuOutlivingTheStripIsDropped)
 {
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no display: the menu opens a window";
     PoolRig rig;
     ASSERT_TRUE (rig.ready);
     auto strip = std::make_unique<PoolStrip> (rig.door);
