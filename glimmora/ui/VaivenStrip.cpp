@@ -174,8 +174,9 @@ void VaivenStrip::moveFerry (juce::Point<float> p)
 
 void VaivenStrip::mouseDown (const juce::MouseEvent& event)
 {
-    // Right-button and ctrl clicks belong to the editor's MIDI learn menu.
-    if (event.mods.isPopupMenu() || ferryDrag || puckDrag)
+    // Right-button and ctrl clicks belong to the editor's MIDI learn menu (the framework
+    // counts ctrl as a pop-up click on macOS only).
+    if (event.mods.isPopupMenu() || event.mods.isCtrlDown() || ferryDrag || puckDrag)
         return;
 
     const auto p = event.position;

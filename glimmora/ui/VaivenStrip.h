@@ -92,6 +92,11 @@ public:
     // The corner weights W, X, Y, Z of a pad point; they sum to 1.
     static std::array<float, 4> cornerWeights (float x, float y);
 
+    // The curve TIDE walks the pad point along (shape 0 SINE, 1 RAMP, 2 STEP, 3 HOLD),
+    // around the knobs' point held to 0.3 .. 0.7, in 96 straight segments on a square
+    // of this side; it closes on itself.
+    static juce::Path tidePath (int shape, float knobX, float knobY, float side);
+
 private:
     static juce::String labelOf (const ShoreSet& shores, int i);
 

@@ -38,6 +38,25 @@ bool shoreIsSet (const ShoreSet& shores, int i)
 }
 }
 
+juce::Path VaivenStrip::tidePath (int shape, float knobX, float knobY, float side)
+{
+    // Drawn from the sound's own formula, so the strip shows the curve the sound walks.
+    const float cx = std::clamp (knobX, 0.3f, 0.7f), cy = std::clamp (knobY, 0.3f, 0.7f);
+    juce::Path path;
+    for (int k = 0; k <= kTidePathSegments; ++k)
+    {
+        float x = 0.0f, y = 0.0f;
+        oska::vaiven::tidePadPoint (shape, (double) (k % kTidePathSegments) / kTidePathSegments, cx, cy, x, y);
+        const juce::Point<float> point (0.5f + std::clamp (x, 0.0f, 1.0f) * side,
+                                        side + 0.5f - std::clamp (y, 0.0f, 1.0f) * side);
+        if (k == 0)
+            path.startNewSubPath (point);
+        else
+            path.lineTo (point);
+    }
+    return path;
+}
+
 void VaivenStrip::paint (juce::Graphics& g)
 {
     const auto shores = door.copyShores();
@@ -164,22 +183,9 @@ void VaivenStrip::paintPad (juce::Graphics& g, const ShoreSet& shores)
 
     if (raw (rows::vaivenTide) > 0.5f)
     {
-        // The curve TIDE walks the pad point along, drawn from the sound's own formula.
-        const int shape = (int) std::clamp (raw (rows::vaivenTideShape), -1.0f, 4.0f);
-        const float cx = std::clamp (knobX, 0.3f, 0.7f), cy = std::clamp (knobY, 0.3f, 0.7f);
-        juce::Path tide;
-        for (int k = 0; k <= kTidePathSegments; ++k)
-        {
-            float x = 0.0f, y = 0.0f;
-            oska::vaiven::tidePadPoint (shape, (double) (k % kTidePathSegments) / kTidePathSegments, cx, cy, x, y);
-            const auto point = pointOf (std::clamp (x, 0.0f, 1.0f), std::clamp (y, 0.0f, 1.0f));
-            if (k == 0)
-                tide.startNewSubPath (point);
-            else
-                tide.lineTo (point);
-        }
         g.setColour (withByte (p.accent, 0x59));
-        g.strokePath (tide, juce::PathStrokeType (0.8f));
+        g.strokePath (tidePath ((int) std::clamp (raw (rows::vaivenTideShape), -1.0f, 4.0f), knobX, knobY, s),
+                      juce::PathStrokeType (0.8f));
     }
 
     const auto point = pointOf (px, py);
