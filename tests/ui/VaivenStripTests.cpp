@@ -51,6 +51,16 @@ struct StripRig
     juce::StringArray said;
 };
 
+// UNDO takes back the newest step, which bears this label, and the rows are as before.
+void expectUndoes (StripRig& rig, const juce::String& label, std::initializer_list<std::pair<int, float>> before)
+{
+    juce::String undone;
+    ASSERT_TRUE (rig.processor->undo (undone));
+    EXPECT_EQ (undone, label);
+    for (const auto& [row, value] : before)
+        EXPECT_NEAR (rig.value (row), value, 1e-6f) << row;
+}
+
 // Counts the gestures a parameter begins and ends.
 struct GestureCount : juce::AudioProcessorParameter::Listener
 {
@@ -242,10 +252,7 @@ TEST (VaivenStripEvents, AFerryPressIsOneStepWithItsDrag)
     EXPECT_EQ (gestures.begun, 1);
     EXPECT_EQ (gestures.ended, 1);
 
-    juce::String label;
-    ASSERT_TRUE (rig.processor->undo (label));
-    EXPECT_EQ (label, kVaiven + "  THE FERRY");
-    EXPECT_NEAR (rig.value (rows::vaivenPosition), before, 1e-6f);
+    expectUndoes (rig, kVaiven + "  THE FERRY", { { rows::vaivenPosition, before } });
 
     rig.strip.mouseDown (eventAt (rig.strip, { 10.0f, 50.0f }));
     rig.strip.mouseDrag (eventAt (rig.strip, { 200.0f, 50.0f }));
@@ -254,9 +261,7 @@ TEST (VaivenStripEvents, AFerryPressIsOneStepWithItsDrag)
     rig.strip.mouseUp (eventAt (rig.strip, { 71.5f, 50.0f }));
     EXPECT_EQ (gestures.begun, 2);
     EXPECT_EQ (gestures.ended, 2);
-    ASSERT_TRUE (rig.processor->undo (label));
-    EXPECT_EQ (label, kVaiven + "  THE FERRY");
-    EXPECT_NEAR (rig.value (rows::vaivenPosition), before, 1e-6f);
+    expectUndoes (rig, kVaiven + "  THE FERRY", { { rows::vaivenPosition, before } });
 }
 
 // A puck drag is one step: PAD X and PAD Y each begin one gesture at the press and end it
@@ -283,11 +288,7 @@ TEST (VaivenStripEvents, APuckDragIsOneStepWhoseGesturesEnd)
     EXPECT_EQ (y.begun, 1);
     EXPECT_EQ (y.ended, 1);
 
-    juce::String label;
-    ASSERT_TRUE (rig.processor->undo (label));
-    EXPECT_EQ (label, kVaiven + "  THE PUCK");
-    EXPECT_NEAR (rig.value (rows::vaivenPadX), beforeX, 1e-6f);
-    EXPECT_NEAR (rig.value (rows::vaivenPadY), beforeY, 1e-6f);
+    expectUndoes (rig, kVaiven + "  THE PUCK", { { rows::vaivenPadX, beforeX }, { rows::vaivenPadY, beforeY } });
 }
 
 // A release says VAIVÉN is off only while it is; with it on the drag says nothing.
