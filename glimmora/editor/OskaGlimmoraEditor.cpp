@@ -8,10 +8,19 @@ const juce::Rectangle<int> kStatusStrip (200, 48, 840, 15);
 }
 
 OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& d)
-    : AudioProcessorEditor (d.getAudioProcessor()), door (d)
+    : AudioProcessorEditor (d.getAudioProcessor()), door (d),
+      midiKey ("MIDI: what your controller is linked to. Right-click any knob, switch or fader > MIDI LEARN; "
+               "PROGRAM CHANGE picks a preset",
+               oska::glimmora::ui::IconKey::midi),
+      midiLinks (d)
 {
     view = std::make_unique<oska::glimmora::ScreenView> (door.getPictureSource(), true);
     addAndMakeVisible (*view);
+
+    midiKey.onClick = [this] { showMidiLinks(); };
+    addAndMakeVisible (midiKey);
+
+    addMouseListener (this, true);
     setSize (1280, 720);
 }
 
@@ -31,6 +40,15 @@ void OskaGlimmoraEditor::say (const juce::String& text)
         repaint (strip);
 }
 
+oska::glimmora::ui::Say OskaGlimmoraEditor::sayFunction()
+{
+    return [editor = juce::Component::SafePointer<OskaGlimmoraEditor> (this)] (const juce::String& text)
+    {
+        if (editor != nullptr)
+            editor->say (text);
+    };
+}
+
 void OskaGlimmoraEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
@@ -40,4 +58,5 @@ void OskaGlimmoraEditor::resized()
 {
     if (view != nullptr)
         view->setBounds (getLocalBounds());
+    midiKey.setBounds (1138, 16, 26, 26);
 }
