@@ -274,6 +274,7 @@ TEST (MidiLinksMenu, EveryResultSaysWhatItDid)
         EXPECT_EQ (mapped, c.mapLinks) << c.result;
         EXPECT_EQ (rig.map().getMapName(), c.mapName) << c.result;
     }
+    EXPECT_FALSE (rig.item (MidiLinksMenu::undo)->enabled) << "the step back is used up";
     EXPECT_EQ (portsOpened, 1);
     EXPECT_EQ (rig.map().getNrpnLinks(), 1);
     EXPECT_EQ (MidiLinksMenu::settingsSummary (rig.processor->getMidiSettings()), "MIDI  |  OMNI  |  PROGRAM CHANGE ON");
