@@ -1,5 +1,6 @@
 #include "glimmora/door/EditorDoor.h"
 
+#include "glimmora/state/ChangeLabel.h"
 #include "glimmora/state/PresetValues.h"
 #include "oska/folders/UserFolders.h"
 #include "oska/xml/SafeXml.h"
@@ -35,6 +36,15 @@ std::optional<ValueSet> EditorDoor::filePresetValues (const juce::File& file, ju
         whyNot = "PRESET  |  " + file.getFileNameWithoutExtension().toUpperCase() + "  |  "
                + (xml == nullptr ? why : juce::String ("NOT A PRESET OF THIS INSTRUMENT"));
     return values;
+}
+
+juce::String EditorDoor::changeLabel (const ValueSet& before, const ValueSet& after) const
+{
+    return state::changeLabel (before, after, [this] (int row, float value)
+    {
+        auto* parameter = getRowParameter (row);
+        return parameter != nullptr ? parameter->getText (parameter->convertTo0to1 (value), 24) : juce::String();
+    });
 }
 
 LockTable EditorDoor::locksFromTree (const juce::ValueTree& tree)

@@ -90,6 +90,10 @@ public:
     // Files the parameter changes the framework still holds into the open step, so a
     // step begun or named now holds exactly what was moved before it.
     virtual void flushParameters() = 0;
+    // The label of a step that moved the knobs from one set of values to another, with
+    // each parameter's own texts: "STRETCH  0.10 > 0.50" for one row, "STRETCH + 2 MORE"
+    // for three, "CHANGE" for none.
+    juce::String changeLabel (const ValueSet& before, const ValueSet& after) const;
 
     virtual const Held& getHeld() const noexcept = 0;
     virtual int getLockEditStep() const noexcept = 0;

@@ -237,10 +237,6 @@ public:
     // what it had; whatever replaces the knobs next (a preset, an undo, a restore) comes
     // after them.
     void endEdits();
-    // The label the editor gives a gesture, for a change of the knobs from one set of
-    // values to another: "STRETCH  0.10 > 0.50" for one row, "STRETCH + 2 MORE" for
-    // three, "CHANGE" for none.
-    juce::String changeLabel (const ValueSet& before, const ValueSet& after) const;
     // The rows a preset must not change, copied from the knobs into the set.
     void keepPerformer (ValueSet& values, bool keepGenerator) const override;
     // Moves every row that differs by more than 1e-6, each inside its own gesture, and

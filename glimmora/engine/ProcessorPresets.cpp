@@ -83,32 +83,6 @@ void OskaGlimmoraProcessor::flushParameters()
     (void) parameters.copyState();
 }
 
-juce::String OskaGlimmoraProcessor::changeLabel (const ValueSet& before, const ValueSet& after) const
-{
-    int first = -1, count = 0;
-    for (int row = 0; row < kRows; ++row)
-        if (std::abs (before[(size_t) row] - after[(size_t) row]) > 1e-6f)
-        {
-            if (first < 0)
-                first = row;
-            ++count;
-        }
-
-    if (count == 0)
-        return "CHANGE";
-
-    const auto name = getParamSpec (first).name.toUpperCase();
-    if (count > 1)
-        return name + " + " + juce::String (count - 1) + " MORE";
-
-    auto* parameter = rowParameters[(size_t) first];
-    const auto text = [parameter] (float value)
-    {
-        return parameter->getText (parameter->convertTo0to1 (value), 24).trim();
-    };
-    return name + "  " + text (before[(size_t) first]) + " > " + text (after[(size_t) first]);
-}
-
 void OskaGlimmoraProcessor::keepPerformer (ValueSet& values, bool keepGenerator) const
 {
     state::keepPerformer (values, knobs(), keepGenerator);
