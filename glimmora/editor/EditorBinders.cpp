@@ -116,10 +116,10 @@ void OskaGlimmoraEditor::applyTints()
 {
     // Set once: a change of skin leaves the module colours as they are.
     for (auto& [slider, row] : heardSliders)
-        setTint (*slider, juce::Colour (oska::glimmora::kModuleTints[(size_t) moduleOf (row)]));
+        oska::glimmora::setTint (*slider, juce::Colour (oska::glimmora::kModuleTints[(size_t) moduleOf (row)]));
     for (auto& [key, row] : heardButtons)
-        setTint (*key, juce::Colour (oska::glimmora::kModuleTints[(size_t) moduleOf (row)]));
+        oska::glimmora::setTint (*key, juce::Colour (oska::glimmora::kModuleTints[(size_t) moduleOf (row)]));
     const juce::Colour generatorAccent (oska::glimmora::kModuleTints[11]);
     for (auto* key : { &yoursKey, &generatorKey, &bothKey })
-        setTint (*key, generatorAccent);
+        oska::glimmora::setTint (*key, generatorAccent);
 }

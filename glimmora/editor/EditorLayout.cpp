@@ -60,6 +60,7 @@ void OskaGlimmoraEditor::layoutModules()
     hearKey.setBounds (quietoKey.getX() - 178, p.getY() + 6, 170, 22);
     screenView.setBounds (36, p.getY() + 34, 736, 414);
     addKey.setBounds (36, p.getBottom() - 62, 54, 50);
+    poolStrip.setBounds (96, p.getBottom() - 64, 460, 54);
     scrubKnob.setBounds (564, p.getBottom() - 62, 32, 32);
     chaosKnob.setBounds (604, p.getBottom() - 62, 32, 32);
     showBox.setBounds (646, p.getBottom() - 54, 126, 24);
@@ -143,6 +144,7 @@ void OskaGlimmoraEditor::layoutPages()
         earNote[j].setBounds (c + t + 40, earsArea.getY() + 128, 26, 26);
         earSens[j].setBounds (c + 2 * t + 66, earsArea.getY() + 128, 26, 26);
     }
+    listenGrid.setBounds (earsArea.getX() + 14, earsArea.getBottom() - 30, 8 * u - 10, 16);
     listenKey.setBounds (listenArea.getX() + 14, listenArea.getY() + 36, 96, 24);
     listenBarsKnob.setBounds (listenArea.getX() + 54, listenArea.getY() + 86, 40, 40);
     notesPickKnob.setBounds (listenArea.getX() + 174, listenArea.getY() + 86, 40, 40);
@@ -281,7 +283,7 @@ std::vector<juce::Component*> OskaGlimmoraEditor::pageComponents (int p)
                 for (auto* c : std::initializer_list<juce::Component*> { &earSource[e], &earBand[e], &earRole[e],
                                                                          &earChannel[e], &earNote[e], &earSens[e] })
                     list.push_back (c);
-            list.insert (list.end(), { &listenKey, &listenBarsKnob, &notesPickKnob });
+            list.insert (list.end(), { &listenGrid, &listenKey, &listenBarsKnob, &notesPickKnob });
             break;
         case shapes:
             list = { &yoursKey, &generatorKey, &bothKey, &generatorBox, &cycleKey, &genPoolKey, &moodBox, &wordsKey,

@@ -420,6 +420,6 @@ void OskaGlimmoraEditor::buildLfos()
               "DEPTH: how far it moves the knob, either way (100 % = the whole knob, top to bottom). Below 0 it moves "
               "the other way round",
               KnobSide::text);
-        setBipolar (lfoDepth[i], true);
+        oska::glimmora::setBipolar (lfoDepth[i], true);
     }
 }

@@ -37,6 +37,24 @@ void text (juce::Graphics& g, const juce::String& s, juce::Rectangle<int> area, 
 }
 }
 
+juce::String OskaGlimmoraEditor::meterText (float level)
+{
+    return "REACTION  " + juce::String ((int) std::lround (level * 100.0f)) + " %";
+}
+
+juce::String OskaGlimmoraEditor::filmClockText (double seconds)
+{
+    const auto t = (juce::int64) juce::jmax (0.0, seconds);
+    return juce::String (t / 60).paddedLeft ('0', 2) + ":" + juce::String (t % 60).paddedLeft ('0', 2);
+}
+
+juce::String OskaGlimmoraEditor::syncClockText (int start, float tempo)
+{
+    if (start != 1)
+        return "SOUND";
+    return tempo > 0.0f ? juce::String (tempo, 1) + " CLOCK" : juce::String ("NO CLOCK");
+}
+
 void OskaGlimmoraEditor::paint (juce::Graphics& g)
 {
     g.fillAll (oska::glimmora::getPalette (oska::glimmora::currentSkin()).window);
@@ -191,23 +209,16 @@ void OskaGlimmoraEditor::paintHeaderAndMeters (juce::Graphics& g)
     const int clockX = recKey.getRight() + 6;
     if (processor.isRecording())
     {
-        const auto t = (juce::int64) processor.getFilmSeconds();
         g.setFont (LookAndFeel::data (12.0f));
         g.setColour (juce::Colour (0xFFE0473C));
-        text (g, juce::String (t / 60).paddedLeft ('0', 2) + ":" + juce::String (t % 60).paddedLeft ('0', 2),
-              { clockX, 14, 60, 30 }, juce::Justification::centredLeft);
+        text (g, filmClockText (processor.getFilmSeconds()), { clockX, 14, 60, 30 }, juce::Justification::centredLeft);
     }
     else if (processor.isStandalone() && processor.getSync().start() != 0)
     {
         g.setFont (LookAndFeel::data (9.0f));
         g.setColour (label);
-        juce::String clock = "SOUND";
-        if (processor.getSync().start() == 1)
-        {
-            const float tempo = processor.getClockTempo();
-            clock = tempo > 0.0f ? juce::String (tempo, 1) + " CLOCK" : juce::String ("NO CLOCK");
-        }
-        text (g, clock, { clockX, 14, 64, 30 }, juce::Justification::centredLeft);
+        text (g, syncClockText (processor.getSync().start(), processor.getClockTempo()), { clockX, 14, 64, 30 },
+              juce::Justification::centredLeft);
     }
 
     // The wave strip.
@@ -255,7 +266,7 @@ void OskaGlimmoraEditor::paintHeaderAndMeters (juce::Graphics& g)
         g.fillRect (F (m.getX() + s, m.getY() - 2.0f, 1.0f, m.getHeight() + 4.0f));
         g.setFont (LookAndFeel::data (9.0f));
         g.setColour (label);
-        text (g, "REACTION  " + juce::String ((int) std::lround (meterLevel * 100.0f)) + " %",
+        text (g, meterText (meterLevel),
               { meterArea.getX(), meterArea.getY() + 15, meterArea.getWidth(), 11 }, juce::Justification::centredLeft);
     }
 }
@@ -382,7 +393,7 @@ void OskaGlimmoraEditor::paintLabels (juce::Graphics& g)
 
     if (page == ears)
     {
-        const auto grid = juce::Rectangle<int> (earsArea.getX() + 14, earsArea.getBottom() - 30, 8 * ((earsArea.getWidth() - 28) / 8) - 10, 16);
+        const auto grid = listenGrid.getBounds();
         text (g, "LISTEN  BARS 1 .. 8", { grid.getX(), grid.getY() - 15, 200, 12 }, juce::Justification::centredLeft);
     }
 

@@ -3,6 +3,7 @@
 #include "glimmora/editor/OskaGlimmoraEditor.h"
 
 #include "glimmora/editor/WindowSize.h"
+#include "oska/folders/UserFolders.h"
 #include "oska/lettering/DisplayFit.h"
 
 namespace window = oska::glimmora::window;

@@ -64,9 +64,6 @@ OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& door)
 
     buildModules();
 
-    if (processor.isStandalone())
-        applyCommandLine (juce::JUCEApplicationBase::getCommandLineParameterArray());
-
     finishWindow();
     startTimer (33);
     applyTints();
@@ -125,6 +122,14 @@ void OskaGlimmoraEditor::buildHeader()
     content.addAndMakeVisible (presetsKey);
     content.addAndMakeVisible (saveKey);
     content.addAndMakeVisible (midiKey);
+    const std::pair<juce::Button*, juce::String> iconTips[] = {
+        { &midiKey, text::kMidiTip },       { &randomKey, text::kRandomTip },   { &undoKey, text::kUndoTip },
+        { &redoKey, text::kRedoTip },       { &historyKey, text::kHistoryTip }, { &resetKey, text::kResetTip },
+        { &padKey, text::kPadTip },         { &helpKey, text::kHelpTip },       { &startKey, text::kStartTip },
+        { &recKey, text::recTip() },        { &skinKey, text::kSkinTip }
+    };
+    for (auto& [key, tip] : iconTips)
+        key->setTooltip (tip);
 
     randomKey.getProperties().set ("midiTarget", kMidiRandom);
     nextPresetKey.getProperties().set ("midiTarget", kMidiNextPreset);

@@ -64,6 +64,12 @@ public:
     void paintContent (juce::Graphics& g);
     void layoutContent();
 
+    // The texts the chrome paints: the reaction meter's, the running film's time, and
+    // what the picture's clock follows when it does not run by hand (start 1 MIDI clock).
+    static juce::String meterText (float level);
+    static juce::String filmClockText (double seconds);
+    static juce::String syncClockText (int start, float tempo);
+
     // Shows page p (clamped to 0..6); with save the page is stored as the setting "page".
     void showPage (int p, bool save);
     // The components of page p in their fixed order; none for a number outside 0..6.
