@@ -177,6 +177,7 @@ void OskaGlimmoraEditor::layoutPages()
     if (padLaidOut)
     {
         padYControl.setBounds (x0 + 14, 698, 16, 112);
+        vaivenStrip.setBounds (x0 + 34, 698, 552, 112);
         padXControl.setBounds (x0 + 34, 812, 112, 16);
         crossingBox.setBounds (x0 + 194, 816, 80, 22);
         tideKey.setBounds (x0 + 280, 816, 64, 22);
@@ -188,6 +189,7 @@ void OskaGlimmoraEditor::layoutPages()
     }
     else
     {
+        vaivenStrip.setBounds (x0 + 14, 702, 572, 56);
         ferryKnob.setBounds (x0 + 18, 772, 44, 44);
         crossingBox.setBounds (x0 + 78, 780, 96, 24);
         tideKey.setBounds (x0 + 190, 780, 64, 24);
@@ -261,10 +263,7 @@ void OskaGlimmoraEditor::showPage (int p, bool save)
     }
 
     if (save && settings != nullptr)
-    {
-        settings->setValue ("page", page);
-        settings->saveIfNeeded();
-    }
+        settings->setPage (page);
     content.repaint();
 }
 
@@ -290,7 +289,7 @@ std::vector<juce::Component*> OskaGlimmoraEditor::pageComponents (int p)
                      &densityKnob, &motionKnob, &detailKnob, &memoryKnob, &growBox, &dimensionBox };
             break;
         case vaiven:
-            list = { &vaivenKey, &routeBox, &vaivenPadKey, &keepKey, &ferryKnob, &crossingBox, &tideKey,
+            list = { &vaivenKey, &routeBox, &vaivenPadKey, &keepKey, &vaivenStrip, &ferryKnob, &crossingBox, &tideKey,
                      &tideRateBox, &tideShapeBox, &padXControl, &padYControl };
             break;
         case lfo:

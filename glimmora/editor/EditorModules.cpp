@@ -392,6 +392,9 @@ void OskaGlimmoraEditor::buildEfxScreenVaiven()
           KnobSide::text);
     plainKey (keepKey, KeyStyle::pill, false,
               "KEEP: the blend you hear becomes the knobs (one undo step); the ferry rests at A");
+    vaivenStrip.setTooltip (oska::glimmora::ui::VaivenStrip::tooltipText());
+    vaivenStrip.onSay = sayFunction();
+    content.addAndMakeVisible (vaivenStrip);
 }
 
 void OskaGlimmoraEditor::buildLfos()

@@ -1,37 +1,51 @@
-// The editor's own settings at construction, and the window's first size and state.
+// The editor's own settings at construction, the window's first size and state, and the
+// tick's status line and why hint.
 
 #include "glimmora/editor/OskaGlimmoraEditor.h"
 
+#include "glimmora/catalogue/Rows.h"
+#include "glimmora/editor/EditorText.h"
+#include "glimmora/editor/HearAtStart.h"
+#include "glimmora/editor/StatusLine.h"
 #include "glimmora/editor/WindowSize.h"
-#include "oska/folders/UserFolders.h"
 #include "oska/lettering/DisplayFit.h"
+#include "oska/midimap/MidiMap.h"
 
 namespace window = oska::glimmora::window;
+namespace rows = oska::glimmora::rows;
 
 double OskaGlimmoraEditor::savedScale() const
 {
-    return window::clampScale (settings != nullptr ? settings->getDoubleValue ("scale", window::defaultScale)
-                                                   : window::defaultScale);
+    return settings != nullptr ? settings->scale() : window::defaultScale;
 }
 
 void OskaGlimmoraEditor::readSettings()
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = "OSKA GLIMMORA";
-    options.filenameSuffix = "settings";
-    options.folderName = oska::folders::applicationSupport().getChildFile ("Ombrel Works").getFullPathName();
-    options.millisecondsBeforeSaving = 3000;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    settings = std::make_unique<juce::PropertiesFile> (options);
-
-    page = juce::jlimit (0, kPages - 1, settings->getIntValue ("page", 0));
-    oska::glimmora::currentSkin() = oska::glimmora::skinFromSetting (settings->getIntValue ("skin2", 2));
+    settings = std::make_unique<oska::glimmora::EditorSettings>();
+    page = settings->page();
+    oska::glimmora::currentSkin() = settings->skin();
     lookAndFeel.applyColours();
+
+    const bool diagnostic = oska::glimmora::isDiagnosticRun ([] (const juce::String& name)
+    {
+        return juce::SystemStats::getEnvironmentVariable (name, {});
+    });
+    oska::glimmora::EditorReadout now;
+    processor.readout (now);
+    const auto atStart = oska::glimmora::hearAtStart (now.hearing, processor.isStandalone(), diagnostic, settings->hear());
+    if (atStart == oska::glimmora::HearAtStart::showSaved)
+    {
+        // The editor was opened again while the system's sound plays: say what is heard.
+        hearName = settings->hearName();
+        const auto keyText = "HEAR: " + hearName;
+        if (hearKey.getButtonText() != keyText)
+            hearKey.setButtonText (keyText);
+    }
 }
 
 void OskaGlimmoraEditor::finishWindow()
 {
-    helpOpen = settings == nullptr || settings->getBoolValue ("help", true);
+    helpOpen = settings == nullptr || settings->help();
     helpPanel.setVisible (helpOpen);
     helpKey.setToggleState (helpOpen, juce::dontSendNotification);
     tooltipWindow.setMillisecondsBeforeTipAppears (helpOpen ? 100000000 : 1400);
@@ -48,4 +62,51 @@ void OskaGlimmoraEditor::finishWindow()
 
 void OskaGlimmoraEditor::updateWhy()
 {
+    oska::glimmora::EditorReadout now;
+    processor.readout (now);
+
+    oska::glimmora::WhyState state;
+    state.poolSize = processor.poolSize();
+    state.pictureSource = processor.getRawValue (rows::genSource);
+    state.poolWhy = processor.getPictureSource().poolWhy();
+    state.tapRunning = now.hearing;
+    state.tapPeak = now.hearPeak;
+    state.hearName = hearName;
+    state.heardSomething = now.heardSomething;
+    state.playing = now.frame.playing;
+    state.quiet = now.frame.quiet;
+    state.listen = processor.getRawValue (rows::listenOn);
+    for (size_t e = 0; e < 8; ++e)
+    {
+        state.earListening[e] = now.frame.earListening[e];
+        state.earSource[e] = processor.getRawValue (rows::earSource + (int) e);
+    }
+    state.vaiven = processor.getRawValue (rows::vaivenOn);
+    const auto shores = processor.copyShores();
+    for (size_t place = 1; place < shores.size(); ++place)
+        state.shoreStored = state.shoreStored || shores[place].has_value();
+    state.bright = processor.getRawValue (rows::bright);
+    auto& audio = processor.getAudioProcessor();
+    for (int bus = 0; bus < 8; ++bus)
+        if (auto* input = audio.getBus (true, bus))
+            state.inputChannels[(size_t) bus] = input->getNumberOfChannels();
+
+    const auto change = oska::glimmora::updateWhy (whyText, state);
+    if (change.say)
+        say (whyText);
+    if (change.changed)
+        repaintContent (pictureArea.withHeight (30));
+}
+
+void OskaGlimmoraEditor::timerCallback()
+{
+    updateWhy();
+
+    auto* map = processor.getMidiMap();
+    const bool learning = map != nullptr && map->getLearnTarget() >= 0;
+    if (oska::glimmora::statusExpires (sayText, sayTime, juce::Time::getMillisecondCounter(), learning))
+    {
+        sayText = {};
+        repaintContent (oska::glimmora::editortext::kStatusStrip);
+    }
 }

@@ -54,10 +54,7 @@ void OskaGlimmoraEditor::applySize (float scale)
     setSize (change.size.x, change.size.y);
     // The scale asked for is kept, not the fitted one: it comes back on a larger screen.
     if (settings != nullptr)
-    {
-        settings->setValue ("scale", change.saved);
-        settings->saveIfNeeded();
-    }
+        settings->setScale (change.saved);
 }
 
 void OskaGlimmoraEditor::toggleHelp()
@@ -76,10 +73,7 @@ void OskaGlimmoraEditor::toggleHelp()
     resized();
 
     if (settings != nullptr)
-    {
-        settings->setValue ("help", helpOpen);
-        settings->saveIfNeeded();
-    }
+        settings->setHelp (helpOpen);
     say (helpOpen ? "HELP  |  MOVE OVER ANYTHING: IT SAYS WHAT IT DOES  |  NOTHING POPS UP"
                   : "HELP  |  CLOSED  |  THE SIDE-PANEL KEY IN THE HEADER OPENS IT");
 }
@@ -90,10 +84,7 @@ void OskaGlimmoraEditor::applySkin (oska::glimmora::Skin skin)
     lookAndFeel.applyColours();
     layoutContent();
     if (settings != nullptr)
-    {
-        settings->setValue ("skin2", oska::glimmora::settingForSkin (skin));
-        settings->saveIfNeeded();
-    }
+        settings->setSkin (skin);
 
     // Components that cache their picture are drawn again in the new colours.
     content.repaint();

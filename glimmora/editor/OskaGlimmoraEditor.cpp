@@ -6,7 +6,6 @@
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/editor/EditorText.h"
 #include "glimmora/editor/ModuleTints.h"
-#include "oska/midimap/MidiMap.h"
 
 using oska::glimmora::KeyStyle;
 using oska::glimmora::editortext::utf8;
@@ -173,8 +172,8 @@ void OskaGlimmoraEditor::buildHeader()
 
 void OskaGlimmoraEditor::repaintAfterStep()
 {
-    // The shores may have changed with the step; the VAIVÉN panel shows them.
-    repaintContent (vaivenArea);
+    // The shores may have changed with the step.
+    vaivenStrip.repaint();
 }
 
 void OskaGlimmoraEditor::showCredits()
@@ -203,21 +202,4 @@ void OskaGlimmoraEditor::repaintContent (juce::Rectangle<int> area)
     const auto clipped = area.getIntersection (content.getLocalBounds());
     if (! clipped.isEmpty())
         content.repaint (clipped);
-}
-
-void OskaGlimmoraEditor::timerCallback()
-{
-    updateWhy();
-
-    // The status line goes 5 s after its text was said, unless MIDI learn holds it.
-    if (sayText.isNotEmpty())
-    {
-        auto* map = processor.getMidiMap();
-        const bool learning = map != nullptr && map->getLearnTarget() >= 0;
-        if (! learning && juce::Time::getMillisecondCounter() - sayTime >= 5001u)
-        {
-            sayText = {};
-            repaintContent (text::kStatusStrip);
-        }
-    }
 }

@@ -2,6 +2,7 @@
 
 #include "glimmora/door/EditorDoor.h"
 #include "glimmora/door/Frame.h"
+#include "glimmora/editor/EditorSettings.h"
 #include "glimmora/look/ControlLook.h"
 #include "glimmora/look/LookAndFeel.h"
 #include "glimmora/screen/ProjectorWindow.h"
@@ -9,6 +10,7 @@
 #include "glimmora/ui/EscuchaGrid.h"
 #include "glimmora/ui/HelpPanel.h"
 #include "glimmora/ui/PoolStrip.h"
+#include "glimmora/ui/VaivenStrip.h"
 #include "oska/lettering/Thanks.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -276,6 +278,7 @@ private:
     juce::ComboBox routeBox, crossingBox, tideRateBox, tideShapeBox;
     Knob ferryKnob;
     juce::TextButton keepKey { "KEEP" };
+    oska::glimmora::ui::VaivenStrip vaivenStrip { processor };
 
     // The three LFOs.
     std::array<SwitchKey, 3> lfoKeys;
@@ -322,7 +325,7 @@ private:
     juce::TooltipWindow tooltipWindow { nullptr, 1400 };
     oska::thanks::NameSpot nameSpot;
     oska::thanks::Page thanksPage { "OSKA GLIMMORA" };
-    std::unique_ptr<juce::PropertiesFile> settings;
+    std::unique_ptr<oska::glimmora::EditorSettings> settings;
     std::unique_ptr<juce::FileChooser> chooser;
     oska::glimmora::ValueSet gestureStart {};
     int gestureCount = 0;
