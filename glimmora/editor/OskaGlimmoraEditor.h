@@ -141,6 +141,9 @@ public:
     oska::thanks::NameSpot& getNameSpot() noexcept { return nameSpot; }
     oska::thanks::Page& getThanksPage() noexcept { return thanksPage; }
     oska::glimmora::ScreenView& getScreenView() noexcept { return screenView; }
+    oska::glimmora::ui::VaivenStrip& getVaivenStrip() noexcept { return vaivenStrip; }
+    oska::glimmora::ui::HelpPanel& getHelpPanel() noexcept { return helpPanel; }
+    oska::glimmora::EditorSettings* getSettings() noexcept { return settings.get(); }
 
 private:
     // Hands what the processor tells on the message thread to the two callbacks the
