@@ -4,6 +4,7 @@
 #include "glimmora/editor/OskaGlimmoraEditor.h"
 
 #include "glimmora/catalogue/Rows.h"
+#include "glimmora/editor/CommandLine.h"
 #include "glimmora/editor/EditorText.h"
 #include "glimmora/editor/HearAtStart.h"
 #include "glimmora/editor/StatusLine.h"
@@ -41,6 +42,40 @@ void OskaGlimmoraEditor::readSettings()
         if (hearKey.getButtonText() != keyText)
             hearKey.setButtonText (keyText);
     }
+}
+
+void OskaGlimmoraEditor::applyCommandLine (const juce::StringArray& arguments)
+{
+    // Everything lands on top of the state the shell restored, in the order written.
+    const auto plan = oska::glimmora::readCommandLine (arguments,
+                                                       juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+    for (const auto& step : plan.steps)
+    {
+        if (step.kind == oska::glimmora::CommandLineStep::Kind::loadPreset)
+        {
+            processor.loadFactoryPreset (step.preset);
+        }
+        else if (auto* parameter = processor.getRowParameter (step.row))
+        {
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) step.value));
+            parameter->endChangeGesture();
+        }
+    }
+    // Shown by the first layout, never stored.
+    if (plan.page >= 0)
+        page = plan.page;
+
+    const auto opening = oska::glimmora::poolOpeningOf (plan);
+    if (oska::glimmora::opensNewPool (opening.files, processor.getPoolFiles()))
+    {
+        processor.beginStep (oska::glimmora::poolOpenedLabel (opening.files.size()));
+        processor.swapPool (opening.files);
+    }
+
+    const auto report = oska::glimmora::commandLineReport (plan, opening);
+    if (report.isNotEmpty())
+        say (report);
 }
 
 void OskaGlimmoraEditor::finishWindow()

@@ -63,6 +63,9 @@ OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& door)
 
     buildModules();
 
+    // Only the application has a command line (a test process or a host has none of its own).
+    if (processor.isStandalone() && juce::JUCEApplicationBase::getInstance() != nullptr)
+        applyCommandLine (juce::JUCEApplicationBase::getCommandLineParameterArray());
     finishWindow();
     startTimer (33);
     applyTints();

@@ -84,6 +84,11 @@ public:
     // The hint on why nothing moves, recomputed from what the editor reads now.
     void updateWhy();
 
+    // The standalone application's command line, carried out on top of the restored state:
+    // its values and presets in order, its page, then its pool as one undo step (none when
+    // the pool already holds exactly those files); what it could not use is said.
+    void applyCommandLine (const juce::StringArray& arguments);
+
     // The module number of a catalogue row (0 PICTURE .. 12 EFX), whose accent tints its control.
     static int moduleOf (int row);
 
