@@ -46,7 +46,8 @@ TEST (EditorCommandLine, GeneratorsPageAndValue)
     EXPECT_EQ ((int) processor.getRawValue (rows::generator), oska::glimmora::getGeneratorNames().indexOf (juce::String::fromUTF8 ("MOIR\xc3\x89")));
     EXPECT_NEAR (processor.getRawValue (rows::glow), 0.7f, 1e-4);
     EXPECT_EQ (oska::glimmora::stepLabel (processor.getUndoManager().getUndoDescription()), "POOL  OPENED 2 FILES");
-    EXPECT_EQ (editor.getSayText(), "");
+    // Nothing ignored, nothing said of the command line (the why hint may speak).
+    EXPECT_FALSE (editor.getSayText().startsWith ("COMMAND LINE"));
     EXPECT_EQ (oska::glimmora::EditorSettings().page(), 0);
 
     const int steps = undoSteps (processor);
