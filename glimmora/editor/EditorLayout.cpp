@@ -21,6 +21,14 @@ void OskaGlimmoraEditor::layoutContent()
     layoutModules();
     layoutPages();
     showPage (page, false);
+
+    // Open side panels: a dock grows upward by its rows of seven chips, its foot at 876.
+    for (auto* dock : { randomDock.get(), resetDock.get() })
+        if (dock != nullptr)
+        {
+            const int r = ((int) dock->chips.size() + 6) / 7;
+            dock->setBounds (24, 760 - 30 * r, 600, 116 + 30 * r);
+        }
 }
 
 void OskaGlimmoraEditor::layoutHeader()

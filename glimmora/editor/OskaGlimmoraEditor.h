@@ -10,6 +10,7 @@
 #include "glimmora/ui/EscuchaGrid.h"
 #include "glimmora/ui/HelpPanel.h"
 #include "glimmora/ui/PoolStrip.h"
+#include "glimmora/ui/RandomDock.h"
 #include "glimmora/ui/VaivenStrip.h"
 #include "oska/lettering/Thanks.h"
 
@@ -329,6 +330,10 @@ private:
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboAttachments;
     std::vector<std::pair<juce::Component*, juce::String>> knobLabels;
+
+    // The side panels, empty while closed.
+    std::unique_ptr<oska::glimmora::ui::RandomDock> randomDock;
+    std::unique_ptr<oska::glimmora::ui::RandomDock> resetDock;
 
     juce::TooltipWindow tooltipWindow { nullptr, 1400 };
     oska::thanks::NameSpot nameSpot;
