@@ -17,6 +17,13 @@ bool outOfHeardLists (int row)
 }
 
 using Apvts = juce::AudioProcessorValueTreeState;
+
+// A row whose id the parameter state does not know leaves its control unconnected.
+template <typename Attachment, typename Control>
+void attach (std::vector<std::unique_ptr<Attachment>>& list, Apvts& state, const juce::String& id, Control& control)
+{
+    list.push_back (state.getParameter (id) != nullptr ? std::make_unique<Attachment> (state, id, control) : nullptr);
+}
 }
 
 void OskaGlimmoraEditor::toggle (SwitchKey& key, int row, const juce::String& tooltip, oska::glimmora::KeyStyle style)
@@ -30,10 +37,7 @@ void OskaGlimmoraEditor::toggle (SwitchKey& key, int row, const juce::String& to
     if (! key.getProperties().contains ("midiTarget"))
         key.getProperties().set ("midiTarget", row);
 
-    auto& state = processor.getParameterState();
-    buttonAttachments.push_back (state.getParameter (spec.id) != nullptr
-                                     ? std::make_unique<Apvts::ButtonAttachment> (state, spec.id, key)
-                                     : nullptr);
+    attach (buttonAttachments, processor.getParameterState(), spec.id, key);
     content.addAndMakeVisible (key);
     if (! outOfHeardLists (row))
         heardButtons.emplace_back (&key, row);
@@ -48,59 +52,45 @@ void OskaGlimmoraEditor::choice (juce::ComboBox& box, int row, const juce::Strin
     box.setTooltip (tooltip);
     box.getProperties().set ("midiTarget", row);
 
-    auto& state = processor.getParameterState();
-    comboAttachments.push_back (state.getParameter (spec.id) != nullptr
-                                    ? std::make_unique<Apvts::ComboBoxAttachment> (state, spec.id, box)
-                                    : nullptr);
+    attach (comboAttachments, processor.getParameterState(), spec.id, box);
     content.addAndMakeVisible (box);
     if (! outOfHeardLists (row))
         heardCombos.emplace_back (&box, row);
     bound.emplace_back (&box, row);
 }
 
+void OskaGlimmoraEditor::bindSlider (Knob& slider, juce::Slider::SliderStyle style, int row, const juce::String& tooltip)
+{
+    slider.setSliderStyle (style);
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    // The value bubble is a small window of its own, so it is never clipped by the page.
+    slider.setPopupDisplayEnabled (true, true, nullptr, 2000);
+    slider.setTooltip (tooltip);
+    slider.getProperties().set ("midiTarget", row);
+
+    const auto& spec = getParamSpec (row);
+    attach (sliderAttachments, processor.getParameterState(), spec.id, slider);
+    slider.setDoubleClickReturnValue (true, spec.def, juce::ModifierKeys::altModifier);
+    content.addAndMakeVisible (slider);
+    bound.emplace_back (&slider, row);
+}
+
 void OskaGlimmoraEditor::knob (Knob& k, int row, const juce::String& label, const juce::String& tooltip,
                                oska::glimmora::KnobSide side)
 {
-    k.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    k.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    // The value bubble is a small window of its own, so it is never clipped by the page.
-    k.setPopupDisplayEnabled (true, true, nullptr, 2000);
-    k.setTooltip (tooltip);
     setSide (k, side);
-    k.getProperties().set ("midiTarget", row);
-
-    const auto& spec = getParamSpec (row);
-    auto& state = processor.getParameterState();
-    sliderAttachments.push_back (state.getParameter (spec.id) != nullptr
-                                     ? std::make_unique<Apvts::SliderAttachment> (state, spec.id, k)
-                                     : nullptr);
-    k.setDoubleClickReturnValue (true, spec.def, juce::ModifierKeys::altModifier);
-    content.addAndMakeVisible (k);
+    bindSlider (k, juce::Slider::RotaryHorizontalVerticalDrag, row, tooltip);
     if (! outOfHeardLists (row))
         heardSliders.emplace_back (&k, row);
     if (label.isNotEmpty())
         knobLabels.emplace_back (&k, label);
-    bound.emplace_back (&k, row);
 }
 
 void OskaGlimmoraEditor::line (Knob& fader, int row, const juce::String& tooltip)
 {
-    fader.setSliderStyle (juce::Slider::LinearHorizontal);
-    fader.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    fader.setPopupDisplayEnabled (true, true, nullptr, 2000);
-    fader.setTooltip (tooltip);
-    fader.getProperties().set ("midiTarget", row);
-
-    const auto& spec = getParamSpec (row);
-    auto& state = processor.getParameterState();
-    sliderAttachments.push_back (state.getParameter (spec.id) != nullptr
-                                     ? std::make_unique<Apvts::SliderAttachment> (state, spec.id, fader)
-                                     : nullptr);
-    fader.setDoubleClickReturnValue (true, spec.def, juce::ModifierKeys::altModifier);
-    content.addAndMakeVisible (fader);
+    bindSlider (fader, juce::Slider::LinearHorizontal, row, tooltip);
     // Every fader is listed, whatever its row.
     heardSliders.emplace_back (&fader, row);
-    bound.emplace_back (&fader, row);
 }
 
 void OskaGlimmoraEditor::plainKey (juce::TextButton& key, oska::glimmora::KeyStyle style, bool flips,

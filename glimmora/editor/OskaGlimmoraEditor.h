@@ -169,6 +169,7 @@ private:
     void knob (Knob& knob, int row, const juce::String& label, const juce::String& tooltip,
                oska::glimmora::KnobSide side);
     void line (Knob& fader, int row, const juce::String& tooltip);
+    void bindSlider (Knob& slider, juce::Slider::SliderStyle style, int row, const juce::String& tooltip);
     void plainKey (juce::TextButton& key, oska::glimmora::KeyStyle style, bool flips, const juce::String& tooltip);
     void applyTints();
 
