@@ -1,10 +1,10 @@
+#include "BenchHome.h"
+
 #include "glimmora/editor/OskaGlimmoraEditor.h"
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
 
 // What the editor costs on the message thread: building the whole window (218 bound
 // controls, the widgets, the picture view before it is shown) and a full paint of the
@@ -14,15 +14,7 @@ namespace
 {
 std::unique_ptr<OskaGlimmoraProcessor> makeStandalone()
 {
-    // A home of its own, so that the editor's settings never touch the user's files.
-    static const bool home = []
-    {
-        std::string folder = "/tmp/oska-bench-home-XXXXXX";
-        if (mkdtemp (folder.data()) != nullptr)
-            setenv ("HOME", folder.c_str(), 1);
-        return true;
-    }();
-    (void) home;
+    useBenchHome();
 
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
     auto processor = std::make_unique<OskaGlimmoraProcessor>();

@@ -215,6 +215,7 @@ void OskaGlimmoraEditor::layoutPages()
         lfoWave[j].setBounds (a + 70, lfoArea.getY() + 36, 84, 24);
         lfoRate[j].setBounds (a + 158, lfoArea.getY() + 36, 66, 24);
         lfoTarget[j].setBounds (a + 14, lfoArea.getY() + 68, 140, 24);
+        lfoScopes[j].setBounds (a + 158, lfoArea.getY() + 68, 66, 24);
         lfoDepth[j].setBounds (a + 228, lfoArea.getY() + 40, 38, 38);
     }
 
@@ -302,7 +303,7 @@ std::vector<juce::Component*> OskaGlimmoraEditor::pageComponents (int p)
             break;
         case lfo:
             for (size_t k = 0; k < 3; ++k)
-                list.insert (list.end(), { &lfoKeys[k], &lfoWave[k], &lfoRate[k], &lfoTarget[k], &lfoDepth[k] });
+                list.insert (list.end(), { &lfoKeys[k], &lfoWave[k], &lfoRate[k], &lfoTarget[k], &lfoScopes[k], &lfoDepth[k] });
             break;
         case efx:
             list.push_back (&efxKey);

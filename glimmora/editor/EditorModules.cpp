@@ -424,5 +424,7 @@ void OskaGlimmoraEditor::buildLfos()
               "the other way round",
               KnobSide::text);
         oska::glimmora::setBipolar (lfoDepth[i], true);
+        lfoScopes[i].setInterceptsMouseClicks (false, false);
+        content.addAndMakeVisible (lfoScopes[i]);
     }
 }

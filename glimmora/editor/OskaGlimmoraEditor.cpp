@@ -41,6 +41,17 @@ int OskaGlimmoraEditor::moduleOf (int row)
 OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& door)
     : AudioProcessorEditor (door.getAudioProcessor()),
       processor (door),
+      midiKey (text::kMidiTip, IconKey::midi),
+      midiLinks (door),
+      randomKey (text::kRandomTip, IconKey::random),
+      undoKey (text::kUndoTip, IconKey::undo),
+      redoKey (text::kRedoTip, IconKey::redo),
+      historyKey (text::kHistoryTip, IconKey::history),
+      resetKey (text::kResetTip, IconKey::reset),
+      padKey (text::kPadTip, IconKey::pad),
+      helpKey (text::kHelpTip, IconKey::help),
+      startKey (text::kStartTip, IconKey::play),
+      recKey (text::recTip(), IconKey::rec),
       screenView (door.getPictureSource(), true)
 {
     // Every component without a look of its own, menus and alerts among them, takes ours.
@@ -124,14 +135,7 @@ void OskaGlimmoraEditor::buildHeader()
     content.addAndMakeVisible (presetsKey);
     content.addAndMakeVisible (saveKey);
     content.addAndMakeVisible (midiKey);
-    const std::pair<juce::Button*, juce::String> iconTips[] = {
-        { &midiKey, text::kMidiTip },       { &randomKey, text::kRandomTip },   { &undoKey, text::kUndoTip },
-        { &redoKey, text::kRedoTip },       { &historyKey, text::kHistoryTip }, { &resetKey, text::kResetTip },
-        { &padKey, text::kPadTip },         { &helpKey, text::kHelpTip },       { &startKey, text::kStartTip },
-        { &recKey, text::recTip() },        { &skinKey, text::kSkinTip }
-    };
-    for (auto& [key, tip] : iconTips)
-        key->setTooltip (tip);
+    midiKey.onClick = [this] { showMidiLinks(); };
 
     randomKey.getProperties().set ("midiTarget", kMidiRandom);
     nextPresetKey.getProperties().set ("midiTarget", kMidiNextPreset);
@@ -170,6 +174,7 @@ void OskaGlimmoraEditor::buildHeader()
             toggleHelp();
     };
 
+    skinKey.setTooltip (text::kSkinTip);
     content.addAndMakeVisible (skinKey);
 }
 
@@ -191,7 +196,7 @@ void OskaGlimmoraEditor::say (const juce::String& said)
     repaintContent (text::kStatusStrip);
 }
 
-std::function<void (const juce::String&)> OskaGlimmoraEditor::sayFunction()
+oska::glimmora::ui::Say OskaGlimmoraEditor::sayFunction()
 {
     return [editor = juce::Component::SafePointer<OskaGlimmoraEditor> (this)] (const juce::String& said)
     {

@@ -9,8 +9,14 @@
 #include "glimmora/screen/ScreenView.h"
 #include "glimmora/ui/EscuchaGrid.h"
 #include "glimmora/ui/HelpPanel.h"
+#include "glimmora/ui/IconKey.h"
+#include "glimmora/ui/Learnable.h"
+#include "glimmora/ui/LfoScope.h"
+#include "glimmora/ui/MidiLinksMenu.h"
+#include "glimmora/ui/MidiMenus.h"
 #include "glimmora/ui/PoolStrip.h"
 #include "glimmora/ui/RandomDock.h"
+#include "glimmora/ui/SkinButton.h"
 #include "glimmora/ui/VaivenStrip.h"
 #include "oska/lettering/Thanks.h"
 
@@ -51,14 +57,20 @@ public:
         OskaGlimmoraEditor* editor;
     };
 
-    // Switch keys, knobs and faders as the binders take them.
-    using SwitchKey = juce::TextButton;
-    using Knob = juce::Slider;
+    // Switch keys, knobs and faders as the binders take them: pop-up clicks on them reach
+    // the editor's grammar (MIDI learn).
+    using SwitchKey = oska::glimmora::ui::Learnable<juce::TextButton>;
+    using Knob = oska::glimmora::ui::Learnable<juce::Slider>;
+    using IconKey = oska::glimmora::ui::IconKey;
+    using LearnableIconKey = oska::glimmora::ui::Learnable<oska::glimmora::ui::IconKey>;
 
     explicit OskaGlimmoraEditor (oska::glimmora::EditorDoor& door);
     ~OskaGlimmoraEditor() override;
 
     //==============================================================================
+    // Hears the presses of every child too: a pop-up click on a control that MIDI can
+    // learn opens that control's MIDI menu.
+    void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
     void timerCallback() override;
@@ -81,7 +93,19 @@ public:
     // The status line: every report of the editor, its widgets and the processor.
     void say (const juce::String& text);
     // A status callback for widgets and menus: say, while the editor exists.
-    std::function<void (const juce::String&)> sayFunction();
+    oska::glimmora::ui::Say sayFunction();
+
+    // The MIDI key's click: cancels an armed MIDI learn, or else shows the menu of the
+    // links, the controller maps and the MIDI settings, hanging from the key.
+    void showMidiLinks();
+    // What an item chosen in that menu does.
+    void midiLinksChosen (int result);
+    // How the standalone application opens its audio and MIDI device settings; the
+    // application hands it over, inside a plug-in host there is none.
+    void setPortsOpener (std::function<void()> open);
+    // The MIDI target a pop-up click on the component asks for: that of the first of it
+    // and its parents with a "midiTarget"; -1 when that one is negative or none has one.
+    static int midiTargetOf (const juce::Component* pressed);
     // The hint on why nothing moves, recomputed from what the editor reads now.
     void updateWhy();
 
@@ -140,6 +164,7 @@ public:
     juce::Rectangle<int> getEarsArea() const noexcept { return earsArea; }
 
     juce::TextButton& getPresetsKey() noexcept { return presetsKey; }
+    IconKey& getMidiKey() noexcept { return midiKey; }
     juce::Button& getUndoKey() noexcept { return undoKey; }
     juce::Button& getRedoKey() noexcept { return redoKey; }
     juce::Button& getHelpKey() noexcept { return helpKey; }
@@ -215,18 +240,19 @@ private:
     SwitchKey nextPresetKey { ">" };
     juce::TextButton presetsKey;
     juce::TextButton saveKey { "SAVE" };
-    juce::TextButton midiKey;
-    juce::TextButton skinKey { "skin" };
-    juce::TextButton randomKey;
-    juce::TextButton undoKey;
-    juce::TextButton redoKey;
-    juce::TextButton historyKey;
-    juce::TextButton resetKey;
-    juce::TextButton padKey;
-    juce::TextButton helpKey;
+    IconKey midiKey;
+    oska::glimmora::ui::MidiLinksMenu midiLinks;
+    oska::glimmora::ui::SkinButton skinKey;
+    LearnableIconKey randomKey;
+    LearnableIconKey undoKey;
+    LearnableIconKey redoKey;
+    LearnableIconKey historyKey;
+    LearnableIconKey resetKey;
+    IconKey padKey;
+    IconKey helpKey;
     oska::glimmora::ui::HelpPanel helpPanel;
-    juce::TextButton startKey;
-    juce::TextButton recKey;
+    IconKey startKey;
+    IconKey recKey;
     juce::File lastFilm;
     bool helpOpen = true;
 
@@ -294,6 +320,7 @@ private:
     std::array<SwitchKey, 3> lfoKeys;
     std::array<juce::ComboBox, 3> lfoWave, lfoRate, lfoTarget;
     std::array<Knob, 3> lfoDepth;
+    std::array<oska::glimmora::ui::LfoScope, 3> lfoScopes { { { processor, 0 }, { processor, 1 }, { processor, 2 } } };
 
     // The GENERATOR panel.
     juce::TextButton genPoolKey { "+ POOL" };
