@@ -46,17 +46,3 @@ int OskaGlimmoraEditor::midiTargetOf (const juce::Component* pressed)
             return std::max ((int) *target, -1);
     return -1;
 }
-
-void OskaGlimmoraEditor::mouseDown (const juce::MouseEvent& e)
-{
-    // A press on the editor itself arrives twice (as its own and as its children's
-    // listener) and carries no MIDI target: the walk starts at the children.
-    auto* pressed = e.originalComponent;
-    if (! oska::glimmora::ui::isPopupClick (e.mods) || pressed == nullptr || pressed == this)
-        return;
-
-    // The menu hangs from what was pressed, not from the ancestor that holds the target.
-    const int target = midiTargetOf (pressed);
-    if (target >= 0)
-        oska::glimmora::ui::showMidiMenu (processor, target, pressed, sayFunction());
-}

@@ -132,16 +132,3 @@ void OskaGlimmoraEditor::updateWhy()
     if (change.changed)
         repaintContent (pictureArea.withHeight (30));
 }
-
-void OskaGlimmoraEditor::timerCallback()
-{
-    updateWhy();
-
-    auto* map = processor.getMidiMap();
-    const bool learning = map != nullptr && map->getLearnTarget() >= 0;
-    if (oska::glimmora::statusExpires (sayText, sayTime, juce::Time::getMillisecondCounter(), learning))
-    {
-        sayText = {};
-        repaintContent (oska::glimmora::editortext::kStatusStrip);
-    }
-}

@@ -147,16 +147,8 @@ void OskaGlimmoraEditor::buildHeader()
     for (auto* key : std::initializer_list<juce::Component*> { &randomKey, &undoKey, &redoKey, &historyKey, &resetKey,
                                                                &padKey })
         content.addAndMakeVisible (*key);
-    undoKey.onClick = [this]
-    {
-        processor.undo();
-        repaintAfterStep();
-    };
-    redoKey.onClick = [this]
-    {
-        processor.redo();
-        repaintAfterStep();
-    };
+    undoKey.onClick = [this] { undoStep(); };
+    redoKey.onClick = [this] { redoStep(); };
     content.addAndMakeVisible (helpKey);
     helpKey.onClick = [this] { toggleHelp(); };
     content.addAndMakeVisible (startKey);

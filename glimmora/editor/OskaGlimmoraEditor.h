@@ -33,6 +33,7 @@
 // their tabs and every control bound to its catalogue row. It sees the processor only
 // through the editor's door. Message thread only.
 class OskaGlimmoraEditor : public juce::AudioProcessorEditor,
+                           public juce::FileDragAndDropTarget,
                            public juce::Timer
 {
 public:
@@ -175,6 +176,47 @@ public:
     oska::glimmora::ui::VaivenStrip& getVaivenStrip() noexcept { return vaivenStrip; }
     oska::glimmora::ui::HelpPanel& getHelpPanel() noexcept { return helpPanel; }
     oska::glimmora::EditorSettings* getSettings() noexcept { return settings.get(); }
+
+    //==============================================================================
+    // The tick, the grammar of presses, keys and drops, and the names of gestures.
+
+    // One tick at the millisecond counter now: what the sound and the other threads did,
+    // shown on the keys, lights, marks, meters and lines, repainting only what changed.
+    void tick (juce::uint32 now);
+
+    // A release names the gesture its press began, at once and again 300 ms later.
+    void mouseUp (const juce::MouseEvent& e) override;
+    // ESC, SPACE in the standalone application, ctrl-Z, ctrl-Y and ctrl-shift-Z.
+    bool keyPressed (const juce::KeyPress& key) override;
+    // ESC: cancels, closes or lets go of the nearest thing open, one at a time.
+    void escape();
+    // Names the open step from what the gesture changed, when it has actions and no name.
+    void nameGesture();
+    int getGestureCount() const noexcept { return gestureCount; }
+
+    // Pictures, videos and folders dropped anywhere on the window go into the pool.
+    bool isInterestedInFileDrag (const juce::StringArray& paths) override;
+    void fileDragEnter (const juce::StringArray& paths, int x, int y) override;
+    void fileDragExit (const juce::StringArray& paths) override;
+    void filesDropped (const juce::StringArray& paths, int x, int y) override;
+    bool isDropHovering() const noexcept { return dropHover; }
+
+private:
+    // The tick's parts, in its order.
+    void showHeardChoice (juce::ComboBox& box, int row);
+    void windowStep();
+    void followKeys();
+    void followFrame (juce::uint32 now);
+    void markHeard (bool fresh);
+    void followSwitches();
+    // A press that opens no menu begins a gesture: the values it starts from and a new,
+    // unnamed step.
+    void beginGesture();
+    void undoStep();
+    void redoStep();
+
+    // What the tick read of the processor this time.
+    oska::glimmora::EditorReadout reading;
 
 private:
     // Hands what the processor tells on the message thread to the two callbacks the
