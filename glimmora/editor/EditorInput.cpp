@@ -171,6 +171,10 @@ void OskaGlimmoraEditor::filesDropped (const juce::StringArray& paths, int, int)
     content.repaint();
 
     const auto files = oska::glimmora::Pool::expand (paths);
+    const auto held = processor.getPoolFiles();
+    int alreadyThere = 0;
+    for (const auto& file : files)
+        alreadyThere += held.contains (file) ? 1 : 0;
     const int added = files.isEmpty() ? 0 : processor.addMedia (files);
-    say (oska::glimmora::dropReport (files.size(), added, processor.poolSize()));
+    say (oska::glimmora::dropReport (files.size(), added, alreadyThere));
 }

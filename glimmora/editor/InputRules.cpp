@@ -98,13 +98,13 @@ bool wantsDrop (const juce::StringArray& paths)
     return false;
 }
 
-juce::String dropReport (int yielded, int added, int poolSize)
+juce::String dropReport (int yielded, int added, int alreadyThere)
 {
     if (yielded <= 0)
         return "POOL  |  NO PICTURES OR VIDEOS THERE";
     if (added <= 0)
-        return poolSize >= state::kMostPoolFiles ? "POOL  |  FULL (" + juce::String (state::kMostPoolFiles) + ")"
-                                                 : juce::String ("POOL  |  ALREADY IN THE POOL");
+        return alreadyThere >= yielded ? juce::String ("POOL  |  ALREADY IN THE POOL")
+                                       : "POOL  |  FULL (" + juce::String (state::kMostPoolFiles) + ")";
     return "POOL  |  + " + juce::String (added) + (added == 1 ? " FILE" : " FILES")
          + "  |  READING ...  |  UNDO TAKES IT BACK";
 }

@@ -72,8 +72,8 @@ juce::String padOffText();
 bool wantsDrop (const juce::StringArray& paths);
 
 // The status text after a drop whose paths yielded this many picture and video files,
-// of which the pool took added, holding poolSize files afterwards. Only a drop that
-// added something promises an UNDO: nothing added was either already in the pool or
-// found it full.
-juce::String dropReport (int yielded, int added, int poolSize);
+// of which the pool held alreadyThere before and took added. Only a drop that added
+// something promises an UNDO: nothing added was either all in the pool already or found
+// it full.
+juce::String dropReport (int yielded, int added, int alreadyThere);
 }

@@ -200,6 +200,8 @@ public:
     void fileDragExit (const juce::StringArray& paths) override;
     void filesDropped (const juce::StringArray& paths, int x, int y) override;
     bool isDropHovering() const noexcept { return dropHover; }
+    juce::Rectangle<int> getColorArea() const noexcept { return colorArea; }
+    juce::Rectangle<int> getCutArea() const noexcept { return cutArea; }
 
 private:
     // The tick's parts, in its order.

@@ -106,18 +106,19 @@ TEST (FileDrops, ReportSaysWhatThePoolTook)
 {
     const struct
     {
-        int yielded, added, poolSize;
+        int yielded, added, alreadyThere;
         juce::String text;
     } cases[] = {
         { 0, 0, 0, "POOL  |  NO PICTURES OR VIDEOS THERE" },
-        { 1, 1, 1, "POOL  |  + 1 FILE  |  READING ...  |  UNDO TAKES IT BACK" },
-        { 64, 64, 64, "POOL  |  + 64 FILES  |  READING ...  |  UNDO TAKES IT BACK" },
-        { 64, 10, 64, "POOL  |  + 10 FILES  |  READING ...  |  UNDO TAKES IT BACK" },
-        { 64, 0, 64, "POOL  |  FULL (64)" },
-        { 3, 0, 12, "POOL  |  ALREADY IN THE POOL" },
+        { 1, 1, 0, "POOL  |  + 1 FILE  |  READING ...  |  UNDO TAKES IT BACK" },
+        { 64, 64, 0, "POOL  |  + 64 FILES  |  READING ...  |  UNDO TAKES IT BACK" },
+        { 64, 10, 20, "POOL  |  + 10 FILES  |  READING ...  |  UNDO TAKES IT BACK" },
+        { 64, 0, 63, "POOL  |  FULL (64)" },
+        { 3, 0, 3, "POOL  |  ALREADY IN THE POOL" },
+        { 64, 0, 64, "POOL  |  ALREADY IN THE POOL" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (dropReport (c.yielded, c.added, c.poolSize), c.text);
+        EXPECT_EQ (dropReport (c.yielded, c.added, c.alreadyThere), c.text);
 }
 
 // The window goes inside the free area with room for the title bar above it, no larger
