@@ -169,6 +169,7 @@ public:
     juce::Button& getRedoKey() noexcept { return redoKey; }
     juce::Button& getHelpKey() noexcept { return helpKey; }
     juce::Button& getRecKey() noexcept { return recKey; }
+    juce::Button& getStartKey() noexcept { return startKey; }
     oska::thanks::NameSpot& getNameSpot() noexcept { return nameSpot; }
     oska::thanks::Page& getThanksPage() noexcept { return thanksPage; }
     oska::glimmora::ScreenView& getScreenView() noexcept { return screenView; }
