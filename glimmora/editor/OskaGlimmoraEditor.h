@@ -33,6 +33,7 @@
 // their tabs and every control bound to its catalogue row. It sees the processor only
 // through the editor's door. Message thread only.
 class OskaGlimmoraEditor : public juce::AudioProcessorEditor,
+                           public juce::FileDragAndDropTarget,
                            public juce::Timer
 {
 public:
@@ -73,6 +74,11 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // Pictures, videos and folders dropped on the window join the pool as one undo step.
+    bool isInterestedInFileDrag (const juce::StringArray& paths) override;
+    void filesDropped (const juce::StringArray& paths, int x, int y) override;
+    void fileDragEnter (const juce::StringArray& paths, int x, int y) override;
+    void fileDragExit (const juce::StringArray& paths) override;
     void timerCallback() override;
 
     // The chrome of the content page and its layout (called through Content).
