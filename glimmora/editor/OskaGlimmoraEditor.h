@@ -74,6 +74,11 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // Pictures, videos and folders dropped on the window join the pool as one undo step.
+    bool isInterestedInFileDrag (const juce::StringArray& paths) override;
+    void filesDropped (const juce::StringArray& paths, int x, int y) override;
+    void fileDragEnter (const juce::StringArray& paths, int x, int y) override;
+    void fileDragExit (const juce::StringArray& paths) override;
     void timerCallback() override;
 
     // The chrome of the content page and its layout (called through Content).
@@ -170,6 +175,7 @@ public:
     juce::Button& getRedoKey() noexcept { return redoKey; }
     juce::Button& getHelpKey() noexcept { return helpKey; }
     juce::Button& getRecKey() noexcept { return recKey; }
+    juce::Button& getStartKey() noexcept { return startKey; }
     oska::thanks::NameSpot& getNameSpot() noexcept { return nameSpot; }
     oska::thanks::Page& getThanksPage() noexcept { return thanksPage; }
     oska::glimmora::ScreenView& getScreenView() noexcept { return screenView; }

@@ -254,5 +254,8 @@ TEST (EditorControls, AHostDimsStartAndHasNoHear)
         EXPECT_TRUE (tempo.isVisible());
         EXPECT_EQ (tempo.isEnabled(), ! inHost);
         EXPECT_EQ (rig->editor->getBound().size(), 218u);
+        auto& start = rig->editor->getStartKey();
+        EXPECT_FLOAT_EQ (start.getAlpha(), inHost ? 0.4f : 1.0f);
+        EXPECT_EQ (start.getTooltip().startsWith ("START / PAUSE: the song plays it"), inHost);
     }
 }

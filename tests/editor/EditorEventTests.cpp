@@ -113,3 +113,36 @@ TEST (EditorEvents, TheNameSpotShowsTheCredits)
     spot.mouseUp (eventOn (spot, juce::ModifierKeys::rightButtonModifier));
     EXPECT_FALSE (credits.isVisible());
 }
+
+// Dragged pictures, videos and folders are taken, text files are not; a drop goes into
+// the pool as one step and says what it gave; a folder with nothing to show says so.
+TEST (EditorEvents, DroppedFilesJoinThePool)
+{
+    EditorRig rig;
+    auto& editor = *rig.editor;
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("drops");
+    folder.deleteRecursively();
+    folder.getChildFile ("empty").createDirectory();
+    const auto picture = folder.getChildFile ("one.PNG");
+    const auto text = folder.getChildFile ("notes.txt");
+    ASSERT_TRUE (picture.replaceWithText ("not really a picture") && text.replaceWithText ("words"));
+
+    EXPECT_FALSE (editor.isInterestedInFileDrag ({ text.getFullPathName() }));
+    EXPECT_TRUE (editor.isInterestedInFileDrag ({ text.getFullPathName(), picture.getFullPathName() }));
+    EXPECT_TRUE (editor.isInterestedInFileDrag ({ folder.getChildFile ("empty").getFullPathName() }));
+
+    editor.fileDragEnter ({ picture.getFullPathName() }, 10, 10);
+    editor.filesDropped ({ folder.getChildFile ("empty").getFullPathName() }, 10, 10);
+    EXPECT_EQ (editor.getSayText(), "POOL  |  NO PICTURES OR VIDEOS THERE");
+    EXPECT_EQ (rig.processor->getPoolFiles().size(), 0);
+
+    editor.filesDropped ({ picture.getFullPathName() }, 10, 10);
+    EXPECT_EQ (editor.getSayText(), "POOL  |  + 1 FILE  |  READING ...  |  UNDO TAKES IT BACK");
+    ASSERT_EQ (rig.processor->getPoolFiles().size(), 1);
+    EXPECT_EQ (rig.processor->getPoolFiles()[0], picture);
+    // The same file again: the drop still says what it gave; the pool holds it once.
+    editor.filesDropped ({ picture.getFullPathName() }, 10, 10);
+    EXPECT_EQ (editor.getSayText(), "POOL  |  + 1 FILE  |  READING ...  |  UNDO TAKES IT BACK");
+    EXPECT_EQ (rig.processor->getPoolFiles().size(), 1);
+    folder.deleteRecursively();
+}

@@ -128,3 +128,42 @@ TEST (EditorLayout, OneTransformForPageAndHelpColumn)
     EXPECT_EQ (editor.getMeterArea(), juce::Rectangle<int> (816, 554, 160, 12));
     EXPECT_EQ (editor.getWaveArea().getRight(), 958);
 }
+
+// The LISTEN grid's columns stand under the ears' controls: 97 wide, 107 apart, the first
+// at 0 in the grid.
+TEST (EditorLayout, ListenColumnsStandUnderTheEars)
+{
+    EditorRig rig;
+    auto& editor = *rig.editor;
+    EXPECT_EQ (editor.getEarsArea().getWidth(), 884);
+    oska::glimmora::ui::EscuchaGrid* grid = nullptr;
+    for (auto* c : editor.pageComponents (1))
+        if (auto* g = dynamic_cast<oska::glimmora::ui::EscuchaGrid*> (c))
+            grid = g;
+    ASSERT_NE (grid, nullptr);
+    ASSERT_TRUE (grid->earColumn != nullptr);
+    for (int ear = 0; ear < 8; ++ear)
+    {
+        const auto column = grid->earColumn (ear);
+        EXPECT_FLOAT_EQ (column.getX(), 107.0f * (float) ear);
+        EXPECT_FLOAT_EQ (column.getWidth(), 97.0f);
+        EXPECT_FLOAT_EQ (column.getHeight(), (float) grid->getHeight());
+    }
+}
+
+// A settings file of values out of range opens where they are brought into range: page 9
+// on REACT, skin 7 in ABISAL, a scale that is no number at 1.0.
+TEST (EditorLayout, StoredPageAndSkinComeBackInRange)
+{
+    auto file = EditorRig::settingsFile();
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                                       "  <VALUE name=\"page\" val=\"9\"/>\n  <VALUE name=\"skin2\" val=\"7\"/>\n"
+                                       "  <VALUE name=\"scale\" val=\"nan\"/>\n</PROPERTIES>\n"));
+    oska::glimmora::currentSkin() = oska::glimmora::Skin::oska;
+    EditorRig rig (true, false);
+    EXPECT_EQ (rig.editor->getPage(), 6);
+    EXPECT_TRUE (rig.editor->getTab (6).getToggleState());
+    EXPECT_EQ (oska::glimmora::currentSkin(), oska::glimmora::Skin::abisal);
+    EXPECT_EQ (rig.editor->getHeight(), 900);
+}
