@@ -2,18 +2,12 @@
 
 #include "glimmora/editor/OskaGlimmoraEditor.h"
 
-#include "glimmora/media/Media.h"
+#include "glimmora/editor/InputRules.h"
 #include "glimmora/media/Pool.h"
 
 bool OskaGlimmoraEditor::isInterestedInFileDrag (const juce::StringArray& paths)
 {
-    for (const auto& path : paths)
-    {
-        const juce::File file (path);
-        if (file.isDirectory() || oska::glimmora::media::isPictureOrVideo (file))
-            return true;
-    }
-    return false;
+    return oska::glimmora::wantsDrop (paths);
 }
 
 void OskaGlimmoraEditor::fileDragEnter (const juce::StringArray&, int, int)
@@ -33,14 +27,13 @@ void OskaGlimmoraEditor::filesDropped (const juce::StringArray& paths, int, int)
     dropHover = false;
     content.repaint();
 
+    // The report counts what the pool took, so that its UNDO promise holds: a drop that
+    // added nothing made no step, and an UNDO then would take back an older one.
     const auto files = oska::glimmora::Pool::expand (paths);
-    const int n = files.size();
-    if (n == 0)
-    {
-        say ("POOL  |  NO PICTURES OR VIDEOS THERE");
-        return;
-    }
-    // What the drop gave is said, not what the pool took of it.
-    processor.addMedia (files);
-    say ("POOL  |  + " + juce::String (n) + (n == 1 ? " FILE" : " FILES") + "  |  READING ...  |  UNDO TAKES IT BACK");
+    const auto held = processor.getPoolFiles();
+    int alreadyThere = 0;
+    for (const auto& file : files)
+        alreadyThere += held.contains (file) ? 1 : 0;
+    const int added = files.isEmpty() ? 0 : processor.addMedia (files);
+    say (oska::glimmora::dropReport (files.size(), added, alreadyThere));
 }

@@ -1,13 +1,11 @@
-// The editor's grammar of presses, keys and drops: a pop-up click opens the menu of what
-// lies under the mouse, any other press begins a gesture that its release names; ESC
-// takes the nearest thing back, ctrl-Z and its partners undo and redo; dropped pictures
-// go into the pool.
+// The editor's grammar of presses and keys: a pop-up click opens the menu of what lies
+// under the mouse, any other press begins a gesture that its release names; ESC takes
+// the nearest thing back, ctrl-Z and its partners undo and redo.
 
 #include "glimmora/editor/OskaGlimmoraEditor.h"
 
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/editor/InputRules.h"
-#include "glimmora/media/Pool.h"
 #include "oska/midimap/MidiMap.h"
 #include "oska/pad/PadEngine.h"
 
@@ -146,35 +144,4 @@ void OskaGlimmoraEditor::escape()
         case EscStep::nothing:
             break;
     }
-}
-
-bool OskaGlimmoraEditor::isInterestedInFileDrag (const juce::StringArray& paths)
-{
-    return oska::glimmora::wantsDrop (paths);
-}
-
-void OskaGlimmoraEditor::fileDragEnter (const juce::StringArray&, int, int)
-{
-    dropHover = true;
-    content.repaint();
-}
-
-void OskaGlimmoraEditor::fileDragExit (const juce::StringArray&)
-{
-    dropHover = false;
-    content.repaint();
-}
-
-void OskaGlimmoraEditor::filesDropped (const juce::StringArray& paths, int, int)
-{
-    dropHover = false;
-    content.repaint();
-
-    const auto files = oska::glimmora::Pool::expand (paths);
-    const auto held = processor.getPoolFiles();
-    int alreadyThere = 0;
-    for (const auto& file : files)
-        alreadyThere += held.contains (file) ? 1 : 0;
-    const int added = files.isEmpty() ? 0 : processor.addMedia (files);
-    say (oska::glimmora::dropReport (files.size(), added, alreadyThere));
 }

@@ -200,11 +200,6 @@ public:
     void nameGesture();
     int getGestureCount() const noexcept { return gestureCount; }
 
-    // Pictures, videos and folders dropped anywhere on the window go into the pool.
-    bool isInterestedInFileDrag (const juce::StringArray& paths) override;
-    void fileDragEnter (const juce::StringArray& paths, int x, int y) override;
-    void fileDragExit (const juce::StringArray& paths) override;
-    void filesDropped (const juce::StringArray& paths, int x, int y) override;
     bool isDropHovering() const noexcept { return dropHover; }
     juce::Rectangle<int> getColorArea() const noexcept { return colorArea; }
     juce::Rectangle<int> getCutArea() const noexcept { return cutArea; }

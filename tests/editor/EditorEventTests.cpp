@@ -140,9 +140,9 @@ TEST (EditorEvents, DroppedFilesJoinThePool)
     EXPECT_EQ (editor.getSayText(), "POOL  |  + 1 FILE  |  READING ...  |  UNDO TAKES IT BACK");
     ASSERT_EQ (rig.processor->getPoolFiles().size(), 1);
     EXPECT_EQ (rig.processor->getPoolFiles()[0], picture);
-    // The same file again: the drop still says what it gave; the pool holds it once.
+    // The same file again: the pool holds it once, and the drop says so without an UNDO.
     editor.filesDropped ({ picture.getFullPathName() }, 10, 10);
-    EXPECT_EQ (editor.getSayText(), "POOL  |  + 1 FILE  |  READING ...  |  UNDO TAKES IT BACK");
+    EXPECT_EQ (editor.getSayText(), "POOL  |  ALREADY IN THE POOL");
     EXPECT_EQ (rig.processor->getPoolFiles().size(), 1);
     folder.deleteRecursively();
 }
