@@ -63,8 +63,31 @@ private:
 
 void openStandalonePorts()
 {
-    if (auto* holder = juce::StandalonePluginHolder::getInstance())
-        holder->showAudioSettingsDialog();
+    // The shell's own menu, which its Options button opened while the window drew its own
+    // title bar: the devices, and saving, loading and resetting the whole state.
+    juce::StandaloneFilterWindow* shell = nullptr;
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows() && shell == nullptr; ++i)
+        shell = dynamic_cast<juce::StandaloneFilterWindow*> (juce::TopLevelWindow::getTopLevelWindow (i));
+    if (shell == nullptr)
+    {
+        if (auto* holder = juce::StandalonePluginHolder::getInstance())
+            holder->showAudioSettingsDialog();
+        return;
+    }
+
+    juce::PopupMenu menu;
+    menu.addItem (1, TRANS ("Audio/MIDI Settings..."));
+    menu.addSeparator();
+    menu.addItem (2, TRANS ("Save current state..."));
+    menu.addItem (3, TRANS ("Load a saved state..."));
+    menu.addSeparator();
+    menu.addItem (4, TRANS ("Reset to default state"));
+    menu.showMenuAsync (juce::PopupMenu::Options(),
+                        [safe = juce::Component::SafePointer<juce::StandaloneFilterWindow> (shell)] (int result)
+    {
+        if (safe != nullptr && result != 0)
+            safe->handleMenuResult (result);
+    });
 }
 
 namespace
