@@ -31,6 +31,34 @@ void light (juce::Button& key, bool on)
     if (key.getToggleState() != on)
         key.setToggleState (on, juce::dontSendNotification);
 }
+
+const juce::Identifier& heardId()
+{
+    static const juce::Identifier id ("heard");
+    return id;
+}
+
+// The "heard" mark a control carries now; none while it carries none.
+template <typename Mark>
+std::optional<Mark> shownMark (const juce::Component& control)
+{
+    if (const auto* shown = control.getProperties().getVarPointer (heardId()))
+        return (Mark) *shown;
+    return std::nullopt;
+}
+
+// Writes a control's mark, or takes it away, as the tick decided; the control repaints.
+template <typename Mark>
+void writeMark (juce::Component& control, const oska::glimmora::MarkChange<Mark>& change)
+{
+    if (! change.write)
+        return;
+    if (change.mark.has_value())
+        control.getProperties().set (heardId(), *change.mark);
+    else
+        control.getProperties().remove (heardId());
+    control.repaint();
+}
 }
 
 void OskaGlimmoraEditor::timerCallback()
@@ -211,40 +239,19 @@ void OskaGlimmoraEditor::followFrame (juce::uint32 now)
 
 void OskaGlimmoraEditor::markHeard (bool fresh)
 {
-    static const juce::Identifier heardId ("heard");
-
     for (auto& [slider, row] : heardSliders)
     {
         auto* parameter = processor.getRowParameter (row);
         if (parameter == nullptr)
             continue;
-        const auto* shownVar = slider->getProperties().getVarPointer (heardId);
-        const auto shown = shownVar != nullptr ? std::optional<double> ((double) *shownVar) : std::nullopt;
         const float heard = processor.heard (row);
         const double heardPlace = std::isfinite (heard) ? parameter->convertTo0to1 (heard) : heard;
-        const auto change = oska::glimmora::sliderMark (shown, fresh, heardPlace, parameter->getValue());
-        if (! change.write)
-            continue;
-        if (change.mark.has_value())
-            slider->getProperties().set (heardId, *change.mark);
-        else
-            slider->getProperties().remove (heardId);
-        slider->repaint();
+        writeMark (*slider, oska::glimmora::sliderMark (shownMark<double> (*slider), fresh, heardPlace, parameter->getValue()));
     }
 
     for (auto& [key, row] : heardButtons)
-    {
-        const auto* shownVar = key->getProperties().getVarPointer (heardId);
-        const auto shown = shownVar != nullptr ? std::optional<bool> ((bool) *shownVar) : std::nullopt;
-        const auto change = oska::glimmora::keyMark (shown, fresh, processor.heard (row), processor.getRawValue (row));
-        if (! change.write)
-            continue;
-        if (change.mark.has_value())
-            key->getProperties().set (heardId, *change.mark);
-        else
-            key->getProperties().remove (heardId);
-        key->repaint();
-    }
+        writeMark (*key, oska::glimmora::keyMark (shownMark<bool> (*key), fresh, processor.heard (row),
+                                                  processor.getRawValue (row)));
 
     for (auto& [box, row] : heardCombos)
     {
@@ -258,11 +265,11 @@ void OskaGlimmoraEditor::markHeard (bool fresh)
 
         const auto& choices = oska::glimmora::getParamSpec (row).choices;
         const auto text = shown.choice >= 0 && shown.choice < choices.size() ? choices[shown.choice] : juce::String();
-        const auto* markVar = box->getProperties().getVarPointer (heardId);
+        const auto* markVar = box->getProperties().getVarPointer (heardId());
         const bool marked = markVar != nullptr && (bool) *markVar;
         if (marked == shown.heard && label->getText() == text)
             continue;
-        box->getProperties().set (heardId, shown.heard);
+        box->getProperties().set (heardId(), shown.heard);
         label->setText (text, juce::dontSendNotification);
         box->repaint();
     }
