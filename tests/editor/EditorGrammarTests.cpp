@@ -270,3 +270,11 @@ TEST (EditorDrops, AFolderOfPicturesGoesIntoThePool)
     rig.processor = nullptr;
     folder.deleteRecursively();
 }
+
+// Inside a plug-in host SPACE is the host's: the editor passes it on.
+TEST (EditorKeys, SpaceIsTheHostsInsideAHost)
+{
+    EditorRig host (false);
+    EXPECT_FALSE (key (*host.editor, juce::KeyPress::spaceKey));
+    EXPECT_FALSE (key (*host.editor, 'z', juce::ModifierKeys::altModifier));
+}
