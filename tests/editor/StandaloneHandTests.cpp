@@ -86,6 +86,49 @@ struct Shot
     }
 };
 
+// An X server of the test's own, so that no window of a test running beside this one lies
+// under the hand or in the screenshots; DISPLAY names it while it runs.
+struct OwnScreen
+{
+    OwnScreen()
+    {
+        previous = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
+        for (int n = 170; n < 200 && pid < 0; ++n)
+        {
+            if (juce::File ("/tmp/.X11-unix/X" + juce::String (n)).exists() || juce::File ("/tmp/.X" + juce::String (n) + "-lock").exists())
+                continue;
+            std::string number = ":" + std::to_string (n);
+            std::vector<std::string> words { "Xvfb", number, "-screen", "0", "1920x1080x24", "-nolisten", "tcp" };
+            std::vector<char*> argv;
+            for (auto& w : words)
+                argv.push_back (w.data());
+            argv.push_back (nullptr);
+            pid_t child = -1;
+            if (posix_spawnp (&child, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0)
+                return;
+            for (int tries = 0; tries < 50 && ! juce::File ("/tmp/.X11-unix/X" + juce::String (n)).exists(); ++tries)
+                juce::Thread::sleep (100);
+            juce::Thread::sleep (200);
+            if (standalone::waitFor (child, 0.05) != -1)
+                continue;   // it would not start on this number
+            pid = child;
+            setenv ("DISPLAY", number.c_str(), 1);
+        }
+    }
+    ~OwnScreen()
+    {
+        if (pid < 0)
+            return;
+        ::kill (pid, SIGTERM);
+        ::waitpid (pid, nullptr, 0);
+        setenv ("DISPLAY", previous.toRawUTF8(), 1);
+    }
+    bool isRunning() const { return pid >= 0; }
+
+    pid_t pid = -1;
+    juce::String previous;
+};
+
 // The application's window on the screen, as its shell shows it.
 struct AppWindow
 {
@@ -150,6 +193,10 @@ TEST (StandaloneHand, TheTickFollowsTheSoundAndTheHandIsTakenBack)
         if (row == rows::quieto)
             quieto = inEditor (*key);
     ASSERT_FALSE (quieto.isEmpty());
+
+    const OwnScreen screen;
+    if (! screen.isRunning())
+        GTEST_SKIP() << "no X server of the test's own would start";
 
     const auto home = juce::File::createTempFile ("glimmora-hand");
     ASSERT_TRUE (home.createDirectory());
