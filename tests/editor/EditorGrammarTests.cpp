@@ -278,3 +278,33 @@ TEST (EditorKeys, SpaceIsTheHostsInsideAHost)
     EXPECT_FALSE (key (*host.editor, juce::KeyPress::spaceKey));
     EXPECT_FALSE (key (*host.editor, 'z', juce::ModifierKeys::altModifier));
 }
+
+// Drops that could hold the window up or break its texts: the whole disk, a folder whose
+// link leads back into it, a name with a line break, a picture whose name is no UTF-8. The
+// walk stays bounded, the pool takes at most 64 files and the status line one line.
+TEST (EditorDrops, HostileDropsStayBounded)
+{
+    EditorRig rig;
+    auto& editor = *rig.editor;
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("hostile", "");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (folder.createSymbolicLink (folder.getChildFile ("back"), true));
+    ASSERT_TRUE (folder.getChildFile ("two\nlines.png").create().wasOk());
+    const std::string raw = folder.getFullPathName().toStdString() + "/bad\xff\xfe.png";
+    if (auto* f = std::fopen (raw.c_str(), "w"))
+        std::fclose (f);
+
+    editor.filesDropped ({ folder.getFullPathName() }, 0, 0);
+    EXPECT_EQ (editor.getSayText(), "POOL  |  + 2 FILES  |  READING ...  |  UNDO TAKES IT BACK");
+    EXPECT_FALSE (newestStep (*rig.processor).containsAnyOf ("\r\n"));
+
+    editor.filesDropped ({ "/" }, 0, 0);
+    EXPECT_LE (rig.processor->poolSize(), 64);
+    EXPECT_TRUE (editor.getSayText().startsWith ("POOL  |  ")) << editor.getSayText();
+    EXPECT_FALSE (editor.getSayText().containsAnyOf ("\r\n"));
+
+    EditorRig::settle (200);
+    rig.editor = nullptr;
+    rig.processor = nullptr;
+    folder.deleteRecursively();
+}
