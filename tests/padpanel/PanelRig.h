@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -43,18 +44,34 @@ struct GestureLog : juce::AudioProcessorParameter::Listener
     int outOfRange = 0;
 };
 
+inline oska::pad::Engine::Setup tweaked (padtest::PadProcessor& processor,
+                                        const std::function<void (oska::pad::Engine::Setup&)>& tweak)
+{
+    auto setup = padtest::makeSetup (processor);
+    if (tweak)
+        tweak (setup);
+    return setup;
+}
+
 // A panel over an engine that the test steps by hand (the engine of the pad tests:
-// THE FLESH on four knobs, all at 0.2), laid out at the editor's 700 x 300, with its
-// status texts and MIDI learn calls kept.
+// THE FLESH on four knobs, all at 0.2, unless the tweak changes its setup), laid out
+// at the editor's 700 x 300, with its status texts and MIDI learn calls kept.
 struct PanelRig
 {
-    explicit PanelRig (int width = 700, int height = 300)
+    explicit PanelRig (int width = 700, int height = 300,
+                       const std::function<void (oska::pad::Engine::Setup&)>& tweak = {})
+        : engine (processor.parameters, tweaked (processor, tweak))
     {
-        for (auto* p : pad.processor.getParameters())
+        engine.stopTimer();
+        engine.setClock ([this] { return nowMs; });
+        engine.setRandomSeed (7);
+        engine.getSetup().userFile.deleteFile();
+
+        for (auto* p : processor.getParameters())
             p->addListener (&log);
 
         panel = std::make_unique<oska::pad::Panel> (
-            pad.engine, oska::pad::Style(),
+            engine, oska::pad::Style(),
             [this] (std::vector<int> axes, const juce::String& title, juce::Component* anchor)
             {
                 learned.push_back ({ std::move (axes), title, anchor });
@@ -67,13 +84,14 @@ struct PanelRig
     ~PanelRig()
     {
         panel = nullptr;
-        for (auto* p : pad.processor.getParameters())
+        for (auto* p : processor.getParameters())
             p->removeListener (&log);
+        engine.getSetup().userFile.deleteFile();
     }
 
     // The parameter index a host knows a parameter by.
-    int indexOf (const juce::String& id) { return pad.processor.param (id)->getParameterIndex(); }
-    float value (const juce::String& id) { return pad.processor.value (id); }
+    int indexOf (const juce::String& id) { return processor.param (id)->getParameterIndex(); }
+    float value (const juce::String& id) { return processor.value (id); }
 
     // A synthesised pointer event on the panel at (x, y).
     juce::MouseEvent event (float x, float y, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
@@ -95,10 +113,13 @@ struct PanelRig
     void release (float x, float y) { panel->mouseUp (event (x, y, {})); }
 
     // The engine's 16 ms step, as its timer would run it.
-    void step (int times = 1)
+    void step (int times = 1, double ms = 16.0)
     {
         for (int i = 0; i < times; ++i)
-            pad.step();
+        {
+            nowMs += ms;
+            engine.timerCallback();
+        }
     }
 
     struct Learn
@@ -108,7 +129,9 @@ struct PanelRig
         juce::Component* anchor;
     };
 
-    padtest::PadRig pad;
+    double nowMs = 1000.0;
+    padtest::PadProcessor processor;
+    oska::pad::Engine engine;
     GestureLog log;
     std::unique_ptr<oska::pad::Panel> panel;
     juce::StringArray said;
@@ -128,6 +151,8 @@ inline juce::StringArray menuLines (const juce::PopupMenu& menu, const juce::Str
             line << "# " << item.text;
         else if (item.isSeparator)
             line << "---";
+        else if (item.subMenu != nullptr)
+            line << "> " << item.text;
         else
             line << item.itemID << " " << item.text << (item.isTicked ? " *" : "") << (item.isEnabled ? "" : " (off)");
         lines.add (line);
