@@ -65,7 +65,9 @@ struct PanelRig
         engine.stopTimer();
         engine.setClock ([this] { return nowMs; });
         engine.setRandomSeed (7);
-        engine.getSetup().userFile.deleteFile();
+        if (! tweak)
+            engine.getSetup().userFile.deleteFile();   // every test starts with no user file
+        removesUserFile = ! tweak;
 
         for (auto* p : processor.getParameters())
             p->addListener (&log);
@@ -86,7 +88,8 @@ struct PanelRig
         panel = nullptr;
         for (auto* p : processor.getParameters())
             p->removeListener (&log);
-        engine.getSetup().userFile.deleteFile();
+        if (removesUserFile)
+            engine.getSetup().userFile.deleteFile();
     }
 
     // The parameter index a host knows a parameter by.
@@ -129,6 +132,7 @@ struct PanelRig
         juce::Component* anchor;
     };
 
+    bool removesUserFile = true;
     double nowMs = 1000.0;
     padtest::PadProcessor processor;
     oska::pad::Engine engine;
