@@ -1,6 +1,12 @@
 #include "glimmora/editor/OskaGlimmoraEditor.h"
 #include "glimmora/screen/ScreenView.h"
 
+namespace
+{
+// Where the status line is drawn, in the page's coordinates.
+const juce::Rectangle<int> kStatusStrip (200, 48, 840, 15);
+}
+
 OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& d)
     : AudioProcessorEditor (d.getAudioProcessor()), door (d)
 {
@@ -13,6 +19,16 @@ OskaGlimmoraEditor::~OskaGlimmoraEditor()
 {
     // The view's render thread reads the processor: it ends before anything else goes.
     view = nullptr;
+}
+
+void OskaGlimmoraEditor::say (const juce::String& text)
+{
+    sayText = text;
+    sayTime = juce::Time::getMillisecondCounter();
+
+    const auto strip = kStatusStrip.getIntersection (getLocalBounds());
+    if (! strip.isEmpty())
+        repaint (strip);
 }
 
 void OskaGlimmoraEditor::paint (juce::Graphics& g)
