@@ -1,5 +1,6 @@
 #include "glimmora/editor/OskaGlimmoraEditor.h"
 #include "glimmora/screen/ScreenView.h"
+#include "oska/padpanel/PadPanel.h"
 
 namespace
 {
@@ -8,10 +9,16 @@ const juce::Rectangle<int> kStatusStrip (200, 48, 840, 15);
 }
 
 OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& d)
-    : AudioProcessorEditor (d.getAudioProcessor()), door (d)
+    : AudioProcessorEditor (d.getAudioProcessor()), door (d),
+      padKey ("WXYZ: the OSKA PAD. X, Y, Z and W each move a control of GLIMMORA (or four corners blend), with "
+              "TEMPLATES, HOLD, DRIVE and MIDI LEARN. Not VAIVEN's PAD: that one crosses between shores",
+              oska::glimmora::ui::IconKey::pad)
 {
     view = std::make_unique<oska::glimmora::ScreenView> (door.getPictureSource(), true);
     addAndMakeVisible (*view);
+
+    padKey.onClick = [this] { toggleOskaPad(); };
+    addAndMakeVisible (padKey);
     setSize (1280, 720);
 }
 
@@ -40,4 +47,5 @@ void OskaGlimmoraEditor::resized()
 {
     if (view != nullptr)
         view->setBounds (getLocalBounds());
+    layoutPad();
 }
