@@ -307,6 +307,12 @@ int MidiMap::resolveTarget (const juce::var& assignment, const std::map<juce::St
     return -1;
 }
 
+juce::String MidiMap::controllerMapName (const juce::var& json, const juce::String& fallbackName)
+{
+    const auto name = json.isObject() ? nameIn (json["name"]) : juce::String();
+    return name.trim().isNotEmpty() ? name : fallbackName;
+}
+
 MidiMap::LoadResult MidiMap::loadControllerMap (const juce::var& json, const juce::String& fallbackName)
 {
     LoadResult result;
@@ -390,9 +396,9 @@ MidiMap::LoadResult MidiMap::loadControllerMap (const juce::var& json, const juc
         loaded += (mapLayer.ccTarget[(size_t) i].load() > 0 ? 1 : 0) + (mapLayer.noteTarget[(size_t) i].load() > 0 ? 1 : 0);
 
     // The map is kept in files by its name, so a loaded map always has one.
-    result.name = nameIn (json["name"]);
+    result.name = controllerMapName (json, fallbackName);
     if (result.name.trim().isEmpty())
-        result.name = fallbackName.trim().isNotEmpty() ? fallbackName : juce::String ("CONTROLLER MAP");
+        result.name = "CONTROLLER MAP";
 
     result.loaded = loaded;
 
