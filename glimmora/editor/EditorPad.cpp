@@ -4,6 +4,7 @@
 
 #include "glimmora/look/LookAndFeel.h"
 #include "glimmora/look/Skin.h"
+#include "glimmora/ui/MidiMenus.h"
 #include "oska/lettering/Legible.h"
 #include "oska/padpanel/PadPanel.h"
 
@@ -53,12 +54,13 @@ void OskaGlimmoraEditor::toggleOskaPad()
         return;
 
     const juce::Component::SafePointer<OskaGlimmoraEditor> editor (this);
-    padPanel = std::make_unique<oska::pad::Panel> (*engine, padStyle(), oska::pad::Panel::MidiLearn(),
-                                                   [editor] (const juce::String& text)
-                                                   {
-                                                       if (editor != nullptr)
-                                                           editor->say (text);
-                                                   });
+    const oska::glimmora::ui::Say sayHere = [editor] (const juce::String& text)
+    {
+        if (editor != nullptr)
+            editor->say (text);
+    };
+    padPanel = std::make_unique<oska::pad::Panel> (*engine, padStyle(), oska::glimmora::ui::makePadLearn (door, sayHere),
+                                                   sayHere);
 
     // Asked from inside the panel's own key or key press: it goes once that has returned.
     padPanel->onClose = [editor]

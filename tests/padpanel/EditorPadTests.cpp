@@ -1,4 +1,5 @@
 #include "common/MessagePump.h"
+#include "common/MouseRig.h"
 #include "common/PictureRig.h"
 #include "engine/ProcessorRig.h"
 #include "glimmora/editor/OskaGlimmoraEditor.h"
@@ -55,6 +56,14 @@ TEST (EditorPad, TheXyzKeyOpensAndClosesThePanel)
     // What the panel says reaches the editor's status line.
     panel->resetDot();
     EXPECT_EQ (editor.getSayText(), "PAD  |  RESET  |  THE DOT IN THE MIDDLE, Z / W AT 0, DRIVE OFF");
+
+    // A right-click on the pad opens the MIDI menu of its four axes; MIDI LEARN of one
+    // axis from its target menu opens that axis's.
+    const auto centre = panel->getPadArea().getCentre().toFloat();
+    panel->mouseDown (mouserig::eventOn (*panel, centre, mouserig::kRight));
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    panel->chooseTarget (2, 90000);
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
 
     key.onClick();
     EXPECT_EQ (editor.getPadPanel(), nullptr);

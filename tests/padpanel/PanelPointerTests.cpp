@@ -212,8 +212,9 @@ TEST (PadPanelPointer, PopupClicksAndPressesOnAnOffPad)
     // Without callbacks nothing is said or learned, and nothing breaks.
     oska::pad::Panel bare (rig.engine, {}, {}, {});
     bare.setSize (700, 300);
-    bare.mouseDown (rig.event (p.x, p.y, kRight));
-    bare.mouseDown (rig.event (p.x, p.y));
+    bare.mouseDown (mouserig::eventOn (bare, p, kRight));
+    bare.mouseDown (mouserig::eventOn (bare, p, kLeft));
+    bare.mouseUp (mouserig::eventOn (bare, p, {}));
 }
 
 TEST (PadPanelPointer, EscapeAsksToClose)
@@ -295,11 +296,10 @@ TEST (PadPanelPointer, AnySizeAndMissingAxesKeepEveryValueInRange)
     for (auto* p : processor.getParameters())
         p->addListener (&log);
     const auto p = at (0.8f, 0.8f);
-    PanelRig events;   // only for its events
-    panel.mouseDown (events.event (p.x, p.y));
-    panel.mouseDrag (events.event (p.x - 20.0f, p.y));
-    panel.mouseUp (events.event (p.x, p.y));
-    panel.mouseWheelMove (events.event (p.x, p.y), {});
+    panel.mouseDown (mouserig::eventOn (panel, p, kLeft));
+    panel.mouseDrag (mouserig::eventOn (panel, p.translated (-20.0f, 0.0f), kLeft));
+    panel.mouseUp (mouserig::eventOn (panel, p, {}));
+    panel.mouseWheelMove (mouserig::eventOn (panel, p, {}), {});
     panel.resetDot();
     panel.timerCallback();
     for (auto* p2 : processor.getParameters())

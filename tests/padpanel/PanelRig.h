@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MouseRig.h"
 #include "pad/PadFixture.h"
 
 #include "oska/padpanel/PadPanel.h"
@@ -99,14 +100,11 @@ struct PanelRig
     // A synthesised pointer event on the panel at (x, y).
     juce::MouseEvent event (float x, float y, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
     {
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { x, y }, mods, 1.0f, 0.0f, 0.0f,
-                                 0.0f, 0.0f, panel.get(), panel.get(), now, pressAt, now, 1, false);
+        return mouserig::eventOn (*panel, { x, y }, mods);
     }
 
     void press (float x, float y, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
     {
-        pressAt = { x, y };
         panel->mouseDown (event (x, y, mods));
     }
     void drag (float x, float y, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
@@ -140,7 +138,6 @@ struct PanelRig
     std::unique_ptr<oska::pad::Panel> panel;
     juce::StringArray said;
     std::vector<Learn> learned;
-    juce::Point<float> pressAt;
 };
 
 // The items of a menu, each submenu's items after its own line, indented.
