@@ -264,7 +264,8 @@ TEST (PadPanelPointer, APanelDeletedMidDragEndsEveryGesture)
 }
 
 // Pads from nothing to huge: no press divides by nothing, no value outside 0..1 or
-// that is no number reaches a parameter; missing pad parameters are never written.
+// that is no number reaches a parameter, any size paints; missing pad parameters are
+// never written.
 TEST (PadPanelPointer, AnySizeAndMissingAxesKeepEveryValueInRange)
 {
     struct Case { int width, height; };
@@ -283,6 +284,20 @@ TEST (PadPanelPointer, AnySizeAndMissingAxesKeepEveryValueInRange)
         EXPECT_TRUE (rig.log.balanced());
         for (const auto* id : kAxes)
             EXPECT_TRUE (std::isfinite (rig.value (id))) << id;
+
+        // Painted in both modes, with DRIVE's path, the pad off, and settings out of range.
+        juce::Image image (juce::Image::ARGB, 64, 64, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        rig.engine.set ("size", 1.0e30);
+        rig.engine.set ("shape", -7);
+        rig.engine.setDrive (true);
+        for (int i = 0; i < 2; ++i)
+        {
+            rig.panel->timerCallback();
+            rig.panel->paintEntireComponent (g, false);
+            rig.panel->toggleMode();
+            rig.panel->toggleOn();
+        }
     }
 
     // A product whose pad parameters are missing: the axes read as 0 and nothing is written.
