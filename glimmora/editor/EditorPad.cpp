@@ -53,16 +53,11 @@ void OskaGlimmoraEditor::toggleOskaPad()
     if (engine == nullptr)
         return;
 
-    const juce::Component::SafePointer<OskaGlimmoraEditor> editor (this);
-    const oska::glimmora::ui::Say sayHere = [editor] (const juce::String& text)
-    {
-        if (editor != nullptr)
-            editor->say (text);
-    };
-    padPanel = std::make_unique<oska::pad::Panel> (*engine, padStyle(), oska::glimmora::ui::makePadLearn (door, sayHere),
-                                                   sayHere);
+    padPanel = std::make_unique<oska::pad::Panel> (*engine, padStyle(),
+                                                   oska::glimmora::ui::makePadLearn (door, sayFunction()), sayFunction());
 
     // Asked from inside the panel's own key or key press: it goes once that has returned.
+    const juce::Component::SafePointer<OskaGlimmoraEditor> editor (this);
     padPanel->onClose = [editor]
     {
         juce::MessageManager::callAsync ([editor]

@@ -249,6 +249,14 @@ public:
     // stops after kMaxFolderEntries entries, kMaxMapFiles map files or kMaxBytesRead
     // bytes read.
     std::vector<juce::File> findControllerMaps() const;
+    // The same maps, each with the name it goes by (controllerMapName), read in the same
+    // walk.
+    struct FoundMap
+    {
+        juce::File file;
+        juce::String name;
+    };
+    std::vector<FoundMap> findNamedControllerMaps() const;
     // Reads a controller-map file and parses it with the framework's JSON parser, after
     // the size and depth check. False, with a reason for the status line that starts
     // with "NOT A OSKA MAP: ", when the file can't be read or is no JSON.

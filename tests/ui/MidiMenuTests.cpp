@@ -20,7 +20,7 @@ struct MenuRig
 {
     MenuRig()
     {
-        map().forgetAll();
+        map().fromTree (juce::ValueTree ("MIDI_MAP"), false);   // no links and no step back
         map().defaultFile().deleteFile();
     }
     ~MenuRig() { map().defaultFile().deleteFile(); }
