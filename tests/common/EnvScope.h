@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-// Puts an environment variable (or takes it away, for a null value) for one test and
-// the old value back afterwards.
+// Puts an environment variable for one scope (nullptr removes it) and the old value
+// back afterwards.
 struct EnvScope
 {
     EnvScope (const char* n, const char* value) : name (n)
