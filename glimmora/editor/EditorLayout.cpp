@@ -4,6 +4,7 @@
 
 #include "glimmora/catalogue/Rows.h"
 #include "oska/lettering/Mark.h"
+#include "oska/padpanel/PadPanel.h"
 
 #include <cmath>
 
@@ -29,6 +30,8 @@ void OskaGlimmoraEditor::layoutContent()
             const int r = ((int) dock->chips.size() + 6) / 7;
             dock->setBounds (24, 760 - 30 * r, 600, 116 + 30 * r);
         }
+    if (padPanel != nullptr)
+        padPanel->setBounds (270, 576, 700, 300);
 }
 
 void OskaGlimmoraEditor::layoutHeader()

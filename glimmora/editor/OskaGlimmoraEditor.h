@@ -19,6 +19,7 @@
 #include "glimmora/ui/SkinButton.h"
 #include "glimmora/ui/VaivenStrip.h"
 #include "oska/lettering/Thanks.h"
+#include "oska/padpanel/PadStyle.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,6 +28,11 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+namespace oska::pad
+{
+class Panel;
+}
 
 // The instrument's window: a fixed logical page of 1240 x 900 (the content) beside the
 // help column, both scaled by one transform; the header keys, the seven pages behind
@@ -112,6 +118,15 @@ public:
     // The MIDI target a pop-up click on the component asks for: that of the first of it
     // and its parents with a "midiTarget"; -1 when that one is negative or none has one.
     static int midiTargetOf (const juce::Component* pressed);
+
+    // The pad panel: the XYZ key opens and closes it; the panel's CLOSE and Escape close
+    // it once their own event is over, and a change of skin rebuilds it by closing and
+    // opening. The pad engine runs on while it is closed.
+    void toggleOskaPad();
+    // The pad panel's look in the current skin.
+    static oska::pad::Style padStyle();
+    IconKey& getPadKey() noexcept { return padKey; }
+    oska::pad::Panel* getPadPanel() const noexcept { return padPanel.get(); }
     // The hint on why nothing moves, recomputed from what the editor reads now.
     void updateWhy();
 
@@ -256,6 +271,7 @@ private:
     LearnableIconKey historyKey;
     LearnableIconKey resetKey;
     IconKey padKey;
+    std::unique_ptr<oska::pad::Panel> padPanel;   // null while closed
     IconKey helpKey;
     oska::glimmora::ui::HelpPanel helpPanel;
     IconKey startKey;
