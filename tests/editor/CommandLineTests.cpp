@@ -3,6 +3,8 @@
 #include "glimmora/media/Pool.h"
 #include "glimmora/state/FactoryPresets.h"
 
+#include "common/FakeDoor.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -195,4 +197,37 @@ TEST (CommandLine, OneStatusTextForWhatWasIgnored)
         << text;
     EXPECT_TRUE (text.endsWith (" AND 9996 MORE")) << text;
     EXPECT_LT (text.length(), 200);
+}
+
+// Carried out through the door: the changes in the order written, one undo step for the pool,
+// and none when the command line names the pool as it stands.
+TEST (CommandLine, AppliedThroughTheDoor)
+{
+    const auto folder = freshFolder ("apply");
+    folder.getChildFile ("one.jpg").create();
+    const auto plan = readCommandLine ({ "--set", "cutRate", "4", "--preset", "init", "--gen", "raiz", "--set", "glow", "0.7",
+                                         folder.getFullPathName(), "--set", "glw", "1" }, folder);
+    struct StepNotingDoor : FakeDoor
+    {
+        void beginStep (const juce::String& label) override
+        {
+            asked.add ("beginStep " + label);
+            FakeDoor::beginStep (label);
+        }
+    } door;
+
+    EXPECT_EQ (applyCommandLine (door, plan), "COMMAND LINE  |  IGNORED: --set glw 1");
+    EXPECT_EQ (door.asked, juce::StringArray ({ "loadFactoryPreset 0", "beginStep POOL  OPENED 2 FILES", "swapPool" }));
+    EXPECT_EQ (door.getRawValue (1), 4.0f);
+    EXPECT_EQ (door.getRawValue (175), 17.0f);
+    EXPECT_NEAR (door.getRawValue (52), 0.7f, 1e-6f);
+    ASSERT_EQ (door.poolFiles.size(), 2);
+    EXPECT_EQ (door.poolFiles[0].getFileName(), "one.jpg");
+    EXPECT_EQ (door.poolFiles[1].getFileName(), u ("RA\xc3\x8dZ 1"));
+
+    // Started again the same way: the pool stands as asked, so no step and no swap.
+    door.asked.clear();
+    EXPECT_EQ (applyCommandLine (door, plan), "COMMAND LINE  |  IGNORED: --set glw 1");
+    EXPECT_EQ (door.asked, juce::StringArray ("loadFactoryPreset 0"));
+    folder.deleteRecursively();
 }
