@@ -5,6 +5,8 @@
 
 #include "common/FakeDoor.h"
 
+#include "common/FreshFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,14 +15,6 @@ using namespace oska::glimmora;
 
 namespace
 {
-juce::File freshFolder (const juce::String& name)
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("glimmora-command-line-" + name);
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
-}
-
 juce::String u (const char* utf8) { return juce::String::fromUTF8 (utf8); }
 
 // The plan in one line: its steps by id or preset name, its page, its clips and what it ignored.
@@ -92,7 +86,7 @@ TEST (CommandLine, OptionsInTheOrderWritten)
 // anything else on a path is ignored.
 TEST (CommandLine, PathsNameFoldersPicturesAndVideos)
 {
-    const auto home = freshFolder ("home");
+    const auto home = oska::test::freshFolder ("command-line-home");
     const auto pictures = home.getChildFile ("Pictures");
     const char* const names[] = { "a b.jpg", "quote'\"s.png", "$(touch x).jpg", "line\nbreak.gif", "caf\xe9.jpg", "clip.MP4" };
     for (const char* name : names)
@@ -135,7 +129,7 @@ TEST (CommandLine, PathsNameFoldersPicturesAndVideos)
 // rest counted.
 TEST (CommandLine, ThePoolItOpens)
 {
-    const auto folder = freshFolder ("pool");
+    const auto folder = oska::test::freshFolder ("command-line-pool");
     for (int i = 0; i < 63; ++i)
         folder.getChildFile (juce::String (i).paddedLeft ('0', 2) + ".jpg").create();
 
@@ -203,7 +197,7 @@ TEST (CommandLine, OneStatusTextForWhatWasIgnored)
 // and none when the command line names the pool as it stands.
 TEST (CommandLine, AppliedThroughTheDoor)
 {
-    const auto folder = freshFolder ("apply");
+    const auto folder = oska::test::freshFolder ("command-line-apply");
     folder.getChildFile ("one.jpg").create();
     const auto plan = readCommandLine ({ "--set", "cutRate", "4", "--preset", "init", "--gen", "raiz", "--set", "glow", "0.7",
                                          folder.getFullPathName(), "--set", "glw", "1" }, folder);

@@ -1,17 +1,11 @@
 #include "oska/xml/SettingsFile.h"
 
+#include "common/FreshFolder.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::File freshFolder (const juce::String& name)
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("oska-settings-" + name);
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
-}
-
 juce::PropertiesFile::Options unsavedOptions()
 {
     juce::PropertiesFile::Options options;
@@ -44,7 +38,7 @@ TEST (SettingsFile, OnlyWhatTheFrameworkWritesReachesItsParser)
     };
     for (const auto& c : cases)
     {
-        const auto folder = freshFolder ("check");
+        const auto folder = oska::test::freshFolder ("settings-check");
         const auto file = folder.getChildFile ("x.settings");
         ASSERT_TRUE (file.replaceWithText (c.text));
         juce::MemoryBlock before;
@@ -75,7 +69,7 @@ TEST (SettingsFile, OnlyWhatTheFrameworkWritesReachesItsParser)
 
 TEST (SettingsFile, TooLargeGoesAsideAndMissingStaysMissing)
 {
-    const auto folder = freshFolder ("large");
+    const auto folder = oska::test::freshFolder ("settings-large");
     const auto file = folder.getChildFile ("x.settings");
     oska::xml::makeSettingsSafeToRead (file, 100);
     EXPECT_FALSE (file.exists());
@@ -93,7 +87,7 @@ TEST (SettingsFile, TooLargeGoesAsideAndMissingStaysMissing)
 // framework keeps it; a file that can't be written leaves the settings still to be saved.
 TEST (SettingsFile, WrittenInTheFrameworksFormThroughTheOneWriter)
 {
-    const auto folder = freshFolder ("write");
+    const auto folder = oska::test::freshFolder ("settings-write");
     const auto file = folder.getChildFile ("x.settings");
     {
         juce::PropertiesFile settings (file, unsavedOptions());
