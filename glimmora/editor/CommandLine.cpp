@@ -76,7 +76,7 @@ bool poolPathOf (const juce::String& argument, const juce::File& home, juce::Fil
     if (argument == "~")
         file = home;
     else if (argument.startsWith ("~/"))
-        file = home.getChildFile (argument.substring (2));
+        file = home.getChildFile (argument.substring (2).trimCharactersAtStart ("/"));
     else if (argument.startsWith ("/"))
         file = juce::File (argument);
     else

@@ -101,8 +101,8 @@ TEST (CommandLine, PathsNameFoldersPicturesAndVideos)
     const auto fifo = home.getChildFile ("pipe.jpg");
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
 
-    juce::StringArray arguments { "~", "~/Pictures", "/" };
-    juce::StringArray expected { home.getFullPathName(), pictures.getFullPathName(), "/" };
+    juce::StringArray arguments { "~", "~/Pictures", "~//Pictures/", "/" };
+    juce::StringArray expected { home.getFullPathName(), pictures.getFullPathName(), pictures.getFullPathName(), "/" };
     for (const char* name : names)
     {
         const auto path = pictures.getFullPathName() + "/" + juce::String (juce::CharPointer_UTF8 (name));
