@@ -4,8 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
+std::string bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data.isEmpty() ? std::string() : std::string (static_cast<const char*> (data.getData()), data.getSize());
+}
+
 juce::PropertiesFile::Options unsavedOptions()
 {
     juce::PropertiesFile::Options options;
@@ -41,8 +50,7 @@ TEST (SettingsFile, OnlyWhatTheFrameworkWritesReachesItsParser)
         const auto folder = oska::test::freshFolder ("settings-check");
         const auto file = folder.getChildFile ("x.settings");
         ASSERT_TRUE (file.replaceWithText (c.text));
-        juce::MemoryBlock before;
-        file.loadFileAsData (before);
+        const auto before = bytesOf (file);
 
         oska::xml::makeSettingsSafeToRead (file, 1024 * 1024);
 
@@ -51,9 +59,7 @@ TEST (SettingsFile, OnlyWhatTheFrameworkWritesReachesItsParser)
         EXPECT_NE (file.existsAsFile(), c.asideExpected) << c.what;
         if (c.asideExpected)
         {
-            juce::MemoryBlock kept;
-            aside.loadFileAsData (kept);
-            EXPECT_EQ (kept, before) << c.what;
+            EXPECT_EQ (bytesOf (aside), before) << c.what;
         }
         else
         {
