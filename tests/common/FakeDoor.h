@@ -97,6 +97,13 @@ public:
         flushParameters();
         history.beginNewTransaction (label.isEmpty() ? juce::String() : oska::glimmora::stepName (label));
     }
+    // A step of the test's own under a name made by hand (a fixed time, a name of any
+    // shape), as a step named elsewhere would come.
+    void beginNamedStep (const juce::String& name)
+    {
+        flushParameters();
+        history.beginNewTransaction (name);
+    }
     bool nameOpenStep (const juce::String& label) override
     {
         flushParameters();
