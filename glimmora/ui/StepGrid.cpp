@@ -37,6 +37,13 @@ juce::Colour scaled (juce::Colour colour, float factor)
                          (juce::uint8) (colour.getBlue() * factor), colour.getAlpha());
 }
 
+// A value read as a whole number, truncated; a value that is no number reads as 0, so a
+// stale or broken reading never reaches a conversion it would break.
+int whole (float value)
+{
+    return std::isfinite (value) ? (int) juce::jlimit (-1.0e6f, 1.0e6f, value) : 0;
+}
+
 juce::Rectangle<float> sized (float x, float y, float w, float h)
 {
     return { x, y, std::max (w, 0.0f), std::max (h, 0.0f) };
@@ -143,22 +150,22 @@ juce::String StepGrid::pictureLabel (int picture, const juce::StringArray& pictu
 
 int StepGrid::lengthHeard() const
 {
-    return (int) door.heard (rows::length);
+    return whole (door.heard (rows::length));
 }
 
 int StepGrid::actionHeard (int step) const
 {
-    return (int) door.heard (rows::actionOfStep (step));
+    return whole (door.heard (rows::actionOfStep (step)));
 }
 
 int StepGrid::actionRaw (int step) const
 {
-    return (int) door.getRawValue (rows::actionOfStep (step));
+    return whole (door.getRawValue (rows::actionOfStep (step)));
 }
 
 int StepGrid::pictureRaw (int step) const
 {
-    return (int) door.getRawValue (rows::pictureOfStep (step));
+    return whole (door.getRawValue (rows::pictureOfStep (step)));
 }
 
 //==============================================================================
@@ -252,7 +259,7 @@ void StepGrid::paintStep (juce::Graphics& g, int step, int length, bool cutOn, j
     if (action != 0)
     {
         // A step of no chance still shows a sliver, so that its action can be seen.
-        const float k = chance < 0.08f ? 0.08f : std::min (chance, 1.0f);
+        const float k = chance >= 0.08f ? std::min (chance, 1.0f) : 0.08f;
         juce::Colour letter;
         if (! p.raised)
         {

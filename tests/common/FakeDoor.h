@@ -31,6 +31,13 @@ public:
 
     void tellSays (const juce::String& text) { say (text); }
 
+    // Sets a row to a value in its own units, outside any step of a widget's.
+    void setRow (int row, float value)
+    {
+        if (auto* p = getRowParameter (row))
+            p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
     // The framework's side.
     juce::AudioProcessor& getAudioProcessor() noexcept override { return host; }
     oska::glimmora::ScreenSource& getPictureSource() noexcept override { return picture; }

@@ -4,6 +4,7 @@
 #include "SyntheticMouse.h"
 #include "common/FakeDoor.h"
 #include "common/MessagePump.h"
+#include "common/PictureRig.h"
 #include "engine/ProcessorRig.h"
 
 #include "glimmora/catalogue/Rows.h"
@@ -24,8 +25,7 @@ void makeSteps (FakeDoor& door, int made, int undone)
     for (int n = 1; n <= made; ++n)
     {
         door.beginStep ("step " + juce::String (n));
-        auto* glow = door.getRowParameter (rows::glow);
-        glow->setValueNotifyingHost (glow->convertTo0to1 (0.01f * (float) n));
+        door.setRow (rows::glow, 0.01f * (float) n);
         door.flushParameters();
     }
     for (int k = 0; k < undone; ++k)
@@ -112,8 +112,7 @@ TEST (HistoryRows, NamesOfEveryShapeShowTheirLabelAndTime)
 
         FakeDoor door;
         door.beginNamedStep (c.name);
-        auto* glow = door.getRowParameter (rows::glow);
-        glow->setValueNotifyingHost (0.9f);
+        door.setRow (rows::glow, 0.9f);
         door.flushParameters();
 
         HistoryPanel panel (door);
@@ -123,7 +122,9 @@ TEST (HistoryRows, NamesOfEveryShapeShowTheirLabelAndTime)
                                                  : "NOW   " + juce::String::repeatedString ("L", 10000));
         EXPECT_EQ (shown.time, c.time ? expectedTime : juce::String());
 
-        // The row paints whatever its name holds.
+        // The row paints whatever its name holds (in the editor's look, as the glyphs the
+        // renderer keeps are known by the font's name).
+        const looktest::SkinScope look (oska::glimmora::Skin::abisal);
         juce::Image image (juce::Image::ARGB, 296, 24, true);
         juce::Graphics g (image);
         panel.paintListBoxItem (0, g, 296, 24, false);
@@ -222,7 +223,7 @@ TEST (HistoryPoll, AChangeElsewhereShowsWithTheNowRowInSight)
 
     // A new step elsewhere drops the redo side: the NOW row is row 0 again.
     door.beginStep ("ELSEWHERE");
-    door.getRowParameter (rows::burn)->setValueNotifyingHost (0.7f);
+    door.setRow (rows::burn, 0.7f);
     door.flushParameters();
     EXPECT_TRUE (oska::testing::pumpUntil ([&] { return panel.getNumRows() == 12; }, 2000));
     EXPECT_EQ (panel.rowAt (0).text, "NOW   ELSEWHERE");

@@ -17,12 +17,6 @@ using oska::glimmora::ui::StepGrid;
 
 namespace
 {
-void set (FakeDoor& door, int row, float value)
-{
-    auto* p = door.getRowParameter (row);
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
-}
-
 struct Item
 {
     juce::String text;
@@ -231,9 +225,9 @@ TEST (StepGridMenus, TheStepMenuTicksWhatTheStepHolds)
 {
     FakeDoor door;
     GridRig rig (door);
-    set (door, rows::actionOfStep (4), 2.0f);
-    set (door, rows::chanceOfStep (4), 0.75f);
-    set (door, rows::pictureOfStep (4), 2.0f);
+    door.setRow (rows::actionOfStep (4), 2.0f);
+    door.setRow (rows::chanceOfStep (4), 0.75f);
+    door.setRow (rows::pictureOfStep (4), 2.0f);
     door.swapLocks (locksOnSteps ({ 4 }, 2));
     for (auto name : { "dawn.png", "Night Walk.mov", "c.jpg" })
         door.poolFiles.add (juce::File ("/pool").getChildFile (name));
@@ -266,7 +260,7 @@ TEST (StepGridMenus, TheStepMenuTicksWhatTheStepHolds)
         EXPECT_EQ (items[400 + g].text, generators[g]);
 
     // A generator picture, an empty pool, no locks, the step under a lock edit.
-    set (door, rows::pictureOfStep (4), 70.0f);
+    door.setRow (rows::pictureOfStep (4), 70.0f);
     door.poolFiles.clear();
     door.swapLocks (oska::glimmora::emptyLocks());
     door.out.lockEditStep = 4;
@@ -304,7 +298,7 @@ TEST (StepGridMenus, ThePageMenuTicksFollowAndTheLength)
     };
     for (const auto& c : cases)
     {
-        set (door, rows::length, c.length);
+        door.setRow (rows::length, c.length);
         if (rig.grid.isFollowing() != c.follow)
             rig.grid.pageMenuChosen (3);
 
