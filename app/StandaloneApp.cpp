@@ -7,6 +7,7 @@
 
 #include "glimmora/look/LookAndFeel.h"
 #include "oska/folders/FileReplacer.h"
+#include "oska/folders/GuardedRead.h"
 #include "oska/folders/UserFolders.h"
 #include "oska/xml/SafeXml.h"
 #include "oska/xml/WritableXml.h"
@@ -39,10 +40,13 @@ void makeSettingsSafeToRead (const juce::File& file)
     if (! file.exists())
         return;
 
+    // The state inside is at most 16 MB, in base64 and with the device setup beside it.
     oska::xml::Limits limits;
     limits.maxBytes = 64 * 1024 * 1024;
+    juce::MemoryBlock data;
     juce::String why;
-    const auto xml = oska::xml::read (file, why, limits);
+    const auto xml = oska::folders::readGuarded (file, limits.maxBytes, data, why) ? oska::xml::parse (data, why, limits)
+                                                                                   : nullptr;
     if (xml == nullptr)
     {
         file.moveFileTo (file.getSiblingFile (file.getFileName() + ".unreadable").getNonexistentSibling (false));
@@ -51,7 +55,8 @@ void makeSettingsSafeToRead (const juce::File& file)
 
     const auto normal = oska::xml::writableText (*xml);
     juce::String whyNot;
-    if (file.loadFileAsString() != normal && ! oska::folders::replaceFile (file, normal, whyNot))
+    if (juce::String::fromUTF8 (static_cast<const char*> (data.getData()), (int) data.getSize()) != normal
+        && ! oska::folders::replaceFile (file, normal, whyNot))
     {
         // Not written again (a full disk): the framework must not parse it as it stands,
         // so it goes aside whole, which a rename does without room on the disk.

@@ -1,6 +1,7 @@
-// Any bytes as a controller-map file: through the JSON size and depth check and the
-// framework's parser into loadControllerMap. A refused map must leave the map as it was;
-// a loaded one must say what it loaded and survive the map file's round trip.
+// Any bytes as a controller-map file: through the one JSON reader (the size and depth
+// check, then the framework's parser on the same text) into loadControllerMap. A refused
+// map must leave the map as it was; a loaded one must say what it loaded and survive the
+// map file's round trip.
 #include "MapParameters.h"
 #include "oska/midimap/MidiMap.h"
 #include "oska/xml/JsonLimits.h"
@@ -43,11 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     static Params params;
 
     juce::String why;
-    if (! oska::xml::checkJson (reinterpret_cast<const char*> (data), size, why))
-        return 0;
-
     juce::var json;
-    if (juce::JSON::parse (juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size), json).failed())
+    if (! oska::xml::parseJson (data, size, json, why))
         return 0;
 
     // A map that already holds a user link and a controller map, to be kept or replaced.

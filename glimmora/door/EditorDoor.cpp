@@ -21,11 +21,20 @@ juce::File EditorDoor::getWordsFile()
 
 std::optional<ValueSet> EditorDoor::filePresetValues (const juce::File& file)
 {
+    juce::String whyNot;
+    return filePresetValues (file, whyNot);
+}
+
+std::optional<ValueSet> EditorDoor::filePresetValues (const juce::File& file, juce::String& whyNot)
+{
+    whyNot = {};
     juce::String why;
     const auto xml = oska::xml::read (file, why);
-    if (xml == nullptr)
-        return std::nullopt;
-    return state::presetValues (*xml);
+    auto values = xml != nullptr ? state::presetValues (*xml) : std::nullopt;
+    if (! values.has_value())
+        whyNot = "PRESET  |  " + file.getFileNameWithoutExtension().toUpperCase() + "  |  "
+               + (xml == nullptr ? why : juce::String ("NOT A PRESET OF THIS INSTRUMENT"));
+    return values;
 }
 
 LockTable EditorDoor::locksFromTree (const juce::ValueTree& tree)

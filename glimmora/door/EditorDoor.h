@@ -105,7 +105,7 @@ public:
     virtual juce::String poolSlotName (int slot) const = 0;
 
     virtual juce::String words() const = 0;
-    virtual juce::StringArray rememberedWords() const = 0;
+    virtual ScreenSource::WordList rememberedWords() const = 0;
 
     // The name of a MIDI target for menus and the status line.
     virtual juce::String describeMidiTarget (int target) const = 0;
@@ -206,11 +206,14 @@ public:
     static juce::File getUserPresetFolder();
     // Library / "OMBREL WORKS" / "OSKA GLIMMORA words.txt".
     static juce::File getWordsFile();
-    // The values of a user preset file; none when the file is not one.
+    // The values of a user preset file; none when the file is not one, or can't be
+    // read, with the status line that says why.
     static std::optional<ValueSet> filePresetValues (const juce::File& file);
+    static std::optional<ValueSet> filePresetValues (const juce::File& file, juce::String& whyNot);
     static LockTable locksFromTree (const juce::ValueTree& tree);
 
 protected:
+    bool hasListeners() const noexcept { return ! listeners.empty(); }
     // Tells every listener; message thread.
     void say (const juce::String& text);
     void tellPoolChanged();

@@ -44,8 +44,11 @@ public:
     // The film's hand-off for the picture side; null where there is no film.
     virtual const FilmHandOff* filmRecorder() const { return nullptr; }
 
-    // The remembered words, one phrase per entry.
-    virtual juce::StringArray rememberedWords() const { return {}; }
+    // The remembered words, one phrase per entry: a list that never changes once
+    // shared (a change shares a new one), so taking it costs one pointer, however long
+    // it is. Never null.
+    using WordList = std::shared_ptr<const juce::StringArray>;
+    virtual WordList rememberedWords() const { return std::make_shared<const juce::StringArray>(); }
 
     // Whether VAIVÉN is crossing two different generators now; fills the two
     // generator indices and the share of the second.

@@ -104,7 +104,10 @@ OskaGlimmoraProcessor::OskaGlimmoraProcessor()
     pool.onChange = [this] { poolChanged(); };
     startTimer (100);
     random.setSeedRandomly();
-    wordStore.readRemembered (getWordsFile());
+
+    juce::String whyNot;
+    if (! wordStore.readRemembered (getWordsFile(), whyNot))
+        startNotes.add (whyNot);
 }
 
 OskaGlimmoraProcessor::~OskaGlimmoraProcessor()
@@ -182,7 +185,27 @@ void OskaGlimmoraProcessor::timerCallback()
 {
     auto* messages = juce::MessageManager::getInstanceWithoutCreating();
     if (messages != nullptr && messages->isThisTheMessageThread())
+    {
         runMidi();
+        sayStartNotes();
+    }
+}
+
+void OskaGlimmoraProcessor::sayStartNotes()
+{
+    // What the start refused is said once an editor listens, one note a status line's
+    // time (5 s) after the other.
+    if (startNotes.isEmpty() || ! hasListeners())
+        return;
+    if (startNoteWait > 0)
+    {
+        --startNoteWait;
+        return;
+    }
+    const auto note = startNotes[0];
+    startNotes.remove (0);
+    startNoteWait = 50;
+    say (note);
 }
 
 //==============================================================================
@@ -267,9 +290,11 @@ void OskaGlimmoraProcessor::buildMidiMap()
 
     midiMap = std::make_unique<oska::MidiMap> (std::move (targets), getName());
 
-    // A missing, broken or foreign map file leaves the map empty; nothing is said.
+    // A missing, broken or foreign map file leaves the map empty; the status line says
+    // why once there is one.
     juce::String whyNot;
-    midiMap->loadDefault (whyNot);
+    if (! midiMap->loadDefault (whyNot))
+        startNotes.add (whyNot);
 
     std::vector<oska::MidiMap::Job> jobs;
     for (const auto& job : getJobs())

@@ -105,7 +105,7 @@ public:
     juce::String poolWhy() const override;
     juce::String words() const override;
     const oska::glimmora::FilmHandOff* filmRecorder() const override { return &filmHandOff; }
-    juce::StringArray rememberedWords() const override;
+    oska::glimmora::ScreenSource::WordList rememberedWords() const override;
     bool generatorCrossing (int& first, int& second, float& mix) const override;
 
     // oska::glimmora::EditorDoor, beside what the sections below declare.
@@ -134,6 +134,10 @@ public:
 
     // juce::Timer: every 100 ms on the message thread.
     void timerCallback() override;
+
+    // The status lines of what the start refused to read (the MIDI map, the remembered
+    // words), said to the listeners once one listens. Message thread.
+    const juce::StringArray& getStartNotes() const noexcept { return startNotes; }
 
     // Carries out what the audio thread left for the message thread (learn, program
     // change, MIDI actions). Message thread only; nowMs stands for the millisecond
@@ -336,6 +340,7 @@ private:
     void buildPadEngine();
     void buildMidiMap();
     void writeProductDescription();
+    void sayStartNotes();
 
     void setHeldRaw (const Held& h) { held = h; }
     void buildMoveSteps();
@@ -417,6 +422,9 @@ private:
     std::unique_ptr<oska::pad::Engine> padEngine;
     // Last, so it goes first: it watches the parameter tree and asks the map and the pad.
     std::unique_ptr<oska::glimmora::MoveSteps> moveSteps;
+
+    juce::StringArray startNotes;
+    int startNoteWait = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskaGlimmoraProcessor)
 };

@@ -68,7 +68,7 @@ juce::String OskaGlimmoraProcessor::words() const
     return wordStore.text();
 }
 
-juce::StringArray OskaGlimmoraProcessor::rememberedWords() const
+ScreenSource::WordList OskaGlimmoraProcessor::rememberedWords() const
 {
     return wordStore.remembered();
 }

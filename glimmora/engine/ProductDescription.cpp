@@ -1,6 +1,7 @@
 #include "glimmora/engine/ProductDescription.h"
 
 #include "oska/folders/FileReplacer.h"
+#include "oska/folders/GuardedRead.h"
 
 namespace oska::glimmora
 {
@@ -26,6 +27,10 @@ juce::String kindOf (juce::AudioProcessorParameter* parameter)
             return "steps";
     return "knob";
 }
+
+// The description of 321 parameters and 40 jobs takes some 40 KB; anything much larger
+// is no description of ours and is written over.
+constexpr size_t kDescriptionLimit = 1024 * 1024;
 
 juce::String withCrLf (const juce::String& text)
 {
@@ -78,7 +83,8 @@ bool writeIfChanged (const juce::File& file, const juce::String& text, juce::Str
     if (! oska::folders::canReplace (file, why))
         return false;
 
-    if (file.existsAsFile() && file.loadFileAsString() == text)
+    juce::String held, unread;
+    if (oska::folders::readGuardedText (file, kDescriptionLimit, held, unread) && held == text)
         return true;
 
     return oska::folders::replaceFile (file, text, why);

@@ -17,8 +17,13 @@ bool outlineOf (juce::Typeface& face, juce::juce_wchar c, juce::Path& path, floa
 }
 }
 
-EmbeddedFace::EmbeddedFace (const void* data, size_t size)
-    : file (juce::Typeface::createSystemTypefaceFor (data, size))
+EmbeddedFace::EmbeddedFace (const void* data, size_t size, juce::Typeface::Ptr ownFallback)
+    : EmbeddedFace (juce::Typeface::createSystemTypefaceFor (data, size), std::move (ownFallback))
+{
+}
+
+EmbeddedFace::EmbeddedFace (juce::Typeface::Ptr face, juce::Typeface::Ptr ownFallback)
+    : file (std::move (face)), fallback (std::move (ownFallback))
 {
     setCharacteristics (file->getName(), file->getStyle(), file->getAscent(), L' ');
 
@@ -26,6 +31,12 @@ EmbeddedFace::EmbeddedFace (const void* data, size_t size)
     // it is its box for missing glyphs.
     float advance = 0;
     outlineOf (*file, 0xE000, missing, advance);
+}
+
+juce::Typeface::Ptr EmbeddedFace::fallbackCopy()
+{
+    return juce::Font::getDefaultTypefaceForFont (juce::Font (juce::Font::getFallbackFontName(),
+                                                              juce::Font::getFallbackFontStyle(), 10.0f));
 }
 
 bool EmbeddedFace::holds (juce::juce_wchar c)
@@ -41,9 +52,21 @@ bool EmbeddedFace::loadGlyphIfPossible (juce::juce_wchar c)
 {
     juce::Path path;
     float advance = 0;
-    if (! outlineOf (*file, c, path, advance) || (! missing.isEmpty() && path == missing))
+    if (outlineOf (*file, c, path, advance) && (missing.isEmpty() || ! (path == missing)))
+    {
+        addGlyph (c, path, advance);
+        return true;
+    }
+
+    if (fallback == nullptr)
         return false;
 
+    // From the face's own fallback; a character that one lacks too draws nothing, as it
+    // would from the shared one.
+    path.clear();
+    advance = 0;
+    if (! outlineOf (*fallback, c, path, advance))
+        path.clear(), advance = 0;
     addGlyph (c, path, advance);
     return true;
 }

@@ -303,6 +303,10 @@ public:
                 ok = convert (nullptr, 0) && encodeWholeFrames (true);
                 ok = flush (sound, soundStream, soundPacket) && ok;
             }
+            // The last picture has no next one: it lasts the nominal 1/60 s.
+            if (lastPictureTime >= 0)
+                pictureDurations.emplace_back (lastPictureTime, (std::int64_t) kTimeScale / 60);
+            lastPictureTime = -1;
             ok = flush (picture, pictureStream, picturePacket) && ok;
         }
         stopped = true;
@@ -380,6 +384,11 @@ private:
             return;
         }
         pictureFrame->pts = q.time;
+        // The picture before lasts until this one: its packet, when the encoder hands it
+        // out, carries that as its duration.
+        if (lastPictureTime >= 0)
+            pictureDurations.emplace_back (lastPictureTime, q.time - lastPictureTime);
+        lastPictureTime = q.time;
         if (avcodec_send_frame (picture, pictureFrame) < 0)
         {
             fail ("THE PICTURE COULDN'T BE ENCODED");
@@ -465,6 +474,8 @@ private:
                 return true;
             if (r < 0)
                 return fail ("THE FILM COULDN'T BE ENCODED");
+            if (codec == picture.get())
+                giveDuration (*pkt);
             av_packet_rescale_ts (pkt, codec->time_base, stream->time_base);
             pkt->stream_index = stream->index;
             int w;
@@ -478,6 +489,20 @@ private:
             if (diskFull)
                 return fail ("THE DISK IS FULL");
         }
+    }
+
+    // Players time a film by its packets' durations: without them a film of pictures that
+    // come a little early or late reads as some other rate. The encoder hands out packets
+    // in its own order, a few pictures late, by when the next picture's time is known.
+    void giveDuration (AVPacket& pkt)
+    {
+        for (auto it = pictureDurations.begin(); it != pictureDurations.end(); ++it)
+            if (it->first == pkt.pts)
+            {
+                pkt.duration = it->second;
+                pictureDurations.erase (it);
+                return;
+            }
     }
 
     void holdReserve (const juce::File& folder)
@@ -586,6 +611,10 @@ private:
     PacketPtr soundPacket;   // the film's worker thread
     PacketPtr picturePacket; // the encoder thread, then finish
     std::vector<float> planar[2];
+    // The encoder thread's (then finish's): pictures whose packets are still to come out,
+    // with their durations; the time of the last picture sent.
+    std::deque<std::pair<std::int64_t, std::int64_t>> pictureDurations;
+    std::int64_t lastPictureTime = -1;
     int frameSize = 1024;
     double inRate = 48000;
     std::int64_t nextInput = 0;

@@ -3,6 +3,7 @@
 #include "glimmora/catalogue/NameLists.h"
 #include "glimmora/catalogue/WordBanks.h"
 #include "glimmora/look/EmbeddedFace.h"
+#include "glimmora/screen/ScreenMaths.h"
 
 #include "GlimmoraFonts.h"
 
@@ -15,20 +16,6 @@ namespace
 using u32 = std::uint32_t;
 
 constexpr int kFollow = 9, kYours = 8;
-
-juce::Typeface::Ptr wideFace()
-{
-    static const juce::Typeface::Ptr kFace = new EmbeddedFace (BinaryData::SyncopateBold_ttf,
-                                                              (size_t) BinaryData::SyncopateBold_ttfSize);
-    return kFace;
-}
-
-juce::Typeface::Ptr narrowFace()
-{
-    static const juce::Typeface::Ptr kFace = new EmbeddedFace (BinaryData::SairaCondensedSemiBold_ttf,
-                                                              (size_t) BinaryData::SairaCondensedSemiBold_ttfSize);
-    return kFace;
-}
 
 const juce::String& noiseLetters()
 {
@@ -92,7 +79,18 @@ juce::StringArray stackPieces (const juce::String& text)
 }
 }
 
-Descifre::Descifre() = default;
+Descifre::Faces Descifre::Faces::make()
+{
+    const auto fallback = EmbeddedFace::fallbackCopy();
+    const juce::Font mono (juce::Font::getDefaultMonospacedFontName(), 10.0f, juce::Font::plain);
+    return { new EmbeddedFace (BinaryData::SyncopateBold_ttf, (size_t) BinaryData::SyncopateBold_ttfSize, fallback),
+             new EmbeddedFace (BinaryData::SairaCondensedSemiBold_ttf, (size_t) BinaryData::SairaCondensedSemiBold_ttfSize, fallback),
+             new EmbeddedFace (juce::Font::getDefaultTypefaceForFont (mono), fallback) };
+}
+
+Descifre::Descifre() : Descifre (Faces::make()) {}
+
+Descifre::Descifre (const Faces& f) : faces (f) {}
 
 float Descifre::unit (u32 x) noexcept
 {
@@ -103,7 +101,7 @@ float Descifre::unit (u32 x) noexcept
 
 u32 Descifre::keyOf (const Frame& frame, float seed) noexcept
 {
-    return (u32) (int) seed * 7919u + (u32) frame.cuts + (u32) frame.bar + (u32) frame.words;
+    return screen::wholeSeed (seed) * 7919u + (u32) frame.cuts + (u32) frame.bar + (u32) frame.words;
 }
 
 juce::String Descifre::getFollowedMood() const
@@ -145,7 +143,8 @@ void Descifre::choosePhrase (const Frame& frame, u32 key, const Inputs& in)
         w *= 73244475u;
         const u32 p = w ^ (w >> 16);
 
-        const auto& r = in.remembered;
+        static const juce::StringArray kNone;
+        const auto& r = in.remembered != nullptr ? *in.remembered : kNone;
         if (! r.isEmpty() && in.memory > (float) (p % 1000u) / 1000.0f)
         {
             const auto word = r[(int) ((p >> 10) % (u32) r.size())].toUpperCase();
@@ -248,36 +247,101 @@ int Descifre::fontIndex (const juce::Font& font)
     return (int) fonts.size() - 1;
 }
 
+const Descifre::GlyphMask& Descifre::maskOf (const juce::Font& font, int glyph)
+{
+    const auto face = font.getTypefacePtr();
+    const auto key = std::make_tuple (face.get(), font.getHeight(), font.getHorizontalScale(), glyph);
+    if (const auto found = masks.find (key); found != masks.end())
+        return found->second;
+
+    // Sizes follow the sound, so new ones keep coming: the oldest all go at once.
+    if (masks.size() >= kMostMasks)
+        masks.clear();
+
+    // Painted as the framework paints a glyph: its outline at the font's size, in the
+    // smallest whole rectangle around it and one pixel wider on each side.
+    GlyphMask mask;
+    juce::Path outline;
+    if (face != nullptr && face->getOutlineForGlyph (glyph, outline) && ! outline.isEmpty())
+    {
+        const auto t = juce::AffineTransform::scale (font.getHeight() * font.getHorizontalScale(), font.getHeight());
+        const auto area = outline.getBoundsTransformed (t).getSmallestIntegerContainer().expanded (1, 0);
+        if (! area.isEmpty() && area.getWidth() <= 4 * kWidth && area.getHeight() <= 4 * kHeight)
+        {
+            mask.coverage = juce::Image (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true,
+                                         juce::SoftwareImageType());
+            juce::Graphics paint (mask.coverage);
+            paint.setColour (juce::Colours::white);
+            paint.fillPath (outline, t.translated ((float) -area.getX(), (float) -area.getY()));
+            mask.dx = area.getX();
+            mask.dy = area.getY();
+        }
+    }
+    return masks.emplace (key, std::move (mask)).first->second;
+}
+
+void Descifre::drawGlyph (juce::Graphics& g, const juce::Font& font, int glyph, int x, int y)
+{
+    const auto& mask = maskOf (font, glyph);
+    if (mask.coverage.isValid())
+        g.drawImageAt (mask.coverage, x + mask.dx, y + mask.dy, true);
+}
+
 void Descifre::paint (juce::Graphics& g)
 {
-    // Each letter's glyphs straight to the renderer, as a single line of it would place
+    // Each letter's glyphs straight onto the picture, as a single line of it would place
     // them: the framework's shared cache of laid-out lines would only churn through
     // thousands of one-letter lines a picture.
-    auto& context = g.getInternalContext();
-    int font = -1;
     for (const auto& m : shown.marks)
     {
         if (m.x > kWidth || juce::CharacterFunctions::isWhitespace (m.letter))
             continue;
         const auto& f = shown.fonts[(size_t) m.font];
-        if (m.font != font)
-        {
-            font = m.font;
-            g.setFont (f);
-        }
         g.setColour (juce::Colour ((juce::uint8) 255, (juce::uint8) 255, (juce::uint8) 255, m.alpha));
         glyphs.clearQuick();
         offsets.clearQuick();
         f.getGlyphPositions (juce::String::charToString (m.letter), glyphs, offsets);
         for (int i = 0; i < glyphs.size(); ++i)
-            context.drawGlyph (glyphs.getUnchecked (i), juce::AffineTransform::translation ((float) m.x + offsets.getUnchecked (i), (float) m.y));
+            drawGlyph (g, f, glyphs.getUnchecked (i), juce::roundToInt ((float) m.x + offsets.getUnchecked (i)), m.y);
     }
     if (shown.captionFont >= 0)
+        paintCaption (g);
+}
+
+void Descifre::paintCaption (juce::Graphics& g)
+{
+    // One line centred both ways in the box (0, 600, 1280, 80), as the framework lays out a
+    // line of text in a box, cut with an ellipsis when it does not fit.
+    const auto& f = shown.fonts[(size_t) shown.captionFont];
+    const auto letters = codePoints (shown.caption);
+    auto text = shown.caption;
+    glyphs.clearQuick();
+    offsets.clearQuick();
+    f.getGlyphPositions (text, glyphs, offsets);
+    if (! offsets.isEmpty() && offsets.getLast() > 1280.0f)
     {
-        g.setColour (shown.captionColour);
-        g.setFont (shown.fonts[(size_t) shown.captionFont]);
-        g.drawText (shown.caption, juce::Rectangle<int> (0, 600, 1280, 80), juce::Justification::centred, true);
+        const float dots = f.getStringWidthFloat ("...");
+        int keep = (int) letters.size();
+        while (keep > 0 && offsets[keep] + dots > 1280.0f)
+            --keep;
+        text = juce::String();
+        for (int i = 0; i < keep; ++i)
+            text += juce::String::charToString (letters[(size_t) i]);
+        text += "...";
+        glyphs.clearQuick();
+        offsets.clearQuick();
+        f.getGlyphPositions (text, glyphs, offsets);
     }
+    if (glyphs.isEmpty())
+        return;
+
+    const float x = 0.5f * (1280.0f - (offsets.getLast() - offsets.getFirst()));
+    const float baseline = 600.0f + 0.5f * (80.0f - f.getHeight()) + f.getAscent();
+    const auto shownLetters = codePoints (text);
+    g.setColour (shown.captionColour);
+    for (int i = 0; i < glyphs.size(); ++i)
+        if (i >= (int) shownLetters.size() || ! juce::CharacterFunctions::isWhitespace (shownLetters[(size_t) i]))
+            drawGlyph (g, f, glyphs.getUnchecked (i), juce::roundToInt (x + offsets.getUnchecked (i)), juce::roundToInt (baseline));
 }
 
 void Descifre::layOut (u32 key, const Inputs& in)
@@ -296,7 +360,7 @@ void Descifre::layOut (u32 key, const Inputs& in)
 
     const auto wideFont = [&] (float size)
     {
-        return juce::Font (wideFace()).withHeight (scale * size).withExtraKerningFactor (0.25f * detail + 0.08f);
+        return juce::Font (faces.wide).withHeight (scale * size).withExtraKerningFactor (0.25f * detail + 0.08f);
     };
 
     const auto& noise = noiseLetters();
@@ -361,7 +425,7 @@ void Descifre::layOut (u32 key, const Inputs& in)
         const int m = juce::jmax (1, pieces.size());
         const float size = juce::jmin (600.0f / (float) m, 260.0f);
         const float line = 0.85f * size;
-        const auto font = juce::Font (narrowFace()).withHeight (scale * size);
+        const auto font = juce::Font (faces.narrow).withHeight (scale * size);
         for (int i = 0; i < m; ++i)
         {
             const float y = 70.0f + (float) (i + 1) * line;
@@ -380,7 +444,7 @@ void Descifre::layOut (u32 key, const Inputs& in)
         juce::String text = phrase + "   ";
         while (text.length() <= 159)
             text += phrase + "   ";
-        const juce::Font font (juce::Font::getDefaultMonospacedFontName(), 0.62f * rowHeight, juce::Font::plain);
+        const auto font = juce::Font (faces.mono).withHeight (0.62f * rowHeight);
         for (int r = 0; r < rows; ++r)
         {
             const float s = (r % 2 == 0) ? 1.0f : -0.6f;

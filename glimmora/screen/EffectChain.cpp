@@ -1,5 +1,8 @@
 #include "glimmora/screen/EffectChain.h"
 
+#include "glimmora/catalogue/ParamSpec.h"
+#include "glimmora/catalogue/Rows.h"
+
 #include "glimmora/screen/ScreenMaths.h"
 #include "glimmora/screen/ShaderEffects.h"
 #include "glimmora/screen/Shaders.h"
@@ -159,6 +162,13 @@ std::array<float, kTrailCopies> Estela::weights (float amount) const noexcept
 bool EffectChain::create (juce::OpenGLContext& context, juce::String& why)
 {
     bool made = true;
+    faultText.clear();
+    const auto without = [this] (const juce::String& what)
+    {
+        if (faultText.isEmpty())
+            faultText = "EFX  |  " + what + "  |  THE PICTURE GOES ON WITHOUT IT";
+    };
+
     for (int type = 1; type <= 20; ++type)
     {
         juce::String reason;
@@ -169,6 +179,7 @@ bool EffectChain::create (juce::OpenGLContext& context, juce::String& why)
             made = false;
             if (why.isEmpty())
                 why = reason;
+            without (getParamSpec (rows::fxType).choices[type] + " WON'T BUILD");
         }
     }
     if (glGenSamplers != nullptr && glBindSampler != nullptr && glSamplerParameteri != nullptr && nearestSampler == 0)
@@ -184,9 +195,20 @@ bool EffectChain::create (juce::OpenGLContext& context, juce::String& why)
     if (why.isEmpty() && estelaProgram == nullptr)
         why = trailWhy;
 
-    for (auto& pair : efxBuffers)
-        for (auto& buffer : pair)
-            made = makeBlack (context, buffer) && made;
+    for (int slot = 0; slot < kEffectSlots; ++slot)
+    {
+        bool pair = slot != refusedSlot.load();
+        for (auto& buffer : efxBuffers[slot])
+            pair = pair && makeBlack (context, buffer);
+        slotMade[slot] = pair;
+        if (! pair)
+        {
+            for (auto& buffer : efxBuffers[slot])
+                buffer.release();
+            made = false;
+            without ("EFX " + juce::String (slot + 1) + "'S PICTURES COULD NOT BE MADE");
+        }
+    }
     return made;
 }
 
@@ -201,6 +223,8 @@ void EffectChain::release()
     for (auto& pair : efxBuffers)
         for (auto& buffer : pair)
             buffer.release();
+    for (auto& made : slotMade)
+        made = false;
     for (auto& buffer : estelaBuffers)
         buffer.release();
     estela.ready = false;
@@ -214,6 +238,8 @@ bool EffectChain::makeTrail (juce::OpenGLContext& context)
         all = makeBlack (context, buffer) && all;
     estela.ready = all;
     estela.count = 0;
+    if (! all && faultText.isEmpty())
+        faultText = "EFX  |  ESTELA'S COPIES COULD NOT BE MADE  |  THE PICTURE GOES ON WITHOUT IT";
     return all;
 }
 
@@ -227,7 +253,7 @@ juce::uint32 EffectChain::run (juce::OpenGLContext& context, FullFramePass& quad
     for (int i = 0; i < kEffectSlots; ++i)
     {
         const auto& slot = slots[(size_t) i];
-        if (! slot.runs())
+        if (! slot.runs() || ! slotMade[i])
             continue;
 
         const float level = followLevel (frame, slot.follow);

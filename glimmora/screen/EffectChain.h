@@ -6,6 +6,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 namespace oska::glimmora::screen
@@ -48,7 +49,8 @@ struct Estela
 };
 
 // The four-slot effect chain of one view: its programs, each slot's pair of buffers and
-// ESTELA's copies. Render thread only, with the view's context current.
+// ESTELA's copies. Render thread only, with the view's context current. A part that could
+// not be made is never used: the slot that needs it hands the picture on as it is.
 class EffectChain
 {
 public:
@@ -56,6 +58,13 @@ public:
     // program or a buffer could not be made; `why` then holds the build log when known.
     bool create (juce::OpenGLContext& context, juce::String& why);
     void release();
+
+    // What of the chain could not be made, as the readout says it; empty when all was.
+    const juce::String& fault() const noexcept { return faultText; }
+
+    // Tests: the next create makes no buffers for this slot (0..3; -1 none), as if the
+    // driver refused them. Any thread before the context is made.
+    void refuseSlotBuffers (int slot) noexcept { refusedSlot.store (slot); }
 
     // Runs the chain over picture (when on) and returns the texture that holds the result:
     // the picture itself when the chain is off or no slot runs.
@@ -79,7 +88,10 @@ private:
     std::unique_ptr<juce::OpenGLShaderProgram> efxProgram[21], estelaProgram;
     Estela estela;
     juce::OpenGLFrameBuffer efxBuffers[kEffectSlots][2];
+    bool slotMade[kEffectSlots] = {};
     int efxIndex[kEffectSlots] = {};
+    juce::String faultText;
+    std::atomic<int> refusedSlot { -1 };
     juce::OpenGLFrameBuffer estelaBuffers[kTrailCopies];
     // Nearest filtering for a picture that the same pass also reads filtered (0 when the
     // driver has no sampler objects: the reads at texel centres are then filtered too).

@@ -1,6 +1,7 @@
 #include "glimmora/screen/LineFields.h"
 
 #include "glimmora/generators/GrowCommon.h"
+#include "glimmora/screen/ScreenMaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,14 +62,6 @@ float sane01 (float v) noexcept
 {
     return std::isfinite (v) ? std::clamp (v, 0.0f, 1.0f) : 0.0f;
 }
-
-// The slot seed as the whole number both fields take it as.
-std::uint32_t wholeSeed (float seed) noexcept
-{
-    if (! std::isfinite (seed))
-        return 0;
-    return (std::uint32_t) (std::int64_t) std::trunc (std::clamp (seed, -2.0e9f, 2.0e9f));
-}
 }
 
 float vfbm (float x, float y, float z) noexcept
@@ -92,7 +85,7 @@ void strandsLines (std::vector<float>& out, const FieldInput& in)
     const float clock = std::isfinite (in.clock) ? in.clock : 0.0f;
     const float phase = (1.6f * motion + 0.2f) * clock;
     const float scale = 0.004f * detail + 0.004f;
-    const std::uint32_t S = wholeSeed (in.seed);
+    const std::uint32_t S = screen::wholeSeed (in.seed);
 
     const auto T = (std::uint32_t) in.tearSeed;
     const float top = hashOf (S, T, 2147483645u) * 720.0f;
@@ -169,7 +162,7 @@ void ledgesLines (std::vector<float>& out, const FieldInput& in)
 
     const int rows = std::max (1, (int) (26.0f * density) + 10);
     const int cols = (int) (20.0f * detail * envelope) + 22;
-    const float S = (float) (std::int64_t) wholeSeed (in.seed);
+    const float S = (float) (std::int64_t) screen::wholeSeed (in.seed);
     const float rowSpan = (float) ((int) (26.0f * density) + 9);
 
     for (int pass = 0; pass < 2; ++pass)

@@ -126,6 +126,13 @@ int videoFrameIndex (double t, double seconds, double fps, int frameCount) noexc
     return (int) std::min ((double) (frameCount - 1), std::floor (f));
 }
 
+std::uint32_t wholeSeed (float seed) noexcept
+{
+    if (! std::isfinite (seed))
+        return 0;
+    return (std::uint32_t) (std::int64_t) std::trunc (std::clamp (seed, -2.0e9f, 2.0e9f));
+}
+
 GeneratorEntry parseGeneratorEntry (const juce::String& name)
 {
     GeneratorEntry entry;

@@ -56,6 +56,11 @@ struct ViewClock
 // at 1) by REACT, itself clamped to 0..2. Values that are not numbers count as 0.
 void scaleReactions (Frame& frame, float react) noexcept;
 
+// A slot seed as the whole number the generators take it as: toward zero, limited to
+// +-2e9 first (a pool entry's number may give any size), 0 when it is no number; then
+// as the 32-bit unsigned number the hashes use.
+std::uint32_t wholeSeed (float seed) noexcept;
+
 // The seed of a new cut.
 std::uint32_t cutSeedOf (int cuts) noexcept;
 

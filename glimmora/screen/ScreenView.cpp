@@ -86,6 +86,18 @@ juce::String ScreenView::getBuildLog() const
     return buildLog;
 }
 
+juce::String ScreenView::getFaultText() const
+{
+    const juce::SpinLock::ScopedLockType hold (logLock);
+    return fault;
+}
+
+void ScreenView::publishFault (const juce::String& text)
+{
+    const juce::SpinLock::ScopedLockType hold (logLock);
+    fault = text;
+}
+
 void ScreenView::setPassTimer (std::function<void (const PassTimes&)> listener, bool eachPass)
 {
     const juce::SpinLock::ScopedLockType hold (timerLock);
@@ -98,14 +110,17 @@ void ScreenView::newOpenGLContextCreated()
     // Asked for before the context existed too; a native context only takes it from here.
     context.setSwapInterval (1);
 
-    juce::String log;
-    const auto make = [this, &log] (std::unique_ptr<juce::OpenGLShaderProgram>& program, const char* fragment, const char* name)
+    juce::String log, missing;   // the build log; the first part the view can't do without
+    const auto make = [this, &log, &missing] (std::unique_ptr<juce::OpenGLShaderProgram>& program, const char* fragment,
+                                              const char* name)
     {
         program.reset();
         juce::String why;
         program = build (context, fragment, &why);
         if (program == nullptr && log.isEmpty())
             log = juce::String (name) + ": " + why;
+        if (program == nullptr && missing.isEmpty())
+            missing = "THE " + juce::String (name).toUpperCase() + " PROGRAM WON'T BUILD";
     };
 
     // In the order the passes' programs depend on nothing but the vertex shader; the
@@ -145,6 +160,8 @@ void ScreenView::newOpenGLContextCreated()
         {
             if (log.isEmpty())
                 log = "lines: " + linesProgram->getLastError();
+            if (missing.isEmpty())
+                missing = "THE LINES PROGRAM WON'T BUILD";
             linesProgram.reset();
         }
     }
@@ -215,11 +232,18 @@ void ScreenView::newOpenGLContextCreated()
     bool generated = true;
     for (auto& program : genPrograms)
         generated = generated && program != nullptr;
+    // The effects are not among what the view needs: a slot whose part is missing hands the
+    // picture on, and the readout says so.
     ready = made && copyProgram != nullptr && composed && slitProgram != nullptr
          && finalProgram != nullptr && plainFinalProgram != nullptr && quad.exists()
          && generated && glowProgram != nullptr && crossProgram != nullptr
          && linesProgram != nullptr && lineBuffer != 0
          && grown;
+    if (! ready)
+        publishFault ("PICTURE  |  " + (missing.isNotEmpty() ? missing : juce::String ("ITS PICTURES COULD NOT BE MADE"))
+                      + "  |  NOTHING CAN BE SHOWN");
+    else
+        publishFault (effects.fault());
     readyFlag.store (ready);
     clocks.lastMs = juce::Time::getMillisecondCounter();
 }

@@ -104,6 +104,12 @@ public:
     int framesRendered() const noexcept { return renderedFrames.load(); }
     // The compiler's or linker's message of a program that failed, else empty.
     juce::String getBuildLog() const;
+    // What of the view could not be made, as the readout says it (a part it can't do
+    // without, or an effect it goes on without); empty when all was made. Any thread.
+    juce::String getFaultText() const;
+    // Tests: the effect chain's slot (0..3) gets no buffers when the context is made, as if
+    // the driver refused them. Before the view is shown.
+    void refuseEffectBuffers (int slot) noexcept { effects.refuseSlotBuffers (slot); }
     // The pool's status text and the readout line as the timer last saw them.
     juce::String getWhyText() const { return whyText; }
     juce::String getReadoutText() const { return readoutText; }
@@ -231,12 +237,13 @@ private:
     bool snapshotStarted = false;
     int framesSinceSnapshot = 0;
     std::vector<juce::PixelARGB> snapshotPixels;
-    juce::String whyText, readoutText;
+    juce::String whyText, readoutText, faultText;
     float readoutGrid = 0.0f;
     bool unseen = false;   // message thread: rendering rests while nobody sees the view
 
     juce::SpinLock logLock;
-    juce::String buildLog;
+    juce::String buildLog, fault;   // render thread writes, any thread reads, under logLock
+    void publishFault (const juce::String& text);
     std::atomic<int> renderedFrames { 0 };
     std::atomic<int> decodedCount { 0 };
 

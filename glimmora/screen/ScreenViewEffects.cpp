@@ -34,7 +34,11 @@ bool ScreenView::effectsPassThrough() const noexcept
 
 juce::uint32 ScreenView::effectPass (const Frame& frame, juce::uint32 picture, double dt)
 {
-    return effects.run (context, quad, *copyProgram, frame, heardRow (kEfxOn) >= 0.5f, effectSlots(), picture,
-                        cutBuffer.getTextureID(), clocks.clockPrecise, dt);
+    const auto result = effects.run (context, quad, *copyProgram, frame, heardRow (kEfxOn) >= 0.5f, effectSlots(), picture,
+                                     cutBuffer.getTextureID(), clocks.clockPrecise, dt);
+    // A part made on first use (ESTELA's copies) may fail while the picture runs.
+    if (effects.fault().isNotEmpty())
+        publishFault (effects.fault());
+    return result;
 }
 }

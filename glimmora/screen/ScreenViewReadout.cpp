@@ -4,6 +4,7 @@
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/door/FilmHandOff.h"
 #include "glimmora/door/ScreenSource.h"
+#include "glimmora/screen/ReadoutPaint.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -56,44 +57,33 @@ void ScreenView::timerCallback()
             text = screen::readoutLine (frame);
     }
 
-    if (why != whyText || text != readoutText || std::abs (grid - readoutGrid) > 0.01f)
+    const auto fault = getFaultText();
+    if (why != whyText || text != readoutText || std::abs (grid - readoutGrid) > 0.01f || fault != faultText)
     {
         whyText = why;
         readoutText = text;
         readoutGrid = grid;
+        faultText = fault;
         repaint();
     }
 }
 
 void ScreenView::paint (juce::Graphics& g)
 {
-    const auto area = screen::pictureArea (getWidth(), getHeight(), page);
-    const int x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-
+    screen::Readout readout;
+    readout.line = readoutText;
+    readout.status = whyText;
+    readout.fault = faultText;
     if (readoutText.isNotEmpty())
     {
-        const float fh = std::max (8.0f, (float) h / 46.0f);
-        g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), fh, juce::Font::plain));
         const float noche = finiteOr (source.heard (rows::nightAccent), 0.0f);
         const float colour = juce::jlimit (0.0f, 1.0f, finiteOr (source.heard (rows::color), 0.0f));
         const auto accent = juce::Colour (nightAccentColour ((int) noche))
                                 .interpolatedWith (juce::Colours::white, colour * 0.7f);
         const float alpha = juce::jlimit (0.25f, 0.9f, readoutGrid);
-        g.setColour (accent.withAlpha ((juce::uint8) juce::roundToInt (alpha * 255.0f)));
-        const int m = (int) (1.5f * fh);
-        g.drawText (readoutText, juce::Rectangle<int> (x + m, y + m, std::max (0, w - 2 * m),
-                                                       std::min (std::max (0, h - 2 * m), (int) (1.4f * fh))),
-                    juce::Justification::centredLeft, false);
+        readout.lineColour = accent.withAlpha ((juce::uint8) juce::roundToInt (alpha * 255.0f));
     }
-
-    if (whyText.isNotEmpty())
-    {
-        const float height = std::max (10.0f, (float) h / (page ? 26.0f : 40.0f));
-        g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), height, juce::Font::plain));
-        g.setColour (juce::Colour (0xBFFFFFFF));
-        g.drawFittedText (whyText, juce::Rectangle<int> (x + 20, y + 20, std::max (0, w - 40), std::max (0, h - 40)),
-                          juce::Justification::centred, 3);
-    }
+    screen::paintReadout (g, screen::pictureArea (getWidth(), getHeight(), page), page, readout);
 }
 
 void ScreenView::snapshot (std::uint32_t now)

@@ -8,6 +8,9 @@ namespace oska::glimmora
 {
 WordPainter::WordPainter (ScreenSource& s) : juce::Thread ("word painter"), source (s)
 {
+    const auto faces = Descifre::Faces::make();
+    for (auto& lane : lanes)
+        lane = std::make_unique<Lane> (faces);
     startThread();
 }
 
@@ -22,7 +25,7 @@ void WordPainter::ask (int lane, const Request& request) noexcept
 {
     if (lane < 0 || lane >= kLanes)
         return;
-    auto& l = lanes[(size_t) lane];
+    auto& l = *lanes[(size_t) lane];
     {
         const juce::SpinLock::ScopedTryLockType hold (l.askLock);
         if (! hold.isLocked())
@@ -37,7 +40,7 @@ const std::uint8_t* WordPainter::take (int lane) noexcept
 {
     if (lane < 0 || lane >= kLanes)
         return nullptr;
-    auto& l = lanes[(size_t) lane];
+    auto& l = *lanes[(size_t) lane];
     if ((l.shared.load (std::memory_order_acquire) & kFresh) == 0)
         return nullptr;
     l.front = l.shared.exchange (l.front, std::memory_order_acq_rel) & 3;
@@ -47,7 +50,7 @@ const std::uint8_t* WordPainter::take (int lane) noexcept
 juce::String WordPainter::getFollowedMood() const
 {
     const int lane = lastFollowed.load();
-    return lane >= 0 ? lanes[(size_t) lane].words.getFollowedMood() : juce::String();
+    return lane >= 0 ? lanes[(size_t) lane]->words.getFollowedMood() : juce::String();
 }
 
 void WordPainter::run()
@@ -57,7 +60,7 @@ void WordPainter::run()
         bool painted = false;
         for (int i = 0; i < kLanes && ! threadShouldExit(); ++i)
         {
-            auto& lane = lanes[(size_t) i];
+            auto& lane = *lanes[(size_t) i];
             Request request;
             {
                 const juce::SpinLock::ScopedLockType hold (lane.askLock);

@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace oska::glimmora
@@ -21,7 +22,8 @@ class ScreenSource;
 // are those it asked for a frame or so before; it never waits for the painter.
 //
 // Each lane is one place a view draws the words into (a clip slot, the layer, the crossing's
-// second generator), with its own phrase, as each would be drawn alone.
+// second generator), with its own phrase, as each would be drawn alone. The painter's
+// faces are its own, made with it: no other thread draws with them.
 class WordPainter : private juce::Thread
 {
 public:
@@ -44,6 +46,7 @@ public:
     // The text generator's inputs of a request; the words are left for the caller.
     static Descifre::Inputs inputsOf (const Request& request);
 
+    // Message thread: the faces are made here, before the painter's thread starts.
     explicit WordPainter (ScreenSource& source);
     ~WordPainter() override;
 
@@ -64,6 +67,8 @@ public:
 private:
     struct Lane
     {
+        explicit Lane (const Descifre::Faces& faces) : words (faces) {}
+
         Descifre words;
         juce::SpinLock askLock;
         Request asked;
@@ -85,7 +90,7 @@ private:
     void paint (Lane& lane, const Request& request);
 
     ScreenSource& source;
-    std::array<Lane, kLanes> lanes;
+    std::array<std::unique_ptr<Lane>, kLanes> lanes;
     std::atomic<int> lastFollowed { -1 };
 
     JUCE_DECLARE_NON_COPYABLE (WordPainter)

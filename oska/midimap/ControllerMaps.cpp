@@ -3,6 +3,8 @@
 
 #include "oska/midimap/MidiMap.h"
 
+#include "oska/folders/GuardedRead.h"
+#include "oska/xml/Decimal.h"
 #include "oska/xml/JsonLimits.h"
 #include "oska/xml/SafeXml.h"
 #include "oska/xml/WritableXml.h"
@@ -220,7 +222,7 @@ bool MidiMap::readControllerMap (const juce::File& file, juce::var& json, juce::
     juce::MemoryBlock data;
     juce::String why;
 
-    if (! oska::xml::loadRegularFile (file, limits.maxBytes, data, why))
+    if (! oska::folders::readGuarded (file, limits.maxBytes, data, why))
     {
         whyNot = "NOT A OSKA MAP: " + why;
         return false;
@@ -231,17 +233,10 @@ bool MidiMap::readControllerMap (const juce::File& file, juce::var& json, juce::
     if (size >= 3 && (unsigned char) text[0] == 0xef && (unsigned char) text[1] == 0xbb && (unsigned char) text[2] == 0xbf)
         text += 3, size -= 3;   // a byte-order mark, as some editors write
 
-    if (! oska::xml::checkJson (text, size, why, limits))
+    juce::var parsed;
+    if (! oska::xml::parseJson (text, size, parsed, why, limits))
     {
         whyNot = "NOT A OSKA MAP: " + why;
-        return false;
-    }
-
-    juce::var parsed;
-    const auto result = juce::JSON::parse (juce::String::fromUTF8 (text, (int) size), parsed);
-    if (result.failed())
-    {
-        whyNot = "NOT A OSKA MAP: " + result.getErrorMessage().toUpperCase();
         return false;
     }
 
@@ -379,7 +374,7 @@ MidiMap::LoadResult MidiMap::loadControllerMap (const juce::var& json, const juc
 
                 const auto& c = found->second;
                 const int mode = has (a, "mode") ? parseMode (a["mode"].toString()) : c.mode;
-                const auto word = packWord (mode, (bool) a["invert"], (bool) a["pickup"],
+                const auto word = packWord (mode, oska::xml::flagOf (a["invert"]), oska::xml::flagOf (a["pickup"]),
                                             limitedUnit (a["min"], 0.0), limitedUnit (a["max"], 1.0));
                 writeLink (mapLayer, c.kind, c.channel, c.number, target, word);
             }

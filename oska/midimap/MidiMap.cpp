@@ -12,11 +12,12 @@ namespace oska
 
 std::uint32_t MidiMap::packWord (int mode, bool invert, bool pickup, double min, double max) noexcept
 {
+    // Limited while still a double: a value far outside 0..1 would wrap as an integer.
     auto to12 = [] (double v)
     {
-        if (! std::isfinite (v))
+        if (std::isnan (v))
             v = 0.0;
-        return (std::uint32_t) std::clamp ((int) std::lround (v * 4095.0), 0, 4095);
+        return (std::uint32_t) std::lround (std::clamp (v, 0.0, 1.0) * 4095.0);
     };
 
     const auto word = (to12 (max) << 20) | (to12 (min) << 8)

@@ -51,16 +51,6 @@ int limitedInt (const juce::var& value, int fallback, int lo, int hi)
     return (int) std::clamp (numberOf (value, (double) fallback), (double) lo, (double) hi);
 }
 
-// A flag as the framework reads one ("true", "yes" or a number other than 0), but with
-// the number read as a double: the framework's own reading overflows an int on long digits.
-bool flagOf (const juce::var& value)
-{
-    if (! value.isString())
-        return (bool) value;
-    const auto text = value.toString().trim();
-    return text.equalsIgnoreCase ("true") || text.equalsIgnoreCase ("yes") || numberOf (value, 0.0) != 0.0;
-}
-
 // What the reader said, as the rest of a sentence that starts with "THE MAP FILE".
 juce::String mapFileProblem (const juce::String& why)
 {
@@ -199,10 +189,10 @@ void MidiMap::readLinkInto (const juce::ValueTree& tree, Layer& layer, Source so
     }
 
     const int mode = parseMode (tree.getProperty ("mode", "absolute").toString());
-    const double min = tree.hasProperty ("min") ? numberOf (tree.getProperty ("min"), 0.0) : 0.0;
-    const double max = tree.hasProperty ("max") ? numberOf (tree.getProperty ("max"), 1.0) : 1.0;
-    const bool invert = flagOf (tree.getProperty ("invert", false));
-    const bool pickup = flagOf (tree.getProperty ("pickup", false));
+    const double min = std::clamp (tree.hasProperty ("min") ? numberOf (tree.getProperty ("min"), 0.0) : 0.0, 0.0, 1.0);
+    const double max = std::clamp (tree.hasProperty ("max") ? numberOf (tree.getProperty ("max"), 1.0) : 1.0, 0.0, 1.0);
+    const bool invert = oska::xml::flagOf (tree.getProperty ("invert", false));
+    const bool pickup = oska::xml::flagOf (tree.getProperty ("pickup", false));
 
     writeLink (layer, source, channel, number, target, packWord (mode, invert, pickup, min, max));
 }
@@ -294,7 +284,8 @@ bool MidiMap::loadDefault (juce::String& whyNot)
     whyNot = {};
     const auto file = defaultFile();
 
-    if (! file.existsAsFile())
+    // Nothing there is no map; anything else there (a folder too) is read or refused.
+    if (! file.exists() && ! file.isSymbolicLink())
         return true;
 
     juce::String why;

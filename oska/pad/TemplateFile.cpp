@@ -1,6 +1,7 @@
 #include "oska/pad/TemplateFile.h"
 
 #include "oska/folders/FileReplacer.h"
+#include "oska/folders/GuardedRead.h"
 #include "oska/xml/SafeXml.h"
 #include "oska/xml/WritableXml.h"
 
@@ -45,7 +46,7 @@ bool readTemplateFile (const juce::File& file, std::vector<Template>& templates,
     // templates belong can block or swamp the instrument.
     juce::MemoryBlock data;
     juce::String why;
-    if (! oska::xml::loadRegularFile (file, oska::xml::Limits().maxBytes, data, why))
+    if (! oska::folders::readGuarded (file, oska::xml::Limits().maxBytes, data, why))
     {
         whyNot = why == "TOO LARGE" ? file.getFileName().toUpperCase() + " IS TOO LARGE"
                                     : "CAN'T READ " + file.getFileName().toUpperCase();

@@ -1,5 +1,6 @@
 #include "oska/xml/Decimal.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -21,5 +22,14 @@ double decimalOf (const juce::String& text)
         ++n;
     t.resize (n);
     return std::strtod (t.c_str(), nullptr);
+}
+
+bool flagOf (const juce::var& value)
+{
+    if (! value.isString())
+        return (bool) value;
+    const auto text = value.toString().trim();
+    const double number = decimalOf (text);
+    return text.equalsIgnoreCase ("true") || text.equalsIgnoreCase ("yes") || (! std::isnan (number) && number != 0.0);
 }
 }

@@ -9,4 +9,10 @@ namespace oska::xml
 // own reader overflows an int on "1e4000000000"); "inf" and "nan" give NaN; no digits
 // give 0. Any thread.
 double decimalOf (const juce::String& text);
+
+// A flag from a file as the framework reads one (a text "true", "yes" or a number other
+// than 0; any other value by its own truth), with the number read by decimalOf: the
+// framework's own reading wraps a long run of digits into an int, so that
+// "4294967296" would read as false. Any thread.
+bool flagOf (const juce::var& value);
 }

@@ -1,17 +1,57 @@
 #include "oska/xml/JsonLimits.h"
 
 #include <cstring>
+#include <limits>
 
 namespace oska::xml
 {
-bool checkJson (const char* text, size_t size, juce::String& why, const JsonLimits& limits)
+namespace
+{
+// The parser walks its text with two kinds of steps that disagree on UTF-8 that is not
+// well formed: it reads a character by decoding only the continuation bytes that are
+// there, but skips blanks and matched punctuation by the length the first byte
+// announces, swallowing whatever follows. On such text a check can't know where the
+// parser stands. So the text is first written again with every character in its
+// canonical form, decoded exactly as the parser's reading step decodes it; on that
+// text both steps agree, and the check below sees what the parser sees. Nothing after
+// a NUL is ever read by the parser, so the text ends there.
+juce::String canonicalText (const char* data, size_t size)
+{
+    const auto raw = juce::String::fromUTF8 (data, (int) size);
+    bool plain = true;
+    for (size_t i = 0; i < size && plain; ++i)
+        plain = (unsigned char) data[i] < 0x80 && data[i] != 0;
+    if (plain)
+        return raw;
+
+    juce::MemoryOutputStream out (size + 1);
+    for (auto p = raw.getCharPointer();;)
+    {
+        const auto c = p.getAndAdvance();
+        if (c == 0)
+            break;
+        out.appendUTF8Char (c);
+    }
+    return out.toUTF8();
+}
+
+bool refuse (juce::String& why, const char* reason)
+{
+    why = reason;
+    return false;
+}
+
+// Follows the parser's own reading, one character at a time, and keeps the depth it
+// would recurse to. Wherever the parser goes on reading, the check reads the same
+// characters the same way: strings open with either quote and a backslash hides the
+// next character; a minus takes the next character after blanks as its first digit
+// whatever it is (a quote or a bracket there opens nothing). Where the parser would
+// stop with an error, what the check does no longer matters.
+bool checkText (const juce::String& text, juce::String& why, const JsonLimits& limits)
 {
     why.clear();
-    if (size > limits.maxBytes)
-    {
-        why = "TOO LARGE";
-        return false;
-    }
+    if (text.getNumBytesAsUTF8() > limits.maxBytes)
+        return refuse (why, "TOO LARGE");
 
     int depth = 0;
     int values = 0;
@@ -20,26 +60,42 @@ bool checkJson (const char* text, size_t size, juce::String& why, const JsonLimi
     const auto countValue = [&]
     {
         if (++values > limits.maxValues)
-        {
-            why = "TOO MANY VALUES";
-            return false;
-        }
+            return refuse (why, "TOO MANY VALUES");
         return true;
     };
 
-    for (size_t i = 0; i < size; ++i)
+    // Never step past the end: reading a NUL moves past it.
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
-        const char c = text[i];
+        const auto c = p.getAndAdvance();
 
-        if (c == '"')
+        if (c == '"' || c == '\'')
         {
             inValue = false;
             if (! countValue())
                 return false;
-            // Skip the string; a backslash hides the next character, brackets inside count for nothing.
-            for (++i; i < size && text[i] != '"'; ++i)
-                if (text[i] == '\\')
-                    ++i;
+            while (! p.isEmpty())
+            {
+                const auto s = p.getAndAdvance();
+                if (s == c)
+                    break;
+                if (s == '\\' && ! p.isEmpty())
+                    ++p;
+            }
+            continue;
+        }
+
+        if (c == '-')
+        {
+            p = p.findEndOfWhitespace();
+            // The parser reads its first digit even at the end of the text, and then on
+            // beyond it.
+            if (p.isEmpty())
+                return refuse (why, "NOT READABLE JSON");
+            ++p;
+            if (! inValue && ! countValue())
+                return false;
+            inValue = true;
             continue;
         }
 
@@ -47,10 +103,7 @@ bool checkJson (const char* text, size_t size, juce::String& why, const JsonLimi
         {
             inValue = false;
             if (++depth > limits.maxDepth)
-            {
-                why = "TOO DEEP";
-                return false;
-            }
+                return refuse (why, "TOO DEEP");
             if (! countValue())
                 return false;
         }
@@ -60,7 +113,7 @@ bool checkJson (const char* text, size_t size, juce::String& why, const JsonLimi
             if (depth > 0)
                 --depth;
         }
-        else if (c == ',' || c == ':' || c == ' ' || c == '\t' || c == '\r' || c == '\n')
+        else if (c == ',' || c == ':' || juce::CharacterFunctions::isWhitespace (c))
         {
             inValue = false;
         }
@@ -72,6 +125,50 @@ bool checkJson (const char* text, size_t size, juce::String& why, const JsonLimi
         }
     }
     return true;
+}
+
+bool parseChecked (const juce::String& text, juce::var& result, juce::String& why, const JsonLimits& limits)
+{
+    result = juce::var();
+    if (! checkText (text, why, limits))
+        return false;
+
+    juce::var parsed;
+    const auto outcome = juce::JSON::parse (text, parsed);
+    if (outcome.failed())
+    {
+        why = outcome.getErrorMessage().toUpperCase();
+        return false;
+    }
+    result = parsed;
+    return true;
+}
+
+bool fitsAString (size_t size, const JsonLimits& limits)
+{
+    return size <= limits.maxBytes && size <= (size_t) std::numeric_limits<int>::max();
+}
+}
+
+bool parseJson (const void* data, size_t size, juce::var& result, juce::String& why, const JsonLimits& limits)
+{
+    result = juce::var();
+    if (! fitsAString (size, limits))
+        return refuse (why, "TOO LARGE");
+    return parseChecked (canonicalText (static_cast<const char*> (data), size), result, why, limits);
+}
+
+bool parseJson (const juce::String& text, juce::var& result, juce::String& why, const JsonLimits& limits)
+{
+    const auto* utf8 = text.toRawUTF8();
+    return parseJson (utf8, std::strlen (utf8), result, why, limits);
+}
+
+bool checkJson (const char* text, size_t size, juce::String& why, const JsonLimits& limits)
+{
+    if (! fitsAString (size, limits))
+        return refuse (why, "TOO LARGE");
+    return checkText (canonicalText (text, size), why, limits);
 }
 
 bool checkJson (const juce::String& text, juce::String& why, const JsonLimits& limits)

@@ -1,14 +1,10 @@
 #include "oska/xml/SafeXml.h"
 
 #include "oska/xml/WritableXml.h"
+#include "oska/folders/GuardedRead.h"
 
 #include <expat.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -295,80 +291,10 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String&
     return parse (utf8, std::strlen (utf8), why, limits);
 }
 
-bool loadRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& data, juce::String& why)
-{
-    why.clear();
-    data.reset();
-
-    // Opened without waiting (a FIFO would block an ordinary open until a writer comes),
-    // then judged by what was opened, so that nothing can be swapped in between.
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-    {
-        why = errno == ENOENT || errno == ENOTDIR ? "NOT A FILE" : "CAN'T BE OPENED";
-        return false;
-    }
-
-    struct stat info {};
-    bool ok = ::fstat (fd, &info) == 0;
-    if (ok && ! S_ISREG (info.st_mode))
-    {
-        why = "NOT A FILE";
-        ok = false;
-    }
-    else if (ok && (unsigned long long) info.st_size > (unsigned long long) maxBytes)
-    {
-        why = "TOO LARGE";
-        ok = false;
-    }
-    else if (! ok)
-    {
-        why = "CAN'T BE OPENED";
-    }
-
-    if (ok)
-    {
-        // The file may grow while it is read: never more than the limit is kept.
-        data.setSize ((size_t) info.st_size);
-        size_t got = 0;
-        char probe = 0;
-        for (;;)
-        {
-            const size_t room = data.getSize() - got;
-            const auto n = room > 0 ? ::read (fd, static_cast<char*> (data.getData()) + got, room)
-                                    : ::read (fd, &probe, 1);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-            {
-                why = "CAN'T BE OPENED";
-                ok = false;
-                break;
-            }
-            if (n == 0)
-                break;
-            if (room == 0)
-            {
-                why = "TOO LARGE";
-                ok = false;
-                break;
-            }
-            got += (size_t) n;
-        }
-        if (ok)
-            data.setSize (got);
-    }
-
-    ::close (fd);
-    if (! ok)
-        data.reset();
-    return ok;
-}
-
 std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String& why, const Limits& limits)
 {
     juce::MemoryBlock data;
-    if (! loadRegularFile (file, limits.maxBytes, data, why))
+    if (! oska::folders::readGuarded (file, limits.maxBytes, data, why))
         return {};
     return parse (data, why, limits);
 }

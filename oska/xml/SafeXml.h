@@ -28,14 +28,10 @@ struct Limits
 //
 // On failure the result is null and why holds a short upper-case reason, one of
 // "NOT A FILE", "CAN'T BE OPENED", "TOO LARGE", "TOO DEEP", "TOO MANY ELEMENTS",
-// "TOO MANY ATTRIBUTES", "HOLDS A DOCUMENT TYPE", "NOT READABLE XML". Any thread.
+// "TOO MANY ATTRIBUTES", "HOLDS A DOCUMENT TYPE", "NOT READABLE XML". Any thread. A
+// file is read through the guarded read (oska/folders/GuardedRead.h) with the size limit.
 std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String& why, const Limits& limits = {});
 std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size, juce::String& why, const Limits& limits = {});
 std::unique_ptr<juce::XmlElement> parse (const juce::MemoryBlock& block, juce::String& why, const Limits& limits = {});
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String& why, const Limits& limits = {});
-
-// Loads a file that comes from outside into memory: only a regular file (never a
-// FIFO, a device or a folder, so that reading can't block), at most maxBytes. False
-// with "NOT A FILE", "CAN'T BE OPENED" or "TOO LARGE".
-bool loadRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& data, juce::String& why);
 }

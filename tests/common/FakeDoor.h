@@ -90,7 +90,7 @@ public:
                                                     : juce::String();
     }
     juce::String words() const override { return wordsText; }
-    juce::StringArray rememberedWords() const override { return {}; }
+    oska::glimmora::ScreenSource::WordList rememberedWords() const override { return std::make_shared<const juce::StringArray>(); }
     juce::String describeMidiTarget (int target) const override
     {
         return target >= 0 && target < oska::glimmora::kParamCount ? oska::glimmora::getParamSpec (target).name

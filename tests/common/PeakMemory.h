@@ -26,6 +26,17 @@ public:
     // False where the kernel does not keep the figures (the tests then can't measure).
     static bool available() { return readKilobytes ("VmHWM:") > 0; }
 
+    // False under AddressSanitizer, whose shadow memory and quarantine of freed blocks
+    // make the figures its own rather than the program's.
+    static bool meaningful()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        return false;
+#else
+        return available();
+#endif
+    }
+
 private:
     static long long readKilobytes (const std::string& key)
     {

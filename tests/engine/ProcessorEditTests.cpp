@@ -410,7 +410,7 @@ TEST (ProcessorEdits, WordsAreRememberedInTheirFile)
 
     processor->setWords ("hola, Hola! a mar\tfin.");
     EXPECT_EQ (processor->getWords().text(), "hola, Hola! a mar\tfin.");
-    EXPECT_EQ (processor->rememberedWords().joinIntoString (" "), "HOLA MAR FIN");
+    EXPECT_EQ (processor->rememberedWords()->joinIntoString (" "), "HOLA MAR FIN");
     juce::MemoryBlock bytes;
     ASSERT_TRUE (file.loadFileAsData (bytes));
     EXPECT_EQ (bytes.toString(), "HOLA\r\nMAR\r\nFIN");
@@ -419,7 +419,7 @@ TEST (ProcessorEdits, WordsAreRememberedInTheirFile)
     for (int i = 0; i < 401; ++i)
         many << "W" << i << " ";
     processor->setWords (many);
-    const auto remembered = processor->rememberedWords();
+    const auto remembered = *processor->rememberedWords();
     EXPECT_EQ (remembered.size(), 400);
     EXPECT_EQ (remembered[0], "W1");
     EXPECT_EQ (remembered[399], "W400");
@@ -433,7 +433,7 @@ TEST (ProcessorEdits, WordsAreRememberedInTheirFile)
 
     // The words come back with a new processor.
     auto again = makeProcessor (false);
-    EXPECT_EQ (again->rememberedWords(), processor->rememberedWords());
+    EXPECT_EQ (*again->rememberedWords(), *processor->rememberedWords());
 }
 
 namespace

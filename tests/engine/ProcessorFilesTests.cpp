@@ -6,10 +6,13 @@
 #include "glimmora/engine/ProductDescription.h"
 #include "glimmora/catalogue/Rows.h"
 
+#include "common/HostileFiles.h"
+#include "common/PeakMemory.h"
 #include "oska/folders/UserFolders.h"
 #include "oska/pad/Template.h"
 
 #include "common/DiskCases.h"
+#include "oska/xml/SafeXml.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -18,6 +21,7 @@
 #include <cstdlib>
 
 using namespace oska::glimmora;
+using namespace oska::test;
 
 namespace
 {
@@ -196,7 +200,7 @@ TEST (ProcessorFiles, RememberedWordsKeepTheirLinesAsTheyAre)
     file.getParentDirectory().createDirectory();
     file.replaceWithText ("LA NOCHE\r\n\t\r\nEL MAR");
     auto processor = makeProcessor (true);
-    EXPECT_EQ (processor->rememberedWords(), (juce::StringArray { "LA NOCHE", "EL MAR" }));
+    EXPECT_EQ (*processor->rememberedWords(), (juce::StringArray { "LA NOCHE", "EL MAR" }));
     file.deleteFile();
 }
 
@@ -350,4 +354,93 @@ TEST (ProcessorFiles, TheStartRemovesLeftoverTemporaries)
         EXPECT_FALSE (f.exists()) << f.getFileName();
     EXPECT_TRUE (mine.existsAsFile());
     mine.deleteFile();
+}
+
+// Whatever stands where the start reads the remembered words, the MIDI map and the product
+// description, the processor is made at once and within bounds: each reader refuses what is
+// no file of its own or too large, says so once the status line listens, and leaves it as it
+// was; only the description, the processor's own file, is written again over a plain file.
+TEST (ProcessorFiles, TheStartRefusesWhatStandsWhereItsFilesBelong)
+{
+    ASSERT_TRUE (oska::test::PeakMemory::available());
+    const auto wordsFile = OskaGlimmoraProcessor::getWordsFile();
+    const auto mapFile = oska::folders::music().getChildFile ("Ombrel Works/OSKA GLIMMORA/MIDI Map.xml");
+    const auto description = descriptionFile();
+
+    struct Place { const char* what; juce::File file; size_t limit; juce::String note; };
+    const std::vector<Place> places {
+        { "the words", wordsFile, oska::glimmora::Words::kFileLimit, "WORDS  |  THE WORDS FILE IS " },
+        { "the MIDI map", mapFile, oska::xml::Limits().maxBytes, "MIDI MAP  |  THE MAP FILE IS " },
+        { "the product description", description, 1 << 20, {} },
+    };
+    for (const auto& place : places)
+    {
+        for (const auto kind : kHostileKinds)
+        {
+            const auto what = juce::String (place.what) + ", " + nameOf (kind);
+            for (const auto& other : places)
+                other.file.deleteRecursively();
+            ASSERT_TRUE (putHostile (place.file, kind, place.limit)) << what;
+            const auto before = whatIsAt (place.file);
+
+            oska::test::PeakMemory meter;
+            auto processor = makeProcessor (true);
+            if (oska::test::PeakMemory::meaningful())
+            {
+                EXPECT_LT (meter.peakGrowthBytes(), 128ll << 20) << what;
+            }
+
+            EXPECT_TRUE (processor->rememberedWords()->isEmpty()) << what;
+            EXPECT_TRUE (processor->getMidiMap()->getLinks().empty()) << what;
+            auto ear = std::make_unique<DoorEar> (*processor);
+            const auto& said = ear->said;
+            processor->timerCallback();
+
+            const juce::String reason = isRegular (kind) ? (kind == Hostile::empty ? "NOT READABLE XML" : "TOO LARGE")
+                                                         : "NOT A FILE";
+            if (place.note.isEmpty() || (kind == Hostile::empty && place.file == wordsFile))
+            {
+                EXPECT_TRUE (said.isEmpty()) << what << ": " << said.joinIntoString (" / ");
+            }
+            else
+            {
+                ASSERT_EQ (said.size(), 1) << what;
+                EXPECT_TRUE (said[0].startsWith (place.note + reason + "  |  ")) << what << ": " << said[0];
+            }
+
+            if (place.file == description && isRegular (kind))
+            {
+                EXPECT_TRUE (description.loadFileAsString().startsWith ("{")) << what << ": written again";
+            }
+            else
+            {
+                EXPECT_EQ (whatIsAt (place.file), before) << what << ": left as it was";
+            }
+            ear = nullptr;
+            processor = nullptr;
+            place.file.deleteRecursively();
+        }
+    }
+}
+
+// A user preset file is read on demand: whatever stands there, the answer comes at once,
+// with the reason for the status line when it is no preset.
+TEST (ProcessorFiles, WhatIsNoPresetFileIsRefusedWithItsReason)
+{
+    const auto file = OskaGlimmoraProcessor::getUserPresetFolder().getChildFile ("Hostile.glimmora");
+    for (const auto kind : kHostileKinds)
+    {
+        ASSERT_TRUE (putHostile (file, kind, oska::xml::Limits().maxBytes)) << nameOf (kind);
+        const auto before = whatIsAt (file);
+        juce::String whyNot;
+        EXPECT_FALSE (OskaGlimmoraProcessor::filePresetValues (file, whyNot).has_value()) << nameOf (kind);
+        const juce::String reason = ! isRegular (kind) ? "NOT A FILE" : kind == Hostile::empty ? "NOT READABLE XML" : "TOO LARGE";
+        EXPECT_EQ (whyNot, "PRESET  |  HOSTILE  |  " + reason) << nameOf (kind);
+        EXPECT_EQ (whatIsAt (file), before) << nameOf (kind);
+    }
+    ASSERT_TRUE (file.replaceWithText ("<SOMETHING_ELSE/>"));
+    juce::String whyNot;
+    EXPECT_FALSE (OskaGlimmoraProcessor::filePresetValues (file, whyNot).has_value());
+    EXPECT_EQ (whyNot, "PRESET  |  HOSTILE  |  NOT A PRESET OF THIS INSTRUMENT");
+    file.deleteRecursively();
 }

@@ -139,12 +139,13 @@ TEST (Words, RemembersTheLinesOfItsFileAndForgetsThemWithoutOne)
     ASSERT_TRUE (file.replaceWithText ("LA NOCHE\r\n\r\n  \nEL  MAR \n"));
 
     Words words;
-    words.readRemembered (file);
-    EXPECT_EQ (words.remembered(), juce::StringArray ("LA NOCHE", "EL  MAR "));
+    juce::String whyNot;
+    EXPECT_TRUE (words.readRemembered (file, whyNot));
+    EXPECT_EQ (*words.remembered(), juce::StringArray ("LA NOCHE", "EL  MAR "));
 
     file.deleteFile();
-    words.readRemembered (file);
-    EXPECT_TRUE (words.remembered().isEmpty());
+    EXPECT_TRUE (words.readRemembered (file, whyNot));
+    EXPECT_TRUE (words.remembered()->isEmpty());
 
     words.setText ("HOLA");
     EXPECT_EQ (words.text(), "HOLA");

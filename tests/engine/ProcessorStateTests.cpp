@@ -76,7 +76,7 @@ TEST (ProcessorState, StartsWithEverythingInItsFirstState)
     EXPECT_EQ (processor->getUndoManager().getNumberOfUnitsTakenUpByStoredCommands(), 0);
     EXPECT_NE (processor->filmRecorder(), nullptr);
     EXPECT_FALSE (processor->filmRecorder()->isRecording());
-    EXPECT_TRUE (processor->rememberedWords().isEmpty());
+    EXPECT_TRUE (processor->rememberedWords()->isEmpty());
     EXPECT_EQ (processor->words(), "");
     for (const auto& shore : processor->getShores())
         EXPECT_FALSE (shore.has_value());

@@ -1,3 +1,5 @@
+#include "common/HostileFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -225,6 +227,39 @@ TEST (Standalone, SettingsThatCannotBeWrittenStayAsTheyWere)
     feed.deleteFile();
     if (! allRun)
         GTEST_SKIP() << kNeedsRoot;
+}
+
+// Whatever stands where the application reads its settings and the processor its files at
+// start, the application starts and quits cleanly: the settings' place is cleared (what
+// stood there kept aside, as it was), the processor's files are left as they are.
+TEST (Standalone, WhatStandsWhereItsFilesBelongNeverHoldsUpTheStart)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no display";
+
+    using namespace oska::test;
+    const auto feed = makeFeed();
+    for (const auto kind : kHostileKinds)
+    {
+        const auto home = juce::File::createTempFile ("glimmora-home");
+        ASSERT_TRUE (home.createDirectory());
+        const auto settings = settingsFile (home);
+        const auto words = home.getChildFile (".config/OMBREL WORKS/OSKA GLIMMORA words.txt");
+        const auto map = home.getChildFile ("Music/Ombrel Works/OSKA GLIMMORA/MIDI Map.xml");
+        ASSERT_TRUE (putHostile (settings, kind, 64u << 20)) << nameOf (kind);
+        ASSERT_TRUE (putHostile (words, kind, 2u << 20)) << nameOf (kind);
+        ASSERT_TRUE (putHostile (map, kind, 8u << 20)) << nameOf (kind);
+        const auto before = whatIsAt (settings);
+        const auto wordsBefore = whatIsAt (words), mapBefore = whatIsAt (map);
+
+        EXPECT_EQ (runOnce (home, feed), 0) << nameOf (kind);
+        EXPECT_EQ (whatIsAt (settings.getSiblingFile (settings.getFileName() + ".unreadable")), before) << nameOf (kind);
+        EXPECT_NE (juce::parseXML (settings), nullptr) << nameOf (kind) << ": the shell wrote its settings at the quit";
+        EXPECT_EQ (whatIsAt (words), wordsBefore) << nameOf (kind);
+        EXPECT_EQ (whatIsAt (map), mapBefore) << nameOf (kind);
+        home.deleteRecursively();
+    }
+    feed.deleteFile();
 }
 #endif
 

@@ -305,6 +305,48 @@ TEST (RecorderFilm, IsH264HighAndStereoAacAt48kWithPictureAndSoundInStep)
         folder.deleteRecursively();
 }
 
+// Pictures come from a render thread whose frames are never exactly 1/60 s apart. Every
+// picture's packet carries its duration (the gap to the next one, 1/60 s for the last), so
+// that a film of 60 pictures a second reads as 60/1 and lasts as long as its pictures show:
+// with no duration on the last, its pictures seemed to come faster than they were filmed.
+// The pictures go to the writer at their film times as the recorder hands them, each one
+// as soon as the writer takes it, so that no busy moment of the machine drops one.
+TEST (FilmWriterPictures, SixtyPicturesASecondReadAsSixtyPerSecond)
+{
+    if (! kFfprobe.existsAsFile())
+        GTEST_SKIP() << "ffprobe is needed to read the film back";
+    const auto folder = oska::glimmora::testing::freshFolder ("rate");
+    const auto film = folder.getChildFile ("rate.mp4");
+
+    auto w = oska::glimmora::media::makeFilmWriter();
+    ASSERT_TRUE (w->create (film) && w->addTracks (48000.0) && w->describeSound (48000.0) && w->begin());
+    const auto plain = picture (false);
+    juce::Random jitter (60);
+    constexpr int kPictures = 240;
+    for (int k = 0; k < kPictures; ++k)
+    {
+        // Up to 1 ms early or late, as a render thread at 60 Hz hands them.
+        const auto time = (std::int64_t) k * 1000 + 240 + (std::int64_t) jitter.nextInt ({ -60, 61 });
+        while (! w->canTakePicture())
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        ASSERT_TRUE (w->appendPicture (plain.data() + (size_t) (Recorder::kHeight - 1) * Recorder::kRowBytes,
+                                       -Recorder::kRowBytes, time)) << w->failure();
+    }
+    ASSERT_TRUE (w->finish()) << w->failure();
+
+    const auto json = juce::JSON::parse (run ({ kFfprobe.getFullPathName(), "-v", "error", "-select_streams", "v",
+                                                "-show_entries", "stream=r_frame_rate,avg_frame_rate,nb_frames",
+                                                "-of", "json", film.getFullPathName() }));
+    const auto v = json["streams"][0];
+    EXPECT_EQ (v["nb_frames"].toString(), juce::String (kPictures));
+    EXPECT_EQ (v["r_frame_rate"].toString(), "60/1");
+    const auto average = juce::StringArray::fromTokens (v["avg_frame_rate"].toString(), "/", {});
+    ASSERT_EQ (average.size(), 2) << v["avg_frame_rate"].toString();
+    EXPECT_NEAR (average[0].getDoubleValue() / average[1].getDoubleValue(), 60.0, 0.1) << v["avg_frame_rate"].toString();
+    if (! HasFailure())
+        folder.deleteRecursively();
+}
+
 TEST (RecorderEnds, AFilmStoppedBeforeItsFirstPictureKeepsItsSoundAndOneLeftAtQuitIsFinished)
 {
     if (! kFfprobe.existsAsFile())

@@ -1,5 +1,8 @@
 #include "MapRig.h"
 
+#include "common/HostileFiles.h"
+#include "oska/xml/JsonLimits.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -318,6 +321,53 @@ TEST (ControllerMap, RefusedFilesChangeNothing)
     EXPECT_FALSE (MidiMap::readControllerMap (rig.folder.getChildFile ("gone.oskamap"), json, why));
     EXPECT_TRUE (json.isVoid());
     EXPECT_TRUE (rig.map->findControllerMaps().empty());
+}
+
+// A map that hid 90,000 levels from the depth check in a single-quoted string ended
+// every start that looked for maps with a stack overflow in the framework's parser.
+TEST (ControllerMap, TheMapThatHidItsDepthInSingleQuotesIsRefused)
+{
+    ControllerRig rig;
+    const juce::File fixture (OSKA_MIDIMAP_FIXTURES "/quote-hides-depth.oskamap");
+    ASSERT_GT (fixture.getSize(), 90000);
+    const auto file = rig.folder.getChildFile ("deep.oskamap");
+    ASSERT_TRUE (fixture.copyFileTo (file));
+
+    juce::var json;
+    juce::String why;
+    EXPECT_FALSE (MidiMap::readControllerMap (file, json, why));
+    EXPECT_EQ (why, "NOT A OSKA MAP: TOO DEEP");
+    EXPECT_TRUE (json.isVoid());
+
+    rig.write ("fits.oskamap", genericMap ("Fits"));
+    const auto found = rig.map->findControllerMaps();
+    ASSERT_EQ (found.size(), 1u);
+    EXPECT_EQ (found[0].getFileName(), "fits.oskamap");
+}
+
+// Whatever stands where a map is looked for, it is read at once or refused with its reason,
+// and left as it is; an empty file is no map.
+TEST (ControllerMap, WhatIsNoFileOfAMapIsRefusedAtOnce)
+{
+    using namespace oska::test;
+    ControllerRig rig;
+    for (const auto kind : kHostileKinds)
+    {
+        const auto file = rig.folder.getChildFile ("hostile.oskamap");
+        ASSERT_TRUE (putHostile (file, kind, oska::xml::JsonLimits().maxBytes)) << nameOf (kind);
+        const auto before = whatIsAt (file);
+
+        juce::var json;
+        juce::String why;
+        const bool read = MidiMap::readControllerMap (file, json, why);
+        EXPECT_EQ (read, kind == Hostile::empty) << nameOf (kind);
+        EXPECT_EQ (why, kind == Hostile::empty ? juce::String()
+                        : "NOT A OSKA MAP: " + juce::String (isRegular (kind) ? "TOO LARGE" : "NOT A FILE")) << nameOf (kind);
+        EXPECT_EQ (rig.map->loadControllerMap (json, "hostile").message, "NOT A OSKA MAP") << nameOf (kind);
+        EXPECT_TRUE (rig.map->findControllerMaps().empty()) << nameOf (kind);
+        EXPECT_EQ (whatIsAt (file), before) << nameOf (kind);
+        file.deleteRecursively();
+    }
 }
 
 TEST (ControllerMap, AMapWhereNothingFitsUnloadsTheOldOneUndoably)

@@ -336,6 +336,52 @@ TEST (MidiMapFile, HostileFilesLoadOrAreRefusedWithinBounds)
     file.deleteFile();
 }
 
+// A range is limited to 0..1 while it is a double: as twelve bits first, min="600000"
+// wrapped round to 0 and min="1100000" to 1 (the two map files of the fixtures).
+TEST (MidiMapFile, RangesAreLimitedBeforeTheyBecomeTwelveBits)
+{
+    struct Case { const char* what; const char* min; const char* max; float wantMin, wantMax; };
+    const Case cases[] = {
+        { "600000", "600000", nullptr, 1.0f, 1.0f },
+        { "1100000", "1100000", nullptr, 1.0f, 1.0f },
+        { "plus and minus 1e308", "1e308", "-1e308", 1.0f, 0.0f },
+        { "minus and plus 1e308", "-1e308", "1e308", 0.0f, 1.0f },
+        { "not a number", "nan", "NaN", 0.0f, 1.0f },   // the defaults
+        { "40 digits", "1234567890123456789012345678901234567890", "-1234567890123456789012345678901234567890", 1.0f, 0.0f },
+        { "in range", "0.25", "0.75", 1024.0f / 4095.0f, 3071.0f / 4095.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        MapRig rig;
+        juce::ValueTree link ("LINK");
+        link.setProperty ("param", "knob", nullptr).setProperty ("min", c.min, nullptr);
+        if (c.max != nullptr)
+            link.setProperty ("max", c.max, nullptr);
+        juce::ValueTree tree ("MIDI_MAP");
+        tree.appendChild (link, nullptr);
+        rig.map->fromTree (tree, false);
+        const auto links = rig.map->getLinks();
+        ASSERT_EQ (links.size(), 1u) << c.what;
+        EXPECT_FLOAT_EQ (links[0].min, c.wantMin) << c.what;
+        EXPECT_FLOAT_EQ (links[0].max, c.wantMax) << c.what;
+    }
+
+    for (const char* name : { "range-min-600000.xml", "range-min-1100000.xml" })
+    {
+        FileRig rig;
+        const auto file = rig.map->defaultFile();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (juce::File (juce::String (OSKA_MIDIMAP_FIXTURES) + "/" + name).copyFileTo (file)) << name;
+        juce::String why;
+        ASSERT_TRUE (rig.map->loadDefault (why)) << why;
+        const auto links = rig.map->getLinks();
+        ASSERT_EQ (links.size(), 1u) << name;
+        EXPECT_EQ (links[0].min, 1.0f) << name;
+        EXPECT_EQ (links[0].max, 1.0f) << name;
+    }
+}
+
 // Numbers beyond int's range are limited, never wrapped into range; a range of 0 to 0
 // stays 0 to 0 through the file.
 TEST (MidiMapFile, NumbersAreLimitedBeforeTheyBecomeIntegers)

@@ -1,6 +1,8 @@
 #include "PadFixture.h"
 
+#include "common/HostileFiles.h"
 #include "oska/pad/TemplateFile.h"
+#include "oska/xml/SafeXml.h"
 
 #include <gtest/gtest.h>
 
@@ -249,4 +251,31 @@ TEST (PadTemplateFile, BytesThatAreNotTextAreRefusedWithTheirReason)
         EXPECT_EQ (why.isEmpty(), c.readable);
     }
     folder.deleteRecursively();
+}
+
+// Whatever stands where the templates belong, reading them returns at once: what is no file
+// or too large is refused with its reason and left as it is; an empty file holds none, and
+// so does a folder (saving then says it can't write there).
+TEST (PadTemplateFile, WhatIsNoFileOfTemplatesIsRefusedAtOnce)
+{
+    using namespace oska::test;
+    for (const auto kind : kHostileKinds)
+    {
+        FileRig rig;
+        ASSERT_TRUE (putHostile (rig.file(), kind, oska::xml::Limits().maxBytes)) << nameOf (kind);
+        const auto before = whatIsAt (rig.file());
+
+        std::vector<Template> templates;
+        juce::String whyNot;
+        const bool none = kind == Hostile::empty || kind == Hostile::folder;
+        const bool read = oska::pad::readTemplateFile (rig.file(), templates, whyNot);
+        EXPECT_EQ (read, none) << nameOf (kind);
+        EXPECT_EQ (whyNot, none ? juce::String()
+                           : isRegular (kind) ? juce::String ("PAD TEMPLATES.XML IS TOO LARGE")
+                                              : juce::String ("CAN'T READ PAD TEMPLATES.XML")) << nameOf (kind);
+        EXPECT_TRUE (templates.empty()) << nameOf (kind);
+        EXPECT_TRUE (rig.engine.userTemplates().empty()) << nameOf (kind);
+        EXPECT_EQ (whatIsAt (rig.file()), before) << nameOf (kind);
+        rig.file().deleteRecursively();
+    }
 }

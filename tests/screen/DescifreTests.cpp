@@ -58,7 +58,7 @@ TEST (Descifre, BankPhrasesKeepAtMostFourTokensAndHistoryStaysDistinctAndShort)
     Descifre d;
     Descifre::Inputs in;
     in.memory = 1.0f;   // weave whenever the hash allows
-    in.remembered = { "uno", "dos", "tres" };
+    in.remembered = std::make_shared<const juce::StringArray> (juce::StringArray { "uno", "dos", "tres" });
     for (int bar = 0; bar < 300; ++bar)
     {
         in.mood = (float) (bar % 10 == 8 ? 0 : bar % 10);   // every bank and FOLLOW
@@ -109,7 +109,7 @@ TEST (Descifre, YoursShowsTheWordsWholeOrAsksForThem)
         Descifre::Inputs in;
         in.mood = 8.0f;
         in.memory = 1.0f;
-        in.remembered = { "never" };
+        in.remembered = std::make_shared<const juce::StringArray> (juce::StringArray { "never" });
         d.draw (frameAt (3), 0.0f, in);
         EXPECT_EQ (d.getPhrase(), "WRITE YOUR WORDS");
         EXPECT_TRUE (d.getPreviousPhrase().isEmpty());

@@ -123,3 +123,38 @@ TEST_F (EffectView, EffectsTurnedOnAfterACutFindTheCompositeOfTheMomentBefore)
     EXPECT_GT (light, 0.35f) << "the strips of the picture before the cut";
     EXPECT_GT (dark, 0.35f) << "the strips of the picture now";
 }
+
+// An effect slot whose pictures the driver will not make is left out: the picture goes on
+// through the other slots, never black, and the readout says what is missing.
+TEST_F (EffectView, ASlotWhoseBuffersCantBeMadeIsLeftOutAndTheReadoutSaysWhy)
+{
+    source.setMedia ({ pictureMedia (flatPicture (320, 180, juce::Colours::white)) });
+    auto frame = playingFrame (0);
+    frame.playing = false;
+    source.setFrame (frame);
+    source.setHeard (rows::efxOn, 1.0f);
+    source.setHeard (rows::fxType + 1, 12.0f);   // OSKA in EFX 2, whose buffers are refused
+    source.setHeard (rows::fxAmount + 1, 1.0f);
+
+    beforeShowing = [] (ScreenView& v) { v.refuseEffectBuffers (1); };
+    start();
+    const auto shot = nextSnapshot ("efx_refused");
+    ASSERT_TRUE (shot.isValid());
+    const auto mean = meanColour (shot, shot.getBounds());
+    EXPECT_GT (mean[0] + mean[1] + mean[2], 2.7f) << "the picture went black";
+
+    const juce::String said = "EFX  |  EFX 2'S PICTURES COULD NOT BE MADE  |  THE PICTURE GOES ON WITHOUT IT";
+    EXPECT_EQ (view->getFaultText(), said);
+    EXPECT_TRUE (view->isReady());
+
+    // The readout paints it over the picture, bottom left.
+    juce::Image painted (juce::Image::ARGB, view->getWidth(), view->getHeight(), true);
+    const auto lit = [&]
+    {
+        painted.clear (painted.getBounds(), juce::Colours::black);
+        juce::Graphics g (painted);
+        view->paint (g);
+        return litPixels (painted, { 0, painted.getHeight() * 3 / 4, painted.getWidth() / 2, painted.getHeight() / 4 });
+    };
+    EXPECT_TRUE (pumpUntil ([&] { return lit() > 20; }, 5000)) << "no fault line painted";
+}

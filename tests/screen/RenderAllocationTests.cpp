@@ -258,7 +258,7 @@ public:
         const std::lock_guard<std::mutex> hold (lock);
         return phrase;
     }
-    juce::StringArray rememberedWords() const override
+    WordList rememberedWords() const override
     {
         const std::lock_guard<std::mutex> hold (lock);
         return remembered;
@@ -283,7 +283,7 @@ public:
     {
         const std::lock_guard<std::mutex> hold (lock);
         phrase = text;
-        remembered = kept;
+        remembered = std::make_shared<const juce::StringArray> (kept);
     }
     void cross (int a, int b)
     {
@@ -296,7 +296,7 @@ private:
     mutable std::mutex lock;
     std::vector<std::shared_ptr<const Media>> pool;
     juce::String phrase;
-    juce::StringArray remembered;
+    WordList remembered = std::make_shared<const juce::StringArray>();
     std::array<std::atomic<int>, 2> crossing { { { -1 }, { -1 } } };
     double begun = 0.0;
 };

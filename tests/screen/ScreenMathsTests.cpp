@@ -1,4 +1,5 @@
 #include "glimmora/catalogue/Palettes.h"
+#include "glimmora/screen/Descifre.h"
 #include "glimmora/screen/ScreenMaths.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,26 @@ TEST (ScreenMaths, GeneratorEntryNamesGiveGeneratorAndSeed)
         EXPECT_EQ (entry.generator, c.generator) << c.name;
         EXPECT_NEAR (entry.seed, c.seed, 1e-3) << c.name;
     }
+}
+
+// A pool entry's number may be of any length, and its seed with it: the whole number the
+// generators take is limited first, never a float turned into an int out of its range.
+TEST (ScreenMaths, HugeSeedsAreLimitedBeforeTheyBecomeWholeNumbers)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case { float seed; std::uint32_t whole; };
+    const Case cases[] = {
+        { 19.416f, 19u }, { -3.9f, 4294967293u }, { 1.0e30f, 2000000000u }, { -1.0e30f, (std::uint32_t) -2000000000 },
+        { inf, 0u }, { -inf, 0u }, { nan, 0u },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (wholeSeed (c.seed), c.whole) << c.seed;
+
+    // The text generator keys its phrase by it: the seed of "SUN" and twenty nines.
+    const auto huge = parseGeneratorEntry ("SUN 99999999999999999999");
+    oska::glimmora::Frame frame;
+    EXPECT_EQ (oska::glimmora::Descifre::keyOf (frame, huge.seed), wholeSeed (huge.seed) * 7919u);
+    EXPECT_EQ (oska::glimmora::Descifre::keyOf (frame, 1.0e30f), oska::glimmora::Descifre::keyOf (frame, 3.0e9f));
 }
 
 TEST (ScreenMaths, CoverScaleCropsTheLongSide)

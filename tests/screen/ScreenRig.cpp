@@ -242,6 +242,8 @@ void SnapshotViewTest::start (bool page)
     setenv ("GLIMMORA_SNAPSHOTS", folder.getFullPathName().toRawUTF8(), 1);
     pictures = 0;
     view = std::make_unique<ScreenView> (source, page);
+    if (beforeShowing)
+        beforeShowing (*view);
     window = std::make_unique<Window> (*view, 640, 360);
     ASSERT_TRUE (pumpUntil ([this] { return view->framesRendered() > 2; }, 30000)) << "the view does not render";
     ASSERT_TRUE (view->isReady()) << view->getBuildLog();

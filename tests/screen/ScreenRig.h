@@ -122,6 +122,8 @@ protected:
 
     // When above 0, a new view is started after that many snapshots of one.
     int picturesPerView = 0;
+    // Called with each new view before it is shown (and its context made).
+    std::function<void (oska::glimmora::ScreenView&)> beforeShowing;
     // Off: every view of a test writes into base.
     bool folderPerView = true;
     juce::File base, folder;

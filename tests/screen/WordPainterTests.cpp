@@ -15,7 +15,7 @@ class WordsSource : public FakeSource
 {
 public:
     juce::String words() const override { return "LA NOCHE\nEL MAR"; }
-    juce::StringArray rememberedWords() const override { return { "LUZ" }; }
+    WordList rememberedWords() const override { return std::make_shared<const juce::StringArray> (juce::StringArray { "LUZ" }); }
 };
 
 WordPainter::Request requestAt (float seed, float clock)
@@ -38,7 +38,7 @@ std::vector<std::uint8_t> drawnHere (std::initializer_list<WordPainter::Request>
     {
         auto in = WordPainter::inputsOf (r);
         in.words = "LA NOCHE\nEL MAR";
-        in.remembered = { "LUZ" };
+        in.remembered = std::make_shared<const juce::StringArray> (juce::StringArray { "LUZ" });
         d.draw (r.frame, r.seed, in);
     }
     const std::size_t row = (std::size_t) WordPainter::kWidth * 4;

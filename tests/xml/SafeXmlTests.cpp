@@ -132,7 +132,9 @@ TEST (SafeXml, ReadsWhatTheFrameworkWritesAndWhatPeopleWrite)
     juce::MemoryOutputStream utf16;
     utf16.writeByte ((char) 0xff);
     utf16.writeByte ((char) 0xfe);
-    for (auto p = juce::String::fromUTF8 ("<a x=\"\xc3\xa9\"/>").toUTF16(); ! p.isEmpty(); ++p)
+    // The text outlives the loop: its UTF-16 form lives in the string's own memory.
+    const auto text = juce::String::fromUTF8 ("<a x=\"\xc3\xa9\"/>");
+    for (auto p = text.toUTF16(); ! p.isEmpty(); ++p)
         utf16.writeShort ((short) *p);
     const auto wider = oska::xml::parse (utf16.getData(), utf16.getDataSize(), why);
     ASSERT_NE (wider, nullptr) << why;
