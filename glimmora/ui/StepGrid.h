@@ -105,7 +105,7 @@ private:
 
     void pressPageKey (int key);
     void advanceAction (int step);
-    void takeBackClicks (int step);
+    void unlockKeepingAction (int step);
     void endChanceGesture();
     void copyPage (int from, int to);
 

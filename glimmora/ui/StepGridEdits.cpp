@@ -15,10 +15,9 @@ namespace
 constexpr int kDeadZone = 3;            // pixels a press may move and still be a click
 constexpr float kPixelsPerUnit = 80.0f; // a drag of this many pixels takes CHANCE from 0 to 1
 
-// The step menu's CHANCE items, 100..103.
+// The menus' ids, grouped by meaning.
+constexpr int kChanceItems = 100;        // + k: CHANCE kChances[k] %
 constexpr int kChances[] = { 100, 75, 50, 25 };
-
-// The menu's ids, grouped by meaning.
 constexpr int kEveryStep = 200;
 constexpr int kNoPool = 299;
 constexpr int kFollowPicture = 300;      // 301 + k: pool slot k
@@ -175,12 +174,12 @@ void StepGrid::mouseDoubleClick (const juce::MouseEvent& e)
     if (step < 0 || door.locksOn (step) == 0)
         return;
 
-    takeBackClicks (step);
+    unlockKeepingAction (step);
     say (stepText (step) + "  |  LOCKS CLEARED");
     repaint();
 }
 
-void StepGrid::takeBackClicks (int step)
+void StepGrid::unlockKeepingAction (int step)
 {
     // The pair's own clicks on this step, the newest first. The double-click promises only
     // to clear the locks, so the ACTION goes back to what it was before the first click.
@@ -226,7 +225,7 @@ juce::PopupMenu StepGrid::stepMenu (int step) const
         menu.addItem (value + 1, actionName (value), true, action == value);
     menu.addSeparator();
     for (int k = 0; k < 4; ++k)
-        menu.addItem (100 + k, "CHANCE " + juce::String (kChances[k]) + " %", true,
+        menu.addItem (kChanceItems + k, "CHANCE " + juce::String (kChances[k]) + " %", true,
                       std::abs (100.0f * chance - (float) kChances[k]) < 1.0f);
     menu.addSeparator();
     menu.addItem (kEveryStep, "THIS ACTION ON EVERY STEP");
@@ -274,9 +273,9 @@ void StepGrid::stepMenuChosen (int step, int result)
         door.beginStep (stepText (step) + "  " + actionName (result - 1));
         setRow (rows::actionOfStep (step), (float) (result - 1));
     }
-    else if (result >= 100 && result <= 103)
+    else if (result >= kChanceItems && result < kChanceItems + 4)
     {
-        const int percent = kChances[result - 100];
+        const int percent = kChances[result - kChanceItems];
         door.beginStep (stepText (step) + "  CHANCE " + juce::String (percent) + " %");
         setRow (rows::chanceOfStep (step), (float) percent / 100.0f);
     }
