@@ -1,3 +1,5 @@
+#include "StandalonePorts.h"
+
 #include "glimmora/editor/OskaGlimmoraEditor.h"
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
@@ -5,7 +7,10 @@ namespace
 {
 juce::AudioProcessorEditor* makeEditor (OskaGlimmoraProcessor& processor)
 {
-    return new OskaGlimmoraEditor (processor);
+    auto* editor = new OskaGlimmoraEditor (processor);
+    if (processor.isStandalone())
+        editor->setPortsOpener (openStandalonePorts);
+    return editor;
 }
 }
 

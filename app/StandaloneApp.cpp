@@ -5,6 +5,8 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "StandalonePorts.h"
+
 #include "glimmora/look/LookAndFeel.h"
 #include "oska/folders/FileReplacer.h"
 #include "oska/folders/GuardedRead.h"
@@ -110,6 +112,16 @@ private:
     juce::PropertiesFile& settings;
 };
 
+}
+
+void openStandalonePorts()
+{
+    if (auto* holder = juce::StandalonePluginHolder::getInstance())
+        holder->showAudioSettingsDialog();
+}
+
+namespace
+{
 class GlimmoraApplication : public juce::JUCEApplication
 {
 public:

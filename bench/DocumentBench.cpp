@@ -1,3 +1,5 @@
+#include "BenchHome.h"
+
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
@@ -14,16 +16,7 @@ namespace
 {
 std::unique_ptr<OskaGlimmoraProcessor> makeDocument()
 {
-    // A home of its own, so that the MIDI map and the words a restore writes never
-    // touch the user's files.
-    static const bool home = []
-    {
-        std::string folder = "/tmp/oska-bench-home-XXXXXX";
-        if (mkdtemp (folder.data()) != nullptr)
-            setenv ("HOME", folder.c_str(), 1);
-        return true;
-    }();
-    (void) home;
+    useBenchHome();
 
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
     auto processor = std::make_unique<OskaGlimmoraProcessor>();

@@ -1,3 +1,5 @@
+#include "BenchHome.h"
+
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 #include "oska/folders/UserFolders.h"
 #include "oska/xml/SafeXml.h"
@@ -16,18 +18,6 @@
 // start added (growth_MB) and the process's peak resident memory (process_peak_MB).
 namespace
 {
-void ownHome()
-{
-    static const bool home = []
-    {
-        std::string folder = "/tmp/oska-bench-start-XXXXXX";
-        if (mkdtemp (folder.data()) != nullptr)
-            setenv ("HOME", folder.c_str(), 1);
-        return true;
-    }();
-    (void) home;
-}
-
 std::vector<juce::File> startPlaces()
 {
     return { OskaGlimmoraProcessor::getWordsFile(),
@@ -112,14 +102,14 @@ void measureStart (benchmark::State& state)
 
 void startWithNoFiles (benchmark::State& state)
 {
-    ownHome();
+    useBenchHome();
     clearPlaces();
     measureStart (state);
 }
 
 void startWithTheLargestWordsFile (benchmark::State& state)
 {
-    ownHome();
+    useBenchHome();
     clearPlaces();
     writeTheLargestWordsFile();
     measureStart (state);
@@ -130,7 +120,7 @@ void startWithTheLargestWordsFile (benchmark::State& state)
 // through (a million one-letter lines): one shared list, whatever its length.
 void rememberedWordsOfTheLargestFile (benchmark::State& state)
 {
-    ownHome();
+    useBenchHome();
     clearPlaces();
     writeTheLargestWordsFile();
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
@@ -144,7 +134,7 @@ void rememberedWordsOfTheLargestFile (benchmark::State& state)
 
 void startAmongHostileFiles (benchmark::State& state)
 {
-    ownHome();
+    useBenchHome();
     clearPlaces();
     for (const auto& file : startPlaces())
         putHostile (file, (int) state.range (0));

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "glimmora/door/EditorDoor.h"
+#include "glimmora/ui/IconKey.h"
+#include "glimmora/ui/MidiLinksMenu.h"
+#include "glimmora/ui/MidiMenus.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 
 namespace oska::glimmora
@@ -11,13 +15,41 @@ namespace oska::glimmora
 class ScreenView;
 }
 
-// The instrument's editor window: for now the page's picture view, filling it. It
-// sees the processor only through the editor's door.
+// The instrument's editor window: for now the page's picture view, filling it, the
+// status line, the MIDI key and the MIDI menus of right-clicked controls. It sees the
+// processor only through the editor's door.
 class OskaGlimmoraEditor : public juce::AudioProcessorEditor
 {
 public:
     explicit OskaGlimmoraEditor (oska::glimmora::EditorDoor& door);
     ~OskaGlimmoraEditor() override;
+
+    // The status line: whatever anything reports replaces what it shows, stamped with
+    // the millisecond counter so that it can expire. Every status callback the editor
+    // hands out does exactly this.
+    void say (const juce::String& text);
+    const juce::String& getSayText() const noexcept { return sayText; }
+    juce::uint32 getSayTime() const noexcept { return sayTime; }
+    // A status callback for widgets and menus: say, while the editor exists.
+    oska::glimmora::ui::Say sayFunction();
+
+    // The MIDI key's click: cancels an armed MIDI learn, or else shows the menu of the
+    // links, the controller maps and the MIDI settings, hanging from the key.
+    void showMidiLinks();
+    // What an item chosen in that menu does.
+    void midiLinksChosen (int result);
+    // How the standalone application opens its audio and MIDI device settings; the
+    // application hands it over, inside a plug-in host there is none.
+    void setPortsOpener (std::function<void()> open);
+
+    oska::glimmora::ui::IconKey& getMidiKey() noexcept { return midiKey; }
+
+    // Hears the presses of every child too: a pop-up click on a control that MIDI can
+    // learn opens that control's MIDI menu.
+    void mouseDown (const juce::MouseEvent& e) override;
+    // The MIDI target a pop-up click on the component asks for: that of the first of it
+    // and its parents with a "midiTarget"; -1 when that one is negative or none has one.
+    static int midiTargetOf (const juce::Component* pressed);
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -25,6 +57,12 @@ public:
 private:
     oska::glimmora::EditorDoor& door;
     std::unique_ptr<oska::glimmora::ScreenView> view;
+
+    juce::String sayText;
+    juce::uint32 sayTime = 0;
+
+    oska::glimmora::ui::IconKey midiKey;
+    oska::glimmora::ui::MidiLinksMenu midiLinks;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskaGlimmoraEditor)
 };

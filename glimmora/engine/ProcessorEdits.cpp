@@ -295,14 +295,11 @@ juce::String OskaGlimmoraProcessor::beginShoreEdit (int place)
     shoreSnapshot = knobs();
     shoreEditPlace.store (place);
 
+    // A whole shore leaves the knobs where they are; one that holds only some knobs
+    // puts them on, to be heard and turned.
     if (const auto& shore = shores[(size_t) place]; shore.has_value())
     {
-        bool holdsAll = true;
-        for (int row = 0; row < kRows; ++row)
-            if (! takenShoreLeavesEmpty (row) && std::isnan (shore->values[(size_t) row]))
-                holdsAll = false;
-
-        if (! holdsAll)
+        if (! isWhole (*shore))
             for (int row = 0; row < kRows; ++row)
                 if (! vaivenNeverMoves (row) && ! std::isnan (shore->values[(size_t) row]))
                     setRow (row, shore->values[(size_t) row]);

@@ -1,6 +1,7 @@
 #include "glimmora/engine/VaivenWalk.h"
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/engine/VaivenTables.h"
+#include "glimmora/state/Tide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,11 +27,6 @@ int whole (float v) noexcept
 int carryOf (const std::vector<oska::vaiven::Carry>& carries, int row) noexcept
 {
     return row < (int) carries.size() ? (int) carries[(size_t) row] : 0;
-}
-
-float smoothStep (float s) noexcept
-{
-    return s * s * (3.0f - 2.0f * s);
 }
 
 std::vector<juce::NormalisableRange<float>> catalogueRanges()
@@ -94,49 +90,11 @@ float VaivenWalk::tideRoutePosition (int shape, double f, int n) noexcept
             const float u = (1.0f - t) * legs;
             const int k = std::min ((int) std::floor (u), n - 2);
             const float s = std::clamp (2.0f * (u - (float) k - 0.5f), 0.0f, 1.0f);
-            return ((float) k + smoothStep (s)) / legs;
+            return ((float) k + oska::vaiven::smoothStep (s)) / legs;
         }
 
         default:  // SINE
             return (float) (0.5 - 0.5 * std::cos (kTwoPi * f));
-    }
-}
-
-void VaivenWalk::tidePadPoint (int shape, double f, float cx, float cy, float& x, float& y) noexcept
-{
-    static constexpr float kCorners[4][2] = { { 0.0f, 0.0f }, { 1.0f, 0.0f }, { 1.0f, 1.0f }, { 0.0f, 1.0f } };
-
-    switch (shape)
-    {
-        case 3:   // HOLD: around the square, resting at each corner for half of each quarter
-        {
-            const float q = 4.0f * (float) f;
-            const int k = std::min ((int) std::floor (q), 3);
-            const float s = smoothStep (std::clamp (2.0f * (q - (float) k - 0.5f), 0.0f, 1.0f));
-            const auto* a = kCorners[k];
-            const auto* b = kCorners[(k + 1) % 4];
-            x = a[0] + (b[0] - a[0]) * s;
-            y = a[1] + (b[1] - a[1]) * s;
-            return;
-        }
-
-        case 2:   // STEP: corner to corner
-        {
-            const int k = std::min ((int) std::floor (4.0 * f), 3);
-            x = kCorners[k][0];
-            y = kCorners[k][1];
-            return;
-        }
-
-        case 1:   // RAMP: a figure of eight
-            x = cx + 0.3f * (float) std::sin (kTwoPi * f);
-            y = cy + 0.18f * (float) std::sin (2.0 * kTwoPi * f);
-            return;
-
-        default:  // SINE: a circle
-            x = cx + 0.3f * (float) std::cos (kTwoPi * f);
-            y = cy + 0.3f * (float) std::sin (kTwoPi * f);
-            return;
     }
 }
 
@@ -250,7 +208,7 @@ void VaivenWalk::process (float* block, int numSamples, double sampleRate, const
             const float cx = std::clamp (targetX, 0.3f, 0.7f);
             const float cy = std::clamp (targetY, 0.3f, 0.7f);
             float x = 0.0f, y = 0.0f;
-            tidePadPoint (shape, f, cx, cy, x, y);
+            oska::vaiven::tidePadPoint (shape, f, cx, cy, x, y);
             padPointX = clamp01 (x);
             padPointY = clamp01 (y);
         }

@@ -62,9 +62,6 @@ public:
     // 1 RAMP, 2 STEP, 3 HOLD; any other shape is SINE).
     static float tideRoutePosition (int shape, double f, int n) noexcept;
 
-    // The tide's pad point at wave fraction f around the centre (cx, cy), before clamping.
-    static void tidePadPoint (int shape, double f, float cx, float cy, float& x, float& y) noexcept;
-
 private:
     // A row's value into its host parameter's 0..1 scale and back, as the parameter converts.
     float toNormalised (int row, float value) const noexcept;

@@ -17,6 +17,13 @@ struct Shore
     std::array<float, kParamCount> values {};
 };
 
+// Whether the shore holds a value in every row a shore taken from the knobs, a preset
+// or a file holds: a whole shore. One made BY HAND or cut down to one part usually is not.
+bool isWhole (const Shore& shore) noexcept;
+
+// How many of the rows VAIVÉN may move the shore holds a value for.
+int heldCount (const Shore& shore) noexcept;
+
 // The eight shore places A..H; place 0, shore A, stands for the live knobs and
 // stays empty.
 constexpr int kShorePlaces = 8;

@@ -246,13 +246,15 @@ bool MidiMap::readControllerMap (const juce::File& file, juce::var& json, juce::
 
 std::vector<juce::File> MidiMap::findControllerMaps() const
 {
-    struct Found
-    {
-        juce::File file;
-        juce::String name;
-    };
+    std::vector<juce::File> files;
+    for (auto& found : findNamedControllerMaps())
+        files.push_back (std::move (found.file));
+    return files;
+}
 
-    std::vector<Found> kept;
+std::vector<MidiMap::FoundMap> MidiMap::findNamedControllerMaps() const
+{
+    std::vector<FoundMap> kept;
     int filesRead = 0;
     std::int64_t bytesRead = 0;
 
@@ -267,20 +269,16 @@ std::vector<juce::File> MidiMap::findControllerMaps() const
         juce::var json;
         juce::String why;
         if (readControllerMap (file, json, why) && fitsProduct (json))
-            kept.push_back ({ file, file.getFileNameWithoutExtension() });
+            kept.push_back ({ file, controllerMapName (json, file.getFileNameWithoutExtension()) });
         return true;
     });
 
-    std::sort (kept.begin(), kept.end(), [] (const Found& a, const Found& b)
+    std::sort (kept.begin(), kept.end(), [] (const FoundMap& a, const FoundMap& b)
     {
-        const int order = a.name.compareNatural (b.name, false);
+        const int order = a.file.getFileNameWithoutExtension().compareNatural (b.file.getFileNameWithoutExtension(), false);
         return order != 0 ? order < 0 : a.file.getFullPathName() < b.file.getFullPathName();
     });
-
-    std::vector<juce::File> files;
-    for (auto& f : kept)
-        files.push_back (std::move (f.file));
-    return files;
+    return kept;
 }
 
 int MidiMap::resolveTarget (const juce::var& assignment, const std::map<juce::String, int>& ids) const
@@ -300,6 +298,12 @@ int MidiMap::resolveTarget (const juce::var& assignment, const std::map<juce::St
             return assignment[key].isString() ? findJob (assignment[key].toString()) : -1;
 
     return -1;
+}
+
+juce::String MidiMap::controllerMapName (const juce::var& json, const juce::String& fallbackName)
+{
+    const auto name = json.isObject() ? nameIn (json["name"]) : juce::String();
+    return name.trim().isNotEmpty() ? name : fallbackName;
 }
 
 MidiMap::LoadResult MidiMap::loadControllerMap (const juce::var& json, const juce::String& fallbackName)
@@ -385,9 +389,9 @@ MidiMap::LoadResult MidiMap::loadControllerMap (const juce::var& json, const juc
         loaded += (mapLayer.ccTarget[(size_t) i].load() > 0 ? 1 : 0) + (mapLayer.noteTarget[(size_t) i].load() > 0 ? 1 : 0);
 
     // The map is kept in files by its name, so a loaded map always has one.
-    result.name = nameIn (json["name"]);
+    result.name = controllerMapName (json, fallbackName);
     if (result.name.trim().isEmpty())
-        result.name = fallbackName.trim().isNotEmpty() ? fallbackName : juce::String ("CONTROLLER MAP");
+        result.name = "CONTROLLER MAP";
 
     result.loaded = loaded;
 

@@ -39,17 +39,20 @@ MidiMap::Word MidiMap::decodeWord (std::uint32_t word) noexcept
     return w;
 }
 
+// Entry by entry, each an atomic exchange, while the audio thread may read: it sees
+// every entry either as it was or as empty. A target goes before its word and an NRPN
+// key before its target, so no link is ever read half cleared.
 void MidiMap::Layer::clear() noexcept
 {
-    for (auto& c : ccTarget)   c.store (0);
-    for (auto& c : noteTarget) c.store (0);
-    for (auto& c : ccWord)     c.store (0);
+    for (auto& c : ccTarget)   c.exchange (0);
+    for (auto& c : noteTarget) c.exchange (0);
+    for (auto& c : ccWord)     c.exchange (0);
 
     for (auto& slot : nrpn)
     {
-        slot.key.store (0);
-        slot.target.store (0);
-        slot.word.store (0);
+        slot.key.exchange (0);
+        slot.target.exchange (0);
+        slot.word.exchange (0);
     }
 }
 
@@ -276,6 +279,27 @@ void MidiMap::forget (int target)
     ++changes;
     takeUndoSnapshot();
     removeTarget (target);
+    recountNrpn();
+    saveDefault();
+}
+
+void MidiMap::forgetAll()
+{
+    ++changes;
+    takeUndoSnapshot();
+    userLayer.clear();
+    mapLayer.clear();
+    mapName = {};
+    recountNrpn();
+    saveDefault();
+}
+
+void MidiMap::unloadControllerMap()
+{
+    ++changes;
+    takeUndoSnapshot();
+    mapLayer.clear();
+    mapName = {};
     recountNrpn();
     saveDefault();
 }

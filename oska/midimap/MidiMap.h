@@ -111,6 +111,12 @@ public:
     // Removes every link to target from both layers, after an undo snapshot, then
     // saves. The generation is not changed.
     void forget (int target);
+    // Forgets every link of both layers and unloads the controller map, after an undo
+    // snapshot, then saves. The generation is not changed.
+    void forgetAll();
+    // Unloads the controller map, its links and its name, keeping the user's own links;
+    // after an undo snapshot, then saves. The generation is not changed.
+    void unloadControllerMap();
     // Every link of both layers: user layer first, each layer CC cells, then notes,
     // then NRPN slots.
     std::vector<Link> getLinks() const;
@@ -243,6 +249,14 @@ public:
     // stops after kMaxFolderEntries entries, kMaxMapFiles map files or kMaxBytesRead
     // bytes read.
     std::vector<juce::File> findControllerMaps() const;
+    // The same maps, each with the name it goes by (controllerMapName), read in the same
+    // walk.
+    struct FoundMap
+    {
+        juce::File file;
+        juce::String name;
+    };
+    std::vector<FoundMap> findNamedControllerMaps() const;
     // Reads a controller-map file and parses it with the framework's JSON parser, after
     // the size and depth check. False, with a reason for the status line that starts
     // with "NOT A OSKA MAP: ", when the file can't be read or is no JSON.
@@ -251,6 +265,9 @@ public:
     // first, then this product's, so its own assignments win. A refused map (not a
     // controller map, a newer version, nothing for this product) changes nothing.
     LoadResult loadControllerMap (const juce::var& json, const juce::String& fallbackName);
+    // The name a parsed controller map goes by, in menus as once loaded: its "name" as one
+    // line of text, or the fallback (its file's name) when that is empty.
+    static juce::String controllerMapName (const juce::var& json, const juce::String& fallbackName);
 
     static constexpr int kMaxFolderEntries = 50000;
     static constexpr int kMaxMapFiles = 2000;

@@ -1,6 +1,7 @@
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/engine/ShoreExchange.h"
 #include "glimmora/engine/VaivenWalk.h"
+#include "glimmora/state/Tide.h"
 
 #include <gtest/gtest.h>
 
@@ -233,7 +234,7 @@ TEST (VaivenWalk, PadWalksAndTides)
     for (const auto& c : shapes)
     {
         float x = -1.0f, y = -1.0f;
-        VaivenWalk::tidePadPoint (c.shape, c.f, 0.5f, 0.5f, x, y);
+        oska::vaiven::tidePadPoint (c.shape, c.f, 0.5f, 0.5f, x, y);
         EXPECT_NEAR (x, c.x, 1e-5) << "shape " << c.shape << " f " << c.f;
         EXPECT_NEAR (y, c.y, 1e-5) << "shape " << c.shape << " f " << c.f;
     }

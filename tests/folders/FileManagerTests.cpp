@@ -1,5 +1,7 @@
 #include "oska/folders/FileManager.h"
 
+#include "common/XdgOpenStub.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,59 +10,14 @@
 
 using namespace oska::folders;
 
-namespace
-{
-// Puts an environment variable for one test and the old value back afterwards.
-struct EnvScope
-{
-    EnvScope (const char* n, const char* value) : name (n)
-    {
-        if (const char* old = std::getenv (n))
-            before = std::string (old);
-        if (value != nullptr)
-            ::setenv (n, value, 1);
-        else
-            ::unsetenv (n);
-    }
-    ~EnvScope()
-    {
-        if (before.has_value())
-            ::setenv (name, before->c_str(), 1);
-        else
-            ::unsetenv (name);
-    }
-    const char* name;
-    std::optional<std::string> before;
-};
-
-// Waits, pumping nothing, until the file has content or a minute has passed.
-bool waitForContent (const juce::File& file)
-{
-    for (int i = 0; i < 6000; ++i)
-    {
-        if (file.getSize() > 0)
-            return true;
-        juce::Thread::sleep (10);
-    }
-    return false;
-}
-}
-
 // With no session bus the folder goes to xdg-open as one argument, straight from the
 // program: a stub xdg-open first on PATH records what it was given, and a folder whose
 // name would run commands in a shell runs none.
 TEST (FileManager, WithoutABusXdgOpenGetsThePathAsOneArgument)
 {
-    const auto root = juce::File::createTempFile ("").getParentDirectory().getChildFile ("oska-fm-" + juce::String (juce::Random::getSystemRandom().nextInt64()));
-    const auto bin = root.getChildFile ("bin");
-    ASSERT_TRUE (bin.createDirectory());
-    const auto record = root.getChildFile ("args");
-    const auto stub = bin.getChildFile ("xdg-open");
-    ASSERT_TRUE (stub.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \""
-                                       + record.getFullPathName() + ".part\"\nmv \"" + record.getFullPathName()
-                                       + ".part\" \"" + record.getFullPathName() + "\"\n",
-                                       false, false, "\n"));
-    ASSERT_TRUE (stub.setExecutePermission (true));
+    XdgOpenStub xdgOpen;
+    const auto& root = xdgOpen.root;
+    const auto& record = xdgOpen.record;
 
     const auto pwned = root.getChildFile ("PWNED");
     const juce::String names[] = {
@@ -70,10 +27,6 @@ TEST (FileManager, WithoutABusXdgOpenGetsThePathAsOneArgument)
         "-rf",
     };
 
-    const auto path = bin.getFullPathName() + ":" + juce::String (std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "/usr/bin:/bin");
-    EnvScope noBus ("DBUS_SESSION_BUS_ADDRESS", nullptr);
-    EnvScope stubFirst ("PATH", path.toRawUTF8());
-
     for (const auto& name : names)
     {
         const auto folder = root.getChildFile (name);
@@ -82,16 +35,14 @@ TEST (FileManager, WithoutABusXdgOpenGetsThePathAsOneArgument)
 
         juce::String why;
         ASSERT_TRUE (openFolder (folder, why)) << why;
-        ASSERT_TRUE (waitForContent (record)) << name;
-        EXPECT_EQ (record.loadFileAsString(), "[" + folder.getFullPathName() + "]\n") << name;
+        EXPECT_EQ (xdgOpen.waitForArguments(), "[" + folder.getFullPathName() + "]\n") << name;
 
         // A file is shown by opening its folder.
         const auto file = folder.getChildFile ("clip $(x).mov");
         ASSERT_TRUE (file.create());
         record.deleteFile();
         ASSERT_TRUE (showInFileManager (file, why)) << why;
-        ASSERT_TRUE (waitForContent (record)) << name;
-        EXPECT_EQ (record.loadFileAsString(), "[" + folder.getFullPathName() + "]\n") << name;
+        EXPECT_EQ (xdgOpen.waitForArguments(), "[" + folder.getFullPathName() + "]\n") << name;
     }
     EXPECT_FALSE (pwned.exists());
 
@@ -102,7 +53,6 @@ TEST (FileManager, WithoutABusXdgOpenGetsThePathAsOneArgument)
         EXPECT_FALSE (openFolder (root, why));
         EXPECT_EQ (why, "NO FILE MANAGER ANSWERS");
     }
-    root.deleteRecursively();
 }
 
 TEST (FileManager, AddressesEncodeEveryByteButThePlainOnes)

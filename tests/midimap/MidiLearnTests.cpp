@@ -194,3 +194,75 @@ TEST (MidiMapUndo, ALaterLearnOrRestoreEndsTheUndo)
     EXPECT_TRUE (map.undoLastChange());
     EXPECT_EQ (map.getTarget (MidiMap::USER, MidiMap::CC, 5, 1), MapRig::kSwitch);
 }
+
+// Forgetting every link and unloading the controller map are map changes like forget:
+// each takes the step back first, leaves the generation (no whole set of values moved)
+// and saves; the step back restores both layers and the map's name, and a link learned
+// after the change ends it.
+TEST (MidiMapUndo, ForgetAllAndUnloadCanBeTakenBack)
+{
+    enum class Change { forgetAll, unload };
+    struct Case { Change change; const char* what; int userLinks, mapLinks, nrpnLinks; };
+    const Case cases[] = { { Change::forgetAll, "forget all", 0, 0, 0 }, { Change::unload, "unload", 2, 0, 1 } };
+
+    for (const auto& c : cases)
+    {
+        LearnRig rig;
+        auto& map = *rig.map;
+        juce::ValueTree tree ("MIDI_MAP");
+        tree.appendChild (juce::ValueTree ("LINK").setProperty ("channel", 1, nullptr).setProperty ("cc", 10, nullptr)
+                              .setProperty ("param", "knob", nullptr), nullptr);
+        juce::ValueTree nrpns ("NRPNS");
+        nrpns.appendChild (juce::ValueTree ("LINK").setProperty ("channel", 2, nullptr).setProperty ("cc", 300, nullptr)
+                               .setProperty ("param", "knob2", nullptr), nullptr);
+        tree.appendChild (nrpns, nullptr);
+        juce::ValueTree controller ("CONTROLLER_MAP");
+        controller.setProperty ("name", "NANO", nullptr);
+        controller.appendChild (juce::ValueTree ("LINK").setProperty ("channel", 3, nullptr).setProperty ("cc", 7, nullptr)
+                                    .setProperty ("param", "sw", nullptr), nullptr);
+        controller.appendChild (juce::ValueTree ("LINK").setProperty ("channel", 3, nullptr).setProperty ("cc", 9, nullptr)
+                                    .setProperty ("param", "knob", nullptr).setProperty ("source", "nrpn", nullptr), nullptr);
+        tree.appendChild (controller, nullptr);
+        map.fromTree (tree, false);
+        ASSERT_EQ (map.getLinks().size(), 4u);
+        ASSERT_EQ (map.getNrpnLinks(), 2);
+
+        const auto before = map.toTree();
+        const int generation = map.getGeneration();
+        const auto changes = map.getChangeCount();
+
+        if (c.change == Change::forgetAll)
+            map.forgetAll();
+        else
+            map.unloadControllerMap();
+
+        int user = 0, mapped = 0;
+        for (const auto& link : map.getLinks())
+            ++(link.fromMap ? mapped : user);
+        EXPECT_EQ (user, c.userLinks) << c.what;
+        EXPECT_EQ (mapped, c.mapLinks) << c.what;
+        EXPECT_EQ (map.getNrpnLinks(), c.nrpnLinks) << c.what;
+        EXPECT_EQ (map.getMapName(), "") << c.what;
+        EXPECT_EQ (map.getGeneration(), generation) << c.what;
+        EXPECT_NE (map.getChangeCount(), changes) << c.what;
+        EXPECT_FALSE (rig.savedText().contains ("NANO")) << c.what;
+        EXPECT_EQ (rig.savedText().contains ("param=\"knob\""), c.userLinks > 0) << c.what;
+
+        // The step back: both layers and the name, once.
+        ASSERT_TRUE (map.undoLastChange()) << c.what;
+        EXPECT_TRUE (map.toTree().isEquivalentTo (before)) << c.what;
+        EXPECT_EQ (map.getMapName(), "NANO") << c.what;
+        EXPECT_EQ (map.getNrpnLinks(), 2) << c.what;
+        EXPECT_TRUE (rig.savedText().contains ("NANO")) << c.what;
+        EXPECT_FALSE (map.canUndo()) << c.what;
+
+        // A learn after the change leaves nothing to go back to.
+        if (c.change == Change::forgetAll)
+            map.forgetAll();
+        else
+            map.unloadControllerMap();
+        ASSERT_TRUE (map.canUndo()) << c.what;
+        rig.learn (MapRig::kSwitch, juce::MidiMessage::controllerEvent (4, 40, 1));
+        EXPECT_FALSE (map.canUndo()) << c.what;
+    }
+}

@@ -1,6 +1,7 @@
 // The framework prepares Xlib for threads and quiet errors only inside an application;
-// a test process that opens OpenGL windows (each with its render thread) does it here,
-// before main, so that it is the first Xlib call of the process.
+// a test process that opens windows (OpenGL ones each with its render thread, menus on
+// a server without a window manager) does it here, before main, so that it is the
+// first Xlib call of the process. Linked as objects: nothing would pull it from an archive.
 #include <X11/Xlib.h>
 
 #include <cstdlib>
