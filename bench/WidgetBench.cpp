@@ -1,3 +1,4 @@
+#include "BenchHome.h"
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 #include "glimmora/look/LookAndFeel.h"
@@ -5,8 +6,6 @@
 #include "glimmora/ui/StepGrid.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 // What the editor's widgets cost on the message thread: the step grid's paint, which
 // comes at every step while the transport plays, and HISTORY's poll every 200 ms.
@@ -16,11 +15,7 @@ using oska::glimmora::Skin;
 
 std::unique_ptr<OskaGlimmoraProcessor> makeWidgetProcessor()
 {
-    // The processor writes its MIDI map and description under HOME: a folder of the run's own.
-    static const auto home = juce::File::createTempFile ("oska-widget-bench");
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
+    useBenchHome();
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
     auto processor = std::make_unique<OskaGlimmoraProcessor>();
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);

@@ -1,7 +1,7 @@
 // HISTORY: its rows, its clicks through the door's UNDO and REDO, its keys and its poll.
 
 #include "GridRig.h"
-#include "SyntheticMouse.h"
+#include "WidgetMouse.h"
 #include "common/FakeDoor.h"
 #include "common/MessagePump.h"
 #include "common/PictureRig.h"
@@ -77,7 +77,7 @@ TEST (HistoryRows, RowsAndClicksWalkTheHistory)
             }
         }
 
-        panel.listBoxItemClicked (c.click, uitest::mouseEvent (panel, {}, {}, uitest::leftButton));
+        panel.listBoxItemClicked (c.click, mouseEventAt (panel, {}, {}, kLeftButton));
         EXPECT_EQ (said.joinIntoString ("/"), c.said) << c.click;
         EXPECT_EQ (redoCount (door), c.redoAfter) << c.click;
         EXPECT_FLOAT_EQ (door.getRawValue (rows::glow), c.glowAfter < 0.0f ? glowDefault : c.glowAfter) << c.click;
@@ -247,7 +247,7 @@ TEST (HistoryOnProcessor, RowZeroAndOpenedWalkTheGridsSteps)
     for (int step = 0; step < 5; ++step)
     {
         before[step] = processor->getRawValue (rows::actionOfStep (step));
-        uitest::press (rig.grid, rig.centreOf (step));
+        pressAndRelease (rig.grid, rig.centreOf (step));
         after[step] = processor->getRawValue (rows::actionOfStep (step));
     }
     const int steps = undoCount (*processor);

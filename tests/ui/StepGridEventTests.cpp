@@ -2,7 +2,7 @@
 // click and menu choice changes and how the undo history names it.
 
 #include "GridRig.h"
-#include "SyntheticMouse.h"
+#include "WidgetMouse.h"
 #include "engine/ProcessorRig.h"
 
 #include "glimmora/catalogue/Rows.h"
@@ -66,9 +66,9 @@ TEST (StepGridEvents, AClickAdvancesTheActionAsOneNamedStep)
     for (const auto& c : cases)
     {
         g.set (rows::actionOfStep (c.step), c.before);
-        uitest::press (g.grid, { 10.0f, c.step < 16 ? 10.0f : 40.0f });   // its page's key
+        pressAndRelease (g.grid, { 10.0f, c.step < 16 ? 10.0f : 40.0f });   // its page's key
         const int before = g.steps();
-        uitest::press (g.grid, g.rig.centreOf (c.step));
+        pressAndRelease (g.grid, g.rig.centreOf (c.step));
         EXPECT_EQ (g.raw (rows::actionOfStep (c.step)), c.after) << c.label;
         EXPECT_EQ (g.steps(), before + 1) << c.label;
         EXPECT_EQ (g.newest(), c.label);
@@ -99,7 +99,7 @@ TEST (StepGridEvents, ADragSetsTheChanceAndAShortPressStaysAClick)
         g.set (rows::chanceOfStep (step), c.start);
         g.set (rows::actionOfStep (step), 1.0f);
         const int before = g.steps();
-        uitest::press (g.grid, g.rig.centreOf (step), c.moves);
+        pressAndRelease (g.grid, g.rig.centreOf (step), c.moves);
         EXPECT_NEAR (g.raw (rows::chanceOfStep (step)), c.chance, 1e-5f) << "case " << index;
         EXPECT_EQ (g.raw (rows::actionOfStep (step)), c.click ? 2.0f : 1.0f) << "case " << index;
         EXPECT_EQ (g.steps(), before + 1) << "case " << index;
@@ -110,13 +110,13 @@ TEST (StepGridEvents, ADragSetsTheChanceAndAShortPressStaysAClick)
     // A drag that moves nothing (CHANCE already at the end it pushes to) names no step.
     g.set (rows::chanceOfStep (step), 1.0f);
     const int before = g.steps();
-    uitest::press (g.grid, g.rig.centreOf (step), { { 0, -30 } });
+    pressAndRelease (g.grid, g.rig.centreOf (step), { { 0, -30 } });
     EXPECT_EQ (g.raw (rows::chanceOfStep (step)), 1.0f);
     EXPECT_EQ (g.steps(), before);
 
     // The drag is taken back whole.
     g.set (rows::chanceOfStep (step), 0.25f);
-    uitest::press (g.grid, g.rig.centreOf (step), { { 0, -5 }, { 0, -20 }, { 0, -40 } });
+    pressAndRelease (g.grid, g.rig.centreOf (step), { { 0, -5 }, { 0, -20 }, { 0, -40 } });
     ASSERT_TRUE (g.processor->undo());
     EXPECT_FLOAT_EQ (g.raw (rows::chanceOfStep (step)), 0.25f);
 }
@@ -134,8 +134,8 @@ TEST (StepGridEvents, PressesOutsideTheCellsChangeNothing)
         for (auto p : { juce::Point<float> (-5, -5), { -100, 30 }, { 500, 30 }, { 100, 60 }, { 100, 1000 }, { 27, 10 },
                         { 121.5f, 20 } })
         {
-            uitest::press (g.grid, p, { { 0, -50 } });
-            g.grid.mouseDoubleClick (uitest::mouseEvent (g.grid, p, p, {}, 2));
+            pressAndRelease (g.grid, p, { { 0, -50 } });
+            g.grid.mouseDoubleClick (mouseEventAt (g.grid, p, p, {}, 2));
         }
     }
     EXPECT_EQ (g.processor->knobs(), before);
@@ -159,7 +159,7 @@ TEST (StepGridEvents, APageKeyShowsItsPageAndAdvisesTheLength)
     {
         g.set (rows::length, c.length);
         const int steps = g.steps();
-        uitest::press (g.grid, { 13.0f, c.key == 0 ? 12.0f : 40.0f });
+        pressAndRelease (g.grid, { 13.0f, c.key == 0 ? 12.0f : 40.0f });
         EXPECT_EQ (g.grid.getPage(), c.key);
         EXPECT_EQ (g.rig.lastSaid(), c.said);
         g.processor->flushParameters();
@@ -179,7 +179,7 @@ TEST (StepGridEvents, AClickOnTheLockedStepEndsItsEdit)
     setRow (*g.processor, rows::glow, 0.9f);
     setRow (*g.processor, rows::burn, 0.1f);
     const auto action = g.raw (rows::actionOfStep (4));
-    uitest::press (g.grid, g.rig.centreOf (4));
+    pressAndRelease (g.grid, g.rig.centreOf (4));
     EXPECT_EQ (g.processor->getLockEditStep(), -1);
     EXPECT_EQ (g.rig.lastSaid(), "STEP 5  |  2 LOCKS KEPT");
     EXPECT_EQ (g.processor->locksOn (4), 2);
@@ -203,7 +203,7 @@ TEST (StepGridEvents, ADoubleClickClearsTheLocksAndLeavesTheAction)
         GridOnProcessor g;
         g.lock (6, rows::glow, 0.3f);
         const int steps = g.steps();
-        uitest::doubleClick (g.grid, g.rig.centreOf (6));
+        doubleClickAt (g.grid, g.rig.centreOf (6));
         EXPECT_EQ (g.processor->locksOn (6), 0);
         EXPECT_EQ (g.raw (rows::actionOfStep (6)), 0.0f);
         EXPECT_EQ (g.newest(), "UNLOCK  STEP 7");
@@ -220,10 +220,10 @@ TEST (StepGridEvents, ADoubleClickClearsTheLocksAndLeavesTheAction)
         GridOnProcessor g;
         g.lock (6, rows::glow, 0.3f);
         const auto at = g.rig.centreOf (6);
-        uitest::press (g.grid, at, {}, uitest::leftButton, 1);
+        pressAndRelease (g.grid, at, {}, kLeftButton, 1);
         g.processor->toggleFreeze();
-        uitest::press (g.grid, at, {}, uitest::leftButton, 2);
-        g.grid.mouseDoubleClick (uitest::mouseEvent (g.grid, at, at, {}, 2));
+        pressAndRelease (g.grid, at, {}, kLeftButton, 2);
+        g.grid.mouseDoubleClick (mouseEventAt (g.grid, at, at, {}, 2));
         EXPECT_EQ (g.processor->locksOn (6), 0);
         EXPECT_EQ (g.raw (rows::actionOfStep (6)), 0.0f);
         EXPECT_EQ (g.newest(), "UNLOCK  STEP 7");
@@ -237,7 +237,7 @@ TEST (StepGridEvents, ADoubleClickClearsTheLocksAndLeavesTheAction)
         GridOnProcessor g;
         g.grid.stepMenuChosen (6, 500);
         setRow (*g.processor, rows::glow, 0.8f);
-        uitest::doubleClick (g.grid, g.rig.centreOf (6));
+        doubleClickAt (g.grid, g.rig.centreOf (6));
         EXPECT_EQ (g.processor->locksOn (6), 0);
         EXPECT_EQ (g.raw (rows::actionOfStep (6)), 0.0f);
         EXPECT_FALSE (g.holdsLabel ("STEP 7  CUT"));
@@ -245,7 +245,7 @@ TEST (StepGridEvents, ADoubleClickClearsTheLocksAndLeavesTheAction)
     {
         GridOnProcessor g;
         const int steps = g.steps();
-        uitest::doubleClick (g.grid, g.rig.centreOf (6));
+        doubleClickAt (g.grid, g.rig.centreOf (6));
         EXPECT_EQ (g.raw (rows::actionOfStep (6)), 2.0f);
         EXPECT_EQ (g.steps(), steps + 2);
         EXPECT_EQ (g.newest(), "STEP 7  STUTTER");

@@ -2,7 +2,7 @@
 // no sound behind it.
 
 #include "GridRig.h"
-#include "SyntheticMouse.h"
+#include "WidgetMouse.h"
 #include "common/FakeDoor.h"
 
 #include "glimmora/catalogue/NameLists.h"
@@ -87,7 +87,7 @@ TEST (StepGridGeometry, TheEditorsSizeHitsEachCellKeyAndGapAsDrawn)
     }
 
     // Page 2 in sight: the same columns are steps 17..32.
-    uitest::press (rig.grid, { 10.0f, 40.0f });
+    pressAndRelease (rig.grid, { 10.0f, 40.0f });
     EXPECT_EQ (rig.grid.stepAt ({ 30.0f, 20.0f }), 16);
     EXPECT_EQ (rig.grid.stepAt ({ 391.0f, 20.0f }), 31);
 
@@ -165,7 +165,7 @@ TEST (StepGridTick, ThePageFollowsTheLockEditThenThePlayingStep)
 
     // A click on the other key shows that page until the tick that sees the next step.
     rig.grid.showFrame (3, true, -1);
-    uitest::press (rig.grid, { 10.0f, 40.0f });
+    pressAndRelease (rig.grid, { 10.0f, 40.0f });
     EXPECT_EQ (rig.grid.getPage(), 1);
     rig.grid.showFrame (3, true, -1);
     EXPECT_EQ (rig.grid.getPage(), 1);
@@ -197,7 +197,7 @@ TEST (StepGridHover, EachKindOfAreaIsHintedOnceUntilThePointerLeaves)
     for (const auto& s : walk)
     {
         const int before = rig.said.size();
-        const auto e = uitest::mouseEvent (rig.grid, { s.x, s.y }, { s.x, s.y }, {});
+        const auto e = mouseEventAt (rig.grid, { s.x, s.y }, { s.x, s.y }, {});
         if (s.what == enter)
             rig.grid.mouseEnter (e);
         else if (s.what == move)

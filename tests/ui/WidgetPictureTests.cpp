@@ -3,7 +3,7 @@
 // pictures they were judged by.
 
 #include "GridRig.h"
-#include "SyntheticMouse.h"
+#include "WidgetMouse.h"
 #include "common/FakeDoor.h"
 #include "common/PictureRig.h"
 
@@ -119,7 +119,7 @@ TEST (WidgetPictures, TheStepGridInEverySkin)
 
         door.setRow (rows::length, 20.0f);
         rig.grid.pageMenuChosen (3);
-        uitest::press (rig.grid, { 10.0f, 40.0f });
+        pressAndRelease (rig.grid, { 10.0f, 40.0f });
         rig.grid.showFrame (18, true, -1);
         const auto second = picture (rig.grid, "grid-page2-" + name);
         EXPECT_TRUE (looktest::matchesReference (second, "grid-page2-" + name));
@@ -128,7 +128,7 @@ TEST (WidgetPictures, TheStepGridInEverySkin)
 
         // The lock edit pulses: held against the same grid without it, its outline shows.
         rig.grid.pageMenuChosen (3);
-        uitest::press (rig.grid, { 10.0f, 10.0f });
+        pressAndRelease (rig.grid, { 10.0f, 10.0f });
         rig.grid.showFrame (5, false, -1);
         const auto still = looktest::renderComponent (rig.grid, ground());
         door.out.lockEditStep = 9;
