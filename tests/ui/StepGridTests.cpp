@@ -4,45 +4,18 @@
 #include "GridRig.h"
 #include "WidgetMouse.h"
 #include "common/FakeDoor.h"
+#include "common/MenuRig.h"
 
 #include "glimmora/catalogue/NameLists.h"
 #include "glimmora/catalogue/Rows.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace rows = oska::glimmora::rows;
 using oska::glimmora::ui::StepGrid;
 
 namespace
 {
-struct Item
-{
-    juce::String text;
-    bool enabled, ticked;
-};
-
-// Every item of a menu and its submenus by id; section headers and submenus under
-// their text with id 0 (the last one read wins, which is enough for the checks here).
-std::map<int, Item> itemsOf (const juce::PopupMenu& menu, juce::StringArray* headers = nullptr)
-{
-    std::map<int, Item> items;
-    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-    {
-        const auto& item = it.getItem();
-        if (item.isSectionHeader || item.subMenu != nullptr)
-        {
-            if (headers != nullptr)
-                headers->add (item.text);
-            continue;
-        }
-        if (! item.isSeparator)
-            items[item.itemID] = { item.text, item.isEnabled, item.isTicked };
-    }
-    return items;
-}
-
 oska::glimmora::LockTable locksOnSteps (std::initializer_list<int> steps, int count)
 {
     auto table = oska::glimmora::emptyLocks();
@@ -232,88 +205,65 @@ TEST (StepGridMenus, TheStepMenuTicksWhatTheStepHolds)
     for (auto name : { "dawn.png", "Night Walk.mov", "c.jpg" })
         door.poolFiles.add (juce::File ("/pool").getChildFile (name));
 
-    juce::StringArray headers;
-    auto items = itemsOf (rig.grid.stepMenu (4), &headers);
-    EXPECT_EQ (headers, juce::StringArray ({ "STEP 5", "PICTURE  (2)", "SHAPE" }));
-    const std::map<int, Item> expected = {
-        { 1, { "HOLD", true, false } }, { 2, { "CUT", true, false } }, { 3, { "STUTTER", true, true } },
-        { 4, { "REVERSE", true, false } }, { 5, { "FLASH", true, false } }, { 6, { "BLACK", true, false } },
-        { 100, { "CHANCE 100 %", true, false } }, { 101, { "CHANCE 75 %", true, true } },
-        { 102, { "CHANCE 50 %", true, false } }, { 103, { "CHANCE 25 %", true, false } },
-        { 200, { "THIS ACTION ON EVERY STEP", true, false } },
-        { 300, { "FOLLOW (THE CUT'S ORDER)", true, false } },
-        { 301, { "1  DAWN", true, false } }, { 302, { "2  NIGHT WALK", true, true } }, { 303, { "3  C", true, false } },
-        { 500, { "LOCK  (TURN ANY KNOBS FOR THIS STEP ONLY)", true, false } },
-        { 501, { "CLEAR THIS STEP'S LOCKS  (2)", true, false } },
-        { 502, { "CLEAR EVERY STEP'S LOCKS", true, false } },
-    };
+    auto menu = menurig::read (rig.grid.stepMenu (4));
+    EXPECT_EQ (menurig::outline (menu), juce::StringArray ({
+                   "[STEP 5]", "1 HOLD", "2 CUT", "* 3 STUTTER", "4 REVERSE", "5 FLASH", "6 BLACK", "---",
+                   "100 CHANCE 100 %", "* 101 CHANCE 75 %", "102 CHANCE 50 %", "103 CHANCE 25 %", "---",
+                   "200 THIS ACTION ON EVERY STEP", "---", "0 PICTURE  (2) >", "0 SHAPE >", "---",
+                   "500 LOCK  (TURN ANY KNOBS FOR THIS STEP ONLY)", "501 CLEAR THIS STEP'S LOCKS  (2)",
+                   "502 CLEAR EVERY STEP'S LOCKS" }).joinIntoString ("\n"));
+    EXPECT_EQ (menurig::outline (menu[15].sub),
+               "300 FOLLOW (THE CUT'S ORDER)\n301 1  DAWN\n* 302 2  NIGHT WALK\n303 3  C");
     const auto generators = oska::glimmora::getGeneratorNames();
-    EXPECT_EQ (items.size(), expected.size() + (size_t) generators.size());
-    for (const auto& [id, item] : expected)
-    {
-        ASSERT_EQ (items.count (id), 1u) << id;
-        EXPECT_EQ (items[id].text, item.text) << id;
-        EXPECT_EQ (items[id].enabled, item.enabled) << id;
-        EXPECT_EQ (items[id].ticked, item.ticked) << id;
-    }
+    ASSERT_EQ (menu[16].sub.size(), (size_t) generators.size());
     for (int g = 0; g < generators.size(); ++g)
-        EXPECT_EQ (items[400 + g].text, generators[g]);
+    {
+        EXPECT_EQ (menu[16].sub[(size_t) g].id, 400 + g);
+        EXPECT_EQ (menu[16].sub[(size_t) g].text, generators[g]);
+        EXPECT_FALSE (menu[16].sub[(size_t) g].ticked);
+    }
 
     // A generator picture, an empty pool, no locks, the step under a lock edit.
     door.setRow (rows::pictureOfStep (4), 70.0f);
     door.poolFiles.clear();
     door.swapLocks (oska::glimmora::emptyLocks());
     door.out.lockEditStep = 4;
-    headers.clear();
-    items = itemsOf (rig.grid.stepMenu (4), &headers);
-    EXPECT_EQ (headers[1], "PICTURE");
-    EXPECT_EQ (headers[2], "SHAPE  (" + generators[5] + ")");
-    EXPECT_TRUE (items[405].ticked);
-    EXPECT_FALSE (items[300].ticked);
-    EXPECT_EQ (items[299].text, "THE POOL IS EMPTY");
-    EXPECT_FALSE (items[299].enabled);
-    EXPECT_EQ (items.count (301), 0u);
-    EXPECT_EQ (items[500].text, "END LOCKING THIS STEP");
-    EXPECT_EQ (items[501].text, "CLEAR THIS STEP'S LOCKS");
-    EXPECT_FALSE (items[501].enabled);
+    menu = menurig::read (rig.grid.stepMenu (4));
+    EXPECT_EQ (menu[15].text, "PICTURE");
+    EXPECT_EQ (menurig::outline (menu[15].sub), "300 FOLLOW (THE CUT'S ORDER)\n299 (THE POOL IS EMPTY)");
+    EXPECT_EQ (menu[16].text, "SHAPE  (" + generators[5] + ")");
+    EXPECT_TRUE (menu[16].sub[5].ticked);
+    EXPECT_EQ (menurig::find (menu, 500)->text, "END LOCKING THIS STEP");
+    EXPECT_EQ (menurig::outline ({ *menurig::find (menu, 501) }), "501 (CLEAR THIS STEP'S LOCKS)");
 
     // More than 64 slots: only the first 64 are offered.
     for (int k = 0; k < 70; ++k)
         door.poolFiles.add (juce::File ("/pool/clip" + juce::String (k) + ".png"));
-    items = itemsOf (rig.grid.stepMenu (4));
-    EXPECT_EQ (items[364].text, "64  CLIP63");
-    EXPECT_EQ (items.count (365), 0u);
-    EXPECT_EQ (items.count (299), 0u);
+    menu = menurig::read (rig.grid.stepMenu (4));
+    const auto& slots = menu[15].sub;
+    ASSERT_EQ (slots.size(), 65u);
+    EXPECT_EQ (slots.back().id, 364);
+    EXPECT_EQ (slots.back().text, "64  CLIP63");
 }
 
 TEST (StepGridMenus, ThePageMenuTicksFollowAndTheLength)
 {
     FakeDoor door;
     GridRig rig (door);
-    struct Case { int page; float length; bool follow; const char* header; bool tick16, tick32; };
+    struct Case { int page; float length; bool follow; const char* outline; };
     const Case cases[] = {
-        { 0, 16, false, "PAGE 1  (STEPS 1 .. 16)", true, false },
-        { 1, 32, true, "PAGE 2  (STEPS 17 .. 32)", false, true },
-        { 1, 12, false, "PAGE 2  (STEPS 17 .. 32)", false, false },
+        { 0, 16, false, "[PAGE 1  (STEPS 1 .. 16)]\n1 COPY PAGE 1 ONTO PAGE 2\n2 COPY PAGE 2 ONTO PAGE 1\n---\n"
+                        "3 FOLLOW THE PLAYING PAGE\n---\n* 4 LENGTH 16  (PAGE 1 ONLY)\n5 LENGTH 32  (BOTH PAGES)" },
+        { 1, 32, true, "[PAGE 2  (STEPS 17 .. 32)]\n1 COPY PAGE 1 ONTO PAGE 2\n2 COPY PAGE 2 ONTO PAGE 1\n---\n"
+                       "* 3 FOLLOW THE PLAYING PAGE\n---\n4 LENGTH 16  (PAGE 1 ONLY)\n* 5 LENGTH 32  (BOTH PAGES)" },
+        { 1, 12, false, "[PAGE 2  (STEPS 17 .. 32)]\n1 COPY PAGE 1 ONTO PAGE 2\n2 COPY PAGE 2 ONTO PAGE 1\n---\n"
+                        "3 FOLLOW THE PLAYING PAGE\n---\n4 LENGTH 16  (PAGE 1 ONLY)\n5 LENGTH 32  (BOTH PAGES)" },
     };
     for (const auto& c : cases)
     {
         door.setRow (rows::length, c.length);
         if (rig.grid.isFollowing() != c.follow)
             rig.grid.pageMenuChosen (3);
-
-        juce::StringArray headers;
-        auto items = itemsOf (rig.grid.pageMenu (c.page), &headers);
-        EXPECT_EQ (headers, juce::StringArray (c.header));
-        ASSERT_EQ (items.size(), 5u);
-        EXPECT_EQ (items[1].text, "COPY PAGE 1 ONTO PAGE 2");
-        EXPECT_EQ (items[2].text, "COPY PAGE 2 ONTO PAGE 1");
-        EXPECT_EQ (items[3].text, "FOLLOW THE PLAYING PAGE");
-        EXPECT_EQ (items[4].text, "LENGTH 16  (PAGE 1 ONLY)");
-        EXPECT_EQ (items[5].text, "LENGTH 32  (BOTH PAGES)");
-        EXPECT_FALSE (items[1].ticked || items[2].ticked);
-        EXPECT_EQ (items[3].ticked, c.follow);
-        EXPECT_EQ (items[4].ticked, c.tick16);
-        EXPECT_EQ (items[5].ticked, c.tick32);
+        EXPECT_EQ (menurig::outline (menurig::read (rig.grid.pageMenu (c.page))), c.outline);
     }
 }
