@@ -9,6 +9,7 @@
 #include "glimmora/screen/ScreenView.h"
 #include "glimmora/ui/EscuchaGrid.h"
 #include "glimmora/ui/HelpPanel.h"
+#include "glimmora/ui/HistoryPanel.h"
 #include "glimmora/ui/IconKey.h"
 #include "glimmora/ui/Learnable.h"
 #include "glimmora/ui/LfoScope.h"
@@ -17,6 +18,7 @@
 #include "glimmora/ui/PoolStrip.h"
 #include "glimmora/ui/RandomDock.h"
 #include "glimmora/ui/SkinButton.h"
+#include "glimmora/ui/StepGrid.h"
 #include "glimmora/ui/VaivenStrip.h"
 #include "oska/lettering/Thanks.h"
 #include "oska/padpanel/PadStyle.h"
@@ -195,6 +197,7 @@ public:
     oska::thanks::Page& getThanksPage() noexcept { return thanksPage; }
     oska::glimmora::ScreenView& getScreenView() noexcept { return screenView; }
     oska::glimmora::ui::VaivenStrip& getVaivenStrip() noexcept { return vaivenStrip; }
+    oska::glimmora::ui::StepGrid& getStepGrid() noexcept { return stepGrid; }
     oska::glimmora::ui::HelpPanel& getHelpPanel() noexcept { return helpPanel; }
     oska::glimmora::EditorSettings* getSettings() noexcept { return settings.get(); }
 
@@ -296,6 +299,8 @@ private:
     juce::ComboBox stepBox, orderBox, videoLockBox, stutterBox, morphWayBox;
     Knob lengthKnob, morphKnob, driftKnob, speedKnob;
 
+    oska::glimmora::ui::StepGrid stepGrid { processor };
+
     // The PICTURE panel's SHOW, SCRUB and CHAOS; the LOOK page; COLOR; the eight ears.
     juce::ComboBox showBox;
     Knob scrubKnob, chaosKnob;
@@ -385,6 +390,7 @@ private:
     // The side panels, empty while closed.
     std::unique_ptr<oska::glimmora::ui::RandomDock> randomDock;
     std::unique_ptr<oska::glimmora::ui::RandomDock> resetDock;
+    std::unique_ptr<oska::glimmora::ui::HistoryPanel> historyPanel;
 
     juce::TooltipWindow tooltipWindow { nullptr, 1400 };
     oska::thanks::NameSpot nameSpot;
