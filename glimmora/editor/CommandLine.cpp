@@ -1,5 +1,6 @@
 #include "glimmora/editor/CommandLine.h"
 #include "glimmora/catalogue/NameLists.h"
+#include "glimmora/door/EditorDoor.h"
 #include "glimmora/catalogue/ParamSpec.h"
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/media/Media.h"
@@ -75,7 +76,7 @@ bool poolPathOf (const juce::String& argument, const juce::File& home, juce::Fil
     if (argument == "~")
         file = home;
     else if (argument.startsWith ("~/"))
-        file = home.getChildFile (argument.substring (2));
+        file = home.getChildFile (argument.substring (2).trimCharactersAtStart ("/"));
     else if (argument.startsWith ("/"))
         file = juce::File (argument);
     else
@@ -238,5 +239,31 @@ juce::String commandLineReport (const CommandLinePlan& plan, const PoolOpening& 
     if (fields.isEmpty())
         return {};
     return "COMMAND LINE  |  " + fields.joinIntoString ("  |  ");
+}
+
+juce::String applyCommandLine (EditorDoor& door, const CommandLinePlan& plan)
+{
+    for (const auto& step : plan.steps)
+    {
+        if (step.kind == CommandLineStep::Kind::loadPreset)
+        {
+            door.loadFactoryPreset (step.preset);
+            continue;
+        }
+        auto* parameter = door.getRowParameter (step.row);
+        if (parameter == nullptr || std::abs (door.getRawValue (step.row) - step.value) <= 1e-6)
+            continue;
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) step.value));
+        parameter->endChangeGesture();
+    }
+
+    const auto opening = poolOpeningOf (plan);
+    if (opensNewPool (opening.files, door.getPoolFiles()))
+    {
+        door.beginStep (poolOpenedLabel (opening.files.size()));
+        door.swapPool (opening.files);
+    }
+    return commandLineReport (plan, opening);
 }
 }

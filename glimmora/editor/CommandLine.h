@@ -10,6 +10,8 @@
 // is collected into one status text; nothing on it runs or expands anything.
 namespace oska::glimmora
 {
+class EditorDoor;
+
 // One change asked for, in the order written: a row set in its own units (already in its
 // range), or a factory preset loaded.
 struct CommandLineStep
@@ -68,4 +70,11 @@ juce::String poolOpenedLabel (int files);
 // The ignored arguments are shown as written, each cut to a readable length with its control
 // characters as "?", the first few and how many more.
 juce::String commandLineReport (const CommandLinePlan& plan, const PoolOpening& opening);
+
+// Carries the plan out through the door, on top of the restored state: each row that changes
+// by more than 1e-6 in a gesture of its own and each preset loaded, in the order written; then
+// the pool opened as one undo step ("POOL  OPENED n FILES") unless it is the pool as it stands.
+// Returns the plan's status text (empty when it did everything). The page is the editor's to
+// show. Message thread.
+juce::String applyCommandLine (EditorDoor& door, const CommandLinePlan& plan);
 }

@@ -4,6 +4,7 @@
 
 #include "glimmora/catalogue/Rows.h"
 #include "oska/lettering/Mark.h"
+#include "oska/padpanel/PadPanel.h"
 
 #include <cmath>
 
@@ -29,6 +30,10 @@ void OskaGlimmoraEditor::layoutContent()
             const int r = ((int) dock->chips.size() + 6) / 7;
             dock->setBounds (24, 760 - 30 * r, 600, 116 + 30 * r);
         }
+    if (historyPanel != nullptr)
+        historyPanel->setBounds (896, 64, 320, 400);
+    if (padPanel != nullptr)
+        padPanel->setBounds (270, 576, 700, 300);
 }
 
 void OskaGlimmoraEditor::layoutHeader()
@@ -85,6 +90,7 @@ void OskaGlimmoraEditor::layoutModules()
     videoLockBox.setBounds (990, 158, 84, 24);
     morphWayBox.setBounds (1082, 158, c.getRight() - 1140, 24);
     speedKnob.setBounds (c.getRight() - 48, 154, 32, 32);
+    stepGrid.setBounds (810, 210, c.getWidth() - 28, 64);
 
     colorKnob.setBounds (816, 368, 50, 50);
     nightBox.setBounds (886, 368, 100, 22);

@@ -107,6 +107,18 @@ void OskaGlimmoraEditor::buildPictureAndCut()
           "neighbours) to a lot (anywhere in THE POOL), and morphs there. The dice land the same every time the song "
           "comes round",
           KnobSide::text);
+
+    // The step grid explains itself in the help column rather than in a tooltip.
+    stepGrid.getProperties().set (
+        "help",
+        "THE STEPS: click a step for the next action (CUT, STUTTER, REVERSE, FLASH, BLACK, or HOLD: nothing). Drag up "
+        "or down: its CHANCE (the dice land the same every time the song comes round).\n\n"
+        "Right-click: the list, a PICTURE or SHAPE for the step, and LOCK (turn any knobs for this step only; Esc or "
+        "the step again ends it). Double-click: clear the step's locks.\n\n"
+        "The 1 / 2 keys at the left: PAGE 1 (steps 1 .. 16) or PAGE 2 (17 .. 32). LENGTH over 16 plays on into PAGE "
+        "2. Right-click a page key: COPY a page onto the other, FOLLOW the playing page, LENGTH 16 / 32.");
+    stepGrid.onSay = sayFunction();
+    content.addAndMakeVisible (stepGrid);
 }
 
 void OskaGlimmoraEditor::buildLookAndColour()

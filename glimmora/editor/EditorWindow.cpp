@@ -82,6 +82,12 @@ void OskaGlimmoraEditor::applySkin (oska::glimmora::Skin skin)
 {
     oska::glimmora::currentSkin() = skin;
     lookAndFeel.applyColours();
+    // An open pad panel is built again in the new colours.
+    if (padPanel != nullptr)
+    {
+        toggleOskaPad();
+        toggleOskaPad();
+    }
     layoutContent();
     if (settings != nullptr)
         settings->setSkin (skin);

@@ -6,6 +6,7 @@
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/editor/EditorText.h"
 #include "glimmora/editor/ModuleTints.h"
+#include "oska/padpanel/PadPanel.h"
 
 using oska::glimmora::KeyStyle;
 using oska::glimmora::editortext::utf8;
@@ -147,6 +148,7 @@ void OskaGlimmoraEditor::buildHeader()
     for (auto* key : std::initializer_list<juce::Component*> { &randomKey, &undoKey, &redoKey, &historyKey, &resetKey,
                                                                &padKey })
         content.addAndMakeVisible (*key);
+    padKey.onClick = [this] { toggleOskaPad(); };
     undoKey.onClick = [this] { undoStep(); };
     redoKey.onClick = [this] { redoStep(); };
     content.addAndMakeVisible (helpKey);
@@ -178,6 +180,9 @@ void OskaGlimmoraEditor::repaintAfterStep()
 
 void OskaGlimmoraEditor::showCredits()
 {
+    // The side panels close first, so the credits stand alone over the page.
+    if (padPanel != nullptr)
+        toggleOskaPad();
     thanksPage.showOver (content);
 }
 

@@ -9,6 +9,7 @@
 #include "glimmora/screen/ScreenView.h"
 #include "glimmora/ui/EscuchaGrid.h"
 #include "glimmora/ui/HelpPanel.h"
+#include "glimmora/ui/HistoryPanel.h"
 #include "glimmora/ui/IconKey.h"
 #include "glimmora/ui/Learnable.h"
 #include "glimmora/ui/LfoScope.h"
@@ -17,8 +18,10 @@
 #include "glimmora/ui/PoolStrip.h"
 #include "glimmora/ui/RandomDock.h"
 #include "glimmora/ui/SkinButton.h"
+#include "glimmora/ui/StepGrid.h"
 #include "glimmora/ui/VaivenStrip.h"
 #include "oska/lettering/Thanks.h"
+#include "oska/padpanel/PadStyle.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,6 +30,11 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+namespace oska::pad
+{
+class Panel;
+}
 
 // The instrument's window: a fixed logical page of 1240 x 900 (the content) beside the
 // help column, both scaled by one transform; the header keys, the seven pages behind
@@ -112,6 +120,15 @@ public:
     // The MIDI target a pop-up click on the component asks for: that of the first of it
     // and its parents with a "midiTarget"; -1 when that one is negative or none has one.
     static int midiTargetOf (const juce::Component* pressed);
+
+    // The pad panel: the XYZ key opens and closes it; the panel's CLOSE and Escape close
+    // it once their own event is over, and a change of skin rebuilds it by closing and
+    // opening. The pad engine runs on while it is closed.
+    void toggleOskaPad();
+    // The pad panel's look in the current skin.
+    static oska::pad::Style padStyle();
+    IconKey& getPadKey() noexcept { return padKey; }
+    oska::pad::Panel* getPadPanel() const noexcept { return padPanel.get(); }
     // The hint on why nothing moves, recomputed from what the editor reads now.
     void updateWhy();
 
@@ -180,6 +197,7 @@ public:
     oska::thanks::Page& getThanksPage() noexcept { return thanksPage; }
     oska::glimmora::ScreenView& getScreenView() noexcept { return screenView; }
     oska::glimmora::ui::VaivenStrip& getVaivenStrip() noexcept { return vaivenStrip; }
+    oska::glimmora::ui::StepGrid& getStepGrid() noexcept { return stepGrid; }
     oska::glimmora::ui::HelpPanel& getHelpPanel() noexcept { return helpPanel; }
     oska::glimmora::EditorSettings* getSettings() noexcept { return settings.get(); }
 
@@ -294,6 +312,7 @@ private:
     LearnableIconKey historyKey;
     LearnableIconKey resetKey;
     IconKey padKey;
+    std::unique_ptr<oska::pad::Panel> padPanel;   // null while closed
     IconKey helpKey;
     oska::glimmora::ui::HelpPanel helpPanel;
     IconKey startKey;
@@ -317,6 +336,8 @@ private:
     SwitchKey cutKey { "CUT" };
     juce::ComboBox stepBox, orderBox, videoLockBox, stutterBox, morphWayBox;
     Knob lengthKnob, morphKnob, driftKnob, speedKnob;
+
+    oska::glimmora::ui::StepGrid stepGrid { processor };
 
     // The PICTURE panel's SHOW, SCRUB and CHAOS; the LOOK page; COLOR; the eight ears.
     juce::ComboBox showBox;
@@ -407,6 +428,7 @@ private:
     // The side panels, empty while closed.
     std::unique_ptr<oska::glimmora::ui::RandomDock> randomDock;
     std::unique_ptr<oska::glimmora::ui::RandomDock> resetDock;
+    std::unique_ptr<oska::glimmora::ui::HistoryPanel> historyPanel;
 
     juce::TooltipWindow tooltipWindow { nullptr, 1400 };
     oska::thanks::NameSpot nameSpot;

@@ -3,6 +3,10 @@
 #include "glimmora/media/Pool.h"
 #include "glimmora/state/FactoryPresets.h"
 
+#include "common/FakeDoor.h"
+
+#include "common/FreshFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,14 +15,6 @@ using namespace oska::glimmora;
 
 namespace
 {
-juce::File freshFolder (const juce::String& name)
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("glimmora-command-line-" + name);
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
-}
-
 juce::String u (const char* utf8) { return juce::String::fromUTF8 (utf8); }
 
 // The plan in one line: its steps by id or preset name, its page, its clips and what it ignored.
@@ -90,7 +86,7 @@ TEST (CommandLine, OptionsInTheOrderWritten)
 // anything else on a path is ignored.
 TEST (CommandLine, PathsNameFoldersPicturesAndVideos)
 {
-    const auto home = freshFolder ("home");
+    const auto home = oska::test::freshFolder ("command-line-home");
     const auto pictures = home.getChildFile ("Pictures");
     const char* const names[] = { "a b.jpg", "quote'\"s.png", "$(touch x).jpg", "line\nbreak.gif", "caf\xe9.jpg", "clip.MP4" };
     for (const char* name : names)
@@ -105,8 +101,8 @@ TEST (CommandLine, PathsNameFoldersPicturesAndVideos)
     const auto fifo = home.getChildFile ("pipe.jpg");
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
 
-    juce::StringArray arguments { "~", "~/Pictures", "/" };
-    juce::StringArray expected { home.getFullPathName(), pictures.getFullPathName(), "/" };
+    juce::StringArray arguments { "~", "~/Pictures", "~//Pictures/", "/" };
+    juce::StringArray expected { home.getFullPathName(), pictures.getFullPathName(), pictures.getFullPathName(), "/" };
     for (const char* name : names)
     {
         const auto path = pictures.getFullPathName() + "/" + juce::String (juce::CharPointer_UTF8 (name));
@@ -133,7 +129,7 @@ TEST (CommandLine, PathsNameFoldersPicturesAndVideos)
 // rest counted.
 TEST (CommandLine, ThePoolItOpens)
 {
-    const auto folder = freshFolder ("pool");
+    const auto folder = oska::test::freshFolder ("command-line-pool");
     for (int i = 0; i < 63; ++i)
         folder.getChildFile (juce::String (i).paddedLeft ('0', 2) + ".jpg").create();
 
@@ -195,4 +191,37 @@ TEST (CommandLine, OneStatusTextForWhatWasIgnored)
         << text;
     EXPECT_TRUE (text.endsWith (" AND 9996 MORE")) << text;
     EXPECT_LT (text.length(), 200);
+}
+
+// Carried out through the door: the changes in the order written, one undo step for the pool,
+// and none when the command line names the pool as it stands.
+TEST (CommandLine, AppliedThroughTheDoor)
+{
+    const auto folder = oska::test::freshFolder ("command-line-apply");
+    folder.getChildFile ("one.jpg").create();
+    const auto plan = readCommandLine ({ "--set", "cutRate", "4", "--preset", "init", "--gen", "raiz", "--set", "glow", "0.7",
+                                         folder.getFullPathName(), "--set", "glw", "1" }, folder);
+    struct StepNotingDoor : FakeDoor
+    {
+        void beginStep (const juce::String& label) override
+        {
+            asked.add ("beginStep " + label);
+            FakeDoor::beginStep (label);
+        }
+    } door;
+
+    EXPECT_EQ (applyCommandLine (door, plan), "COMMAND LINE  |  IGNORED: --set glw 1");
+    EXPECT_EQ (door.asked, juce::StringArray ({ "loadFactoryPreset 0", "beginStep POOL  OPENED 2 FILES", "swapPool" }));
+    EXPECT_EQ (door.getRawValue (1), 4.0f);
+    EXPECT_EQ (door.getRawValue (175), 17.0f);
+    EXPECT_NEAR (door.getRawValue (52), 0.7f, 1e-6f);
+    ASSERT_EQ (door.poolFiles.size(), 2);
+    EXPECT_EQ (door.poolFiles[0].getFileName(), "one.jpg");
+    EXPECT_EQ (door.poolFiles[1].getFileName(), u ("RA\xc3\x8dZ 1"));
+
+    // Started again the same way: the pool stands as asked, so no step and no swap.
+    door.asked.clear();
+    EXPECT_EQ (applyCommandLine (door, plan), "COMMAND LINE  |  IGNORED: --set glw 1");
+    EXPECT_EQ (door.asked, juce::StringArray ("loadFactoryPreset 0"));
+    folder.deleteRecursively();
 }

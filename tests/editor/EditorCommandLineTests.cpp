@@ -75,3 +75,20 @@ TEST (EditorCommandLine, IgnoredArgumentsAreSaidTheRestApplies)
     EXPECT_EQ (editor.getPage(), 1);
     EXPECT_EQ (processor.getPoolFiles().size(), 0);
 }
+
+// A command line of thousands of words, odd paths and the home folder itself starts the
+// editor all the same: it says what it ignored and keeps what it can use.
+TEST (EditorCommandLine, HostileCommandLinesStartTheEditorAndSayWhy)
+{
+    EditorRig rig;
+    juce::StringArray line;
+    for (int i = 0; i < 10000; ++i)
+        line.add (i % 3 == 0 ? "--nothing" : (i % 3 == 1 ? "/no/such $(rm -rf ~)/\"quoted\"\nfile" : "~/missing file"));
+    line.addArray ({ "~", "--set", "glow", "0.25", "--gen" });
+    rig.editor->applyCommandLine (line);
+    EXPECT_TRUE (rig.editor->getSayText().startsWith ("COMMAND LINE  |  IGNORED: --nothing")) << rig.editor->getSayText();
+    EXPECT_LT (rig.editor->getSayText().length(), 400);
+    EXPECT_NEAR (rig.processor->getRawValue (rows::glow), 0.25f, 1e-4);
+    EXPECT_EQ (rig.processor->getPoolFiles().size(), 0);
+    EXPECT_EQ (rig.editor->getBound().size(), 218u);
+}

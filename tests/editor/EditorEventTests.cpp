@@ -3,6 +3,7 @@
 
 #include "EditorRig.h"
 
+#include "oska/padpanel/PadPanel.h"
 #include "ui/RepaintCounter.h"
 
 namespace
@@ -95,14 +96,19 @@ TEST (EditorEvents, UndoWithNoHistoryRepaintsTheStrip)
     EXPECT_EQ (rig.processor->knobs(), before);
 }
 
-// The name spot shows the credits over the whole page.
+// The name spot closes the side panel that is open and shows the credits over the whole page.
 TEST (EditorEvents, TheNameSpotShowsTheCredits)
 {
     EditorRig rig;
     auto& editor = *rig.editor;
     auto& credits = editor.getThanksPage();
     EXPECT_EQ (credits.getParentComponent(), nullptr);
+    click (editor.getPadKey());
+    ASSERT_NE (editor.getPadPanel(), nullptr);
+    EXPECT_EQ (editor.getPadPanel()->getBounds(), juce::Rectangle<int> (270, 576, 700, 300));
     click (editor.getNameSpot());
+    EXPECT_EQ (editor.getPadPanel(), nullptr);
+    EXPECT_FALSE (editor.getPadKey().getToggleState());
     EXPECT_EQ (credits.getParentComponent(), &editor.getContent());
     EXPECT_TRUE (credits.isVisible());
     EXPECT_EQ (credits.getBounds(), editor.getContent().getLocalBounds());
@@ -145,4 +151,24 @@ TEST (EditorEvents, DroppedFilesJoinThePool)
     EXPECT_EQ (editor.getSayText(), "POOL  |  ALREADY IN THE POOL");
     EXPECT_EQ (rig.processor->getPoolFiles().size(), 1);
     folder.deleteRecursively();
+}
+
+// A change of skin builds an open pad panel again in the new colours, leaves a closed one
+// closed, and is kept for the next editor.
+TEST (EditorEvents, ASkinChangeRebuildsAnOpenPadPanel)
+{
+    EditorRig rig;
+    auto& editor = *rig.editor;
+    editor.applySkin (oska::glimmora::Skin::nocturno);
+    EXPECT_EQ (editor.getPadPanel(), nullptr);
+    EXPECT_EQ (oska::glimmora::EditorSettings().skin(), oska::glimmora::Skin::nocturno);
+
+    click (editor.getPadKey());
+    auto* before = editor.getPadPanel();
+    ASSERT_NE (before, nullptr);
+    editor.applySkin (oska::glimmora::Skin::oska);
+    ASSERT_NE (editor.getPadPanel(), nullptr);
+    EXPECT_EQ (editor.getPadPanel()->getStyle().window, oska::glimmora::getPalette (oska::glimmora::Skin::oska).window);
+    EXPECT_TRUE (editor.getPadKey().getToggleState());
+    EXPECT_EQ (oska::glimmora::EditorSettings().skin(), oska::glimmora::Skin::oska);
 }

@@ -2,6 +2,8 @@
 
 #include "common/HostileFiles.h"
 
+#include "common/FreshFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,14 +12,6 @@ using namespace oska::glimmora;
 
 namespace
 {
-juce::File freshFolder (const juce::String& name)
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("glimmora-editor-settings-" + name);
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
-}
-
 juce::String propertiesWith (const juce::String& key, const juce::String& value)
 {
     juce::XmlElement document ("PROPERTIES");
@@ -42,7 +36,7 @@ TEST (EditorSettings, TheFileAndAFirstRun)
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     EXPECT_EQ (EditorSettings::defaultFile(), home.getChildFile (".config/Ombrel Works/OSKA GLIMMORA.settings"));
 
-    const auto folder = freshFolder ("first");
+    const auto folder = oska::test::freshFolder ("editor-settings-first");
     const auto file = folder.getChildFile ("OSKA GLIMMORA.settings");
     {
         EditorSettings settings (file);
@@ -77,7 +71,7 @@ TEST (EditorSettings, StoredValuesReadInRange)
         { "random", "60|CUT EARS", random, "60|CUT EARS" },                  { "random", megabyte, random, "" },
         { "hearName", megabyte, hearName, "THE SYSTEM" },                    { "hearName", "VLC", hearName, "VLC" },
     };
-    const auto folder = freshFolder ("range");
+    const auto folder = oska::test::freshFolder ("editor-settings-range");
     const auto file = folder.getChildFile ("OSKA GLIMMORA.settings");
     for (const auto& c : cases)
     {
@@ -93,7 +87,7 @@ TEST (EditorSettings, StoredValuesReadInRange)
 TEST (EditorSettings, DamagedFilesGiveTheDefaultsAndLoseNothing)
 {
     using namespace oska::test;
-    const auto folder = freshFolder ("damaged");
+    const auto folder = oska::test::freshFolder ("editor-settings-damaged");
     const auto file = folder.getChildFile ("OSKA GLIMMORA.settings");
     const auto aside = folder.getChildFile ("OSKA GLIMMORA.settings.unreadable");
 
@@ -140,7 +134,7 @@ TEST (EditorSettings, DamagedFilesGiveTheDefaultsAndLoseNothing)
 // range, in the framework's own form; reading back gives what was set.
 TEST (EditorSettings, EveryWriterSavesAtOnce)
 {
-    const auto folder = freshFolder ("writers");
+    const auto folder = oska::test::freshFolder ("editor-settings-writers");
     const auto file = folder.getChildFile ("OSKA GLIMMORA.settings");
     EditorSettings settings (file);
     EXPECT_TRUE (settings.setPage (9));
@@ -166,7 +160,7 @@ TEST (EditorSettings, EveryWriterSavesAtOnce)
 // A file that can't be written keeps the new value in memory; it goes with the next save.
 TEST (EditorSettings, AFailedWriteKeepsTheValueForTheNextSave)
 {
-    const auto folder = freshFolder ("blocked");
+    const auto folder = oska::test::freshFolder ("editor-settings-blocked");
     const auto blocker = folder.getChildFile ("Ombrel Works");
     const auto file = blocker.getChildFile ("OSKA GLIMMORA.settings");
     ASSERT_TRUE (blocker.replaceWithText ("a file where the folder belongs"));

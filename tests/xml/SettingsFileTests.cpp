@@ -1,15 +1,18 @@
 #include "oska/xml/SettingsFile.h"
 
+#include "common/FreshFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
-juce::File freshFolder (const juce::String& name)
+std::string bytesOf (const juce::File& file)
 {
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("oska-settings-" + name);
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data.isEmpty() ? std::string() : std::string (static_cast<const char*> (data.getData()), data.getSize());
 }
 
 juce::PropertiesFile::Options unsavedOptions()
@@ -44,11 +47,10 @@ TEST (SettingsFile, OnlyWhatTheFrameworkWritesReachesItsParser)
     };
     for (const auto& c : cases)
     {
-        const auto folder = freshFolder ("check");
+        const auto folder = oska::test::freshFolder ("settings-check");
         const auto file = folder.getChildFile ("x.settings");
         ASSERT_TRUE (file.replaceWithText (c.text));
-        juce::MemoryBlock before;
-        file.loadFileAsData (before);
+        const auto before = bytesOf (file);
 
         oska::xml::makeSettingsSafeToRead (file, 1024 * 1024);
 
@@ -57,9 +59,7 @@ TEST (SettingsFile, OnlyWhatTheFrameworkWritesReachesItsParser)
         EXPECT_NE (file.existsAsFile(), c.asideExpected) << c.what;
         if (c.asideExpected)
         {
-            juce::MemoryBlock kept;
-            aside.loadFileAsData (kept);
-            EXPECT_EQ (kept, before) << c.what;
+            EXPECT_EQ (bytesOf (aside), before) << c.what;
         }
         else
         {
@@ -75,7 +75,7 @@ TEST (SettingsFile, OnlyWhatTheFrameworkWritesReachesItsParser)
 
 TEST (SettingsFile, TooLargeGoesAsideAndMissingStaysMissing)
 {
-    const auto folder = freshFolder ("large");
+    const auto folder = oska::test::freshFolder ("settings-large");
     const auto file = folder.getChildFile ("x.settings");
     oska::xml::makeSettingsSafeToRead (file, 100);
     EXPECT_FALSE (file.exists());
@@ -93,7 +93,7 @@ TEST (SettingsFile, TooLargeGoesAsideAndMissingStaysMissing)
 // framework keeps it; a file that can't be written leaves the settings still to be saved.
 TEST (SettingsFile, WrittenInTheFrameworksFormThroughTheOneWriter)
 {
-    const auto folder = freshFolder ("write");
+    const auto folder = oska::test::freshFolder ("settings-write");
     const auto file = folder.getChildFile ("x.settings");
     {
         juce::PropertiesFile settings (file, unsavedOptions());
