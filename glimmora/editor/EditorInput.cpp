@@ -93,6 +93,7 @@ void OskaGlimmoraEditor::escape()
     oska::glimmora::EscOpen open;
     open.learnArmed = map != nullptr && map->isLearning();
     open.shoreEdit = processor.getShoreEditPlace() >= 0;
+    open.padPanel = padPanel != nullptr;
     open.lockEdit = processor.getLockEditStep() >= 0;
     open.credits = thanksPage.isVisible() && thanksPage.getParentComponent() != nullptr;
     open.help = helpOpen;
@@ -123,6 +124,9 @@ void OskaGlimmoraEditor::escape()
                 thanksPage.onClose();
             grabKeyboardFocus();
             break;
+        case EscStep::closePadPanel:
+            toggleOskaPad();
+            break;
         case EscStep::closeHelp:
             toggleHelp();
             break;
@@ -138,7 +142,6 @@ void OskaGlimmoraEditor::escape()
         case EscStep::closeProjector:
         case EscStep::closeRandomDock:
         case EscStep::closeResetDock:
-        case EscStep::closePadPanel:
         case EscStep::closeHistory:
         case EscStep::stopFilm:
         case EscStep::nothing:

@@ -141,7 +141,7 @@ void OskaGlimmoraEditor::windowStep()
 void OskaGlimmoraEditor::followKeys()
 {
     auto* pad = processor.getPadEngine();
-    light (padKey, pad != nullptr && pad->isOn() && (pad->isDriveOn() || pad->isHold()));
+    light (padKey, padPanel != nullptr || (pad != nullptr && pad->isOn() && (pad->isDriveOn() || pad->isHold())));
 
     if (presetsKey.getButtonText() != reading.held.name)
         presetsKey.setButtonText (reading.held.name);
@@ -166,6 +166,7 @@ void OskaGlimmoraEditor::followFrame (juce::uint32 now)
     const bool wasQuiet = frame.quiet;
     frame = reading.frame;
 
+    stepGrid.showFrame (frame.step, frame.playing, reading.lockEditStep);
     listenGrid.setBar (frame.bar);
     poolStrip.setShown (frame.clip);
 
@@ -287,5 +288,6 @@ void OskaGlimmoraEditor::followSwitches()
         return;
     switchState = now;
     content.repaint();
+    stepGrid.repaint();
     listenGrid.repaint();
 }

@@ -186,6 +186,14 @@ TEST (EditorEscape, TakesTheNearestThingFirst)
     EXPECT_EQ (editor.getSayText(), "MIDI LEARN  |  CANCELLED");
     EXPECT_TRUE (editor.isHelpOpen()) << "one thing per ESC";
 
+    // The pad panel goes before the help column, and the pad keeps moving.
+    editor.toggleOskaPad();
+    ASSERT_NE (editor.getPadPanel(), nullptr);
+    EXPECT_TRUE (key (editor, juce::KeyPress::escapeKey));
+    EXPECT_EQ (editor.getPadPanel(), nullptr);
+    EXPECT_TRUE (editor.isHelpOpen());
+    EXPECT_TRUE (p.getPadEngine()->isOn());
+
     EXPECT_TRUE (key (editor, juce::KeyPress::escapeKey));
     EXPECT_FALSE (editor.isHelpOpen());
 

@@ -240,6 +240,28 @@ TEST (EditorTick, RepaintsOnlyTheNamedRegions)
     rig.tick();
     EXPECT_EQ (asSet (recorder.take()), everyTick);
 
+    // The step grid repaints when the playing step moves, and on every tick while a lock
+    // edit is open, with the edited step's page in sight.
+    const auto grid = editor.getStepGrid().getBounds();
+    const std::tuple<int, int, int, int> gridArea { grid.getX(), grid.getY(), grid.getWidth(), grid.getHeight() };
+    rig.door.out.frame.step += 1;
+    rig.tick();
+    EXPECT_EQ (asSet (recorder.take()).count (gridArea), 1u);
+    rig.tick();
+    EXPECT_EQ (asSet (recorder.take()), everyTick);
+    rig.door.out.lockEditStep = 20;
+    for (int i = 0; i < 3; ++i)
+    {
+        rig.tick();
+        EXPECT_EQ (asSet (recorder.take()).count (gridArea), 1u);
+    }
+    EXPECT_EQ (editor.getStepGrid().getPage(), 1);
+    rig.door.out.lockEditStep = -1;
+    rig.tick();
+    (void) recorder.take();
+    rig.tick();
+    EXPECT_EQ (asSet (recorder.take()), everyTick);
+
     // While a film runs, and once after it stops, the REC strip repaints too.
     rig.door.out.recording = true;
     rig.tick();
