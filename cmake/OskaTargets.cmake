@@ -4,10 +4,11 @@ add_library(oska_warnings INTERFACE)
 target_compile_options(oska_warnings INTERFACE -Wall -Wextra $<$<BOOL:${OSKA_WERROR}>:-Werror>)
 
 # oska_add_library(<target> [DEPENDS <libs>...] [PRIVATE_DEPENDS <libs>...])
-# One static library made of every source file in the calling folder.
+# One static library made of every source file in the calling folder and its sub-folders
+# (an `editor/pages/` folder belongs to the editor's library).
 function(oska_add_library target)
     cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     if(NOT sources)
@@ -25,10 +26,11 @@ function(oska_add_library target)
 endfunction()
 
 # oska_add_tests(<name> LIBS <libs>...)
-# One GoogleTest executable made of every .cpp in the calling folder, registered with CTest.
+# One GoogleTest executable made of every .cpp in the calling folder and its sub-folders,
+# registered with CTest.
 function(oska_add_tests name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     if(NOT sources)
         return()
     endif()
