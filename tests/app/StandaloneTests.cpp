@@ -1,0 +1,163 @@
+#include "AppRig.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+using namespace apptest;
+
+namespace
+{
+// Starts the application with a feed, lets it run for a moment once it listens for
+// SIGTERM and quits it so; the wait status, or -1 when it would not quit. The framework
+// asserts nothing on the way.
+int runOnce (const juce::File& home, const juce::File& feed)
+{
+    RunningApp app (home, { { "GLIMMORA_FEED", feed.getFullPathName() } });
+    if (! app.started() || ! app.waitUntilListening())
+        return -1;
+    juce::Thread::sleep (1000);
+    const int status = app.quit();
+    EXPECT_TRUE (app.assertions().isEmpty()) << app.output();
+    return status;
+}
+
+juce::File settingsFile (const juce::File& home)
+{
+    return home.getChildFile (".config").getChildFile ("OSKA GLIMMORA.settings");
+}
+
+// The state block the shell keeps, as its XML tree.
+std::unique_ptr<juce::XmlElement> keptState (const juce::File& home)
+{
+    const auto settings = juce::parseXML (settingsFile (home));
+    if (settings == nullptr)
+        return nullptr;
+    for (auto* value : settings->getChildIterator())
+        if (value->getStringAttribute ("name") == "filterState")
+        {
+            juce::MemoryBlock block;
+            if (! block.fromBase64Encoding (value->getStringAttribute ("val")) || block.getSize() < 9)
+                return nullptr;
+            return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        }
+    return nullptr;
+}
+
+juce::File freshHome()
+{
+    auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("app-home").getNonexistentSibling();
+    home.createDirectory();
+    return home;
+}
+}
+
+TEST (Standalone, RunsWithAFeedAndQuitsCleanlyOnSigterm)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    ASSERT_TRUE (juce::File (OSKA_STANDALONE_PATH).existsAsFile()) << OSKA_STANDALONE_PATH;
+
+    const auto feed = makeFeed();
+    RunningApp app (freshHome(), { { "GLIMMORA_FEED", feed.getFullPathName() } });
+    ASSERT_TRUE (app.started());
+    ASSERT_TRUE (app.waitUntilListening()) << "the application did not start within " << kStartSeconds << " s\n" << app.output();
+
+    // Still running a while later: it started and did not fall over.
+    juce::Thread::sleep (2000);
+    EXPECT_TRUE (app.isRunning()) << app.output();
+
+    const int status = app.quit();
+    ASSERT_NE (status, -1) << "the application did not quit within " << kQuitSeconds << " s of SIGTERM";
+    EXPECT_TRUE (WIFEXITED (status)) << "ended by signal " << (WIFSIGNALED (status) ? WTERMSIG (status) : 0);
+    EXPECT_EQ (WEXITSTATUS (status), 0);
+    EXPECT_TRUE (app.assertions().isEmpty()) << app.output();
+}
+
+TEST (Standalone, KeepsItsStateAcrossAQuit)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    const auto home = freshHome();
+    const auto feed = makeFeed();
+
+    ASSERT_EQ (runOnce (home, feed), 0);
+    auto state = keptState (home);
+    ASSERT_NE (state, nullptr) << "no state in " << settingsFile (home).getFullPathName();
+    ASSERT_TRUE (state->hasTagName ("OSKA_GLIMMORA"));
+
+    // Change what the shell keeps, as a user's session would have, and start again:
+    // the second run restores it at start and writes it back at its quit.
+    state->getChildByName ("WORDS")->setAttribute ("text", "KEPT ACROSS THE QUIT");
+    state->setAttribute ("presetName", "Cometa");
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*state, block);
+    auto settings = juce::parseXML (settingsFile (home));
+    for (auto* value : settings->getChildIterator())
+        if (value->getStringAttribute ("name") == "filterState")
+            value->setAttribute ("val", block.toBase64Encoding());
+    ASSERT_TRUE (settings->writeTo (settingsFile (home)));
+
+    ASSERT_EQ (runOnce (home, feed), 0);
+    state = keptState (home);
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (state->getChildByName ("WORDS")->getStringAttribute ("text"), "KEPT ACROSS THE QUIT");
+    EXPECT_EQ (state->getStringAttribute ("presetName"), "Cometa");
+}
+
+// Settings files that the framework's own parser would loop on for ever, or could not read,
+// never reach it: the application starts and quits cleanly every time, a file that does not
+// read is kept aside whole, and one that reads is written again in the framework's own form.
+TEST (Standalone, DamagedSettingsFilesNeverHoldUpTheStart)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    const auto feed = makeFeed();
+    struct Case { const char* text; bool keptAside; };
+    const Case cases[] = {
+        { "<PROPERTIES><?x?>x</PROPERTIES>", false },
+        { "<PROPERTIES><VALUE name=\"a\" val=\"1\"/>", true },
+        { "\x01\x02 not xml at all", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto home = freshHome();
+        const auto settings = settingsFile (home);
+        ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+        ASSERT_TRUE (settings.replaceWithText (c.text));
+
+        EXPECT_EQ (runOnce (home, feed), 0) << c.text;
+        const auto aside = settings.getSiblingFile (settings.getFileName() + ".unreadable");
+        EXPECT_EQ (aside.existsAsFile(), c.keptAside) << c.text;
+        if (c.keptAside)
+        {
+            EXPECT_EQ (aside.loadFileAsString(), c.text);
+        }
+        EXPECT_NE (juce::parseXML (settings), nullptr) << "the shell wrote its settings at the quit";
+    }
+}
+
+TEST (Standalone, StartedWithSnapshotsItWritesThem)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    const auto shots = freshHome().getChildFile ("shots");
+    ASSERT_TRUE (shots.createDirectory());
+    RunningApp app (freshHome(), { { "GLIMMORA_SNAPSHOTS", shots.getFullPathName() }, { "GLIMMORA_SNAP_MS", "50" } });
+    ASSERT_TRUE (app.started());
+
+    const bool wrote = waitUntil ([&] { return shots.getChildFile ("page_003.png").existsAsFile() || ! app.isRunning(); },
+                                  kStartSeconds)
+                    && shots.getChildFile ("page_003.png").existsAsFile();
+    EXPECT_NE (app.quit(), -1) << "the application did not quit within " << kQuitSeconds << " s of SIGTERM";
+    EXPECT_TRUE (wrote) << "no snapshots from the application\n" << app.output();
+    EXPECT_TRUE (shots.getChildFile ("page_000.png").existsAsFile());
+    EXPECT_TRUE (shots.getChildFile ("fps.txt").existsAsFile());
+    EXPECT_TRUE (app.assertions().isEmpty()) << app.output();
+}
