@@ -1,3 +1,5 @@
+#include "LaunchEnvironment.h"
+
 #include "glimmora/editor/OskaGlimmoraEditor.h"
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
@@ -5,15 +7,17 @@ namespace
 {
 juce::AudioProcessorEditor* makeEditor (OskaGlimmoraProcessor& processor)
 {
-    return new OskaGlimmoraEditor (processor);
+    return new OskaGlimmoraEditor (processor, launchOptions());
 }
 }
 
 // The shell's entry point: it creates the one processor of the application and gives
-// it its editor, so that the engine stays free of windows.
+// it its editor, so that the engine stays free of windows, and what the application
+// was started with.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     auto* processor = new OskaGlimmoraProcessor();
+    processor->setLaunchOptions (launchOptions());
     processor->setEditorFactory (makeEditor);
     return processor;
 }

@@ -2,10 +2,10 @@
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 #include "glimmora/screen/ScreenView.h"
 
-OskaGlimmoraEditor::OskaGlimmoraEditor (OskaGlimmoraProcessor& p)
+OskaGlimmoraEditor::OskaGlimmoraEditor (OskaGlimmoraProcessor& p, const oska::glimmora::LaunchOptions& launch)
     : AudioProcessorEditor (p), processor (p)
 {
-    view = std::make_unique<oska::glimmora::ScreenView> (processor, true);
+    view = std::make_unique<oska::glimmora::ScreenView> (processor, true, launch);
     addAndMakeVisible (*view);
     setSize (1280, 720);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "glimmora/door/LaunchOptions.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -15,7 +17,8 @@ class ScreenView;
 class OskaGlimmoraEditor : public juce::AudioProcessorEditor
 {
 public:
-    explicit OskaGlimmoraEditor (OskaGlimmoraProcessor& processor);
+    // launch: what the application was started with, for the page view (its snapshots).
+    OskaGlimmoraEditor (OskaGlimmoraProcessor& processor, const oska::glimmora::LaunchOptions& launch);
     ~OskaGlimmoraEditor() override;
 
     void paint (juce::Graphics& g) override;

@@ -24,8 +24,8 @@ protected:
         const auto kept = juce::SystemStats::getEnvironmentVariable ("OSKA_TEST_SHOTS", {});
         folder = kept.isNotEmpty() ? juce::File (kept) : freshFolder (::testing::UnitTest::GetInstance()->current_test_info()->name());
         folder.createDirectory();
-        setenv ("GLIMMORA_SNAPSHOTS", folder.getFullPathName().toRawUTF8(), 1);
-        setenv ("GLIMMORA_SNAP_MS", "50", 1);
+        launch.snapshotFolder = folder.getFullPathName();
+        launch.snapshotEveryMs = 50;
         for (int r : { rows::distort, rows::beam, rows::afterglow, rows::paperOn, rows::color, rows::mutate, rows::drift, rows::grain })
             source.setHeard (r, 0.0f);
         source.setMedia ({ pictureMedia (markedPicture (320, 180, juce::Colours::white, juce::Colours::black)) });
@@ -35,8 +35,6 @@ protected:
     void TearDown() override
     {
         window = nullptr;
-        unsetenv ("GLIMMORA_SNAPSHOTS");
-        unsetenv ("GLIMMORA_SNAP_MS");
     }
 
     // The area of a display that is not the primary one, or an empty one.
@@ -56,7 +54,7 @@ protected:
 
     void open (juce::Rectangle<int> area)
     {
-        window = std::make_unique<ProjectorWindow> (source, area);
+        window = std::make_unique<ProjectorWindow> (source, area, launch);
         window->onClose = [this] { ++closes; };
     }
 
@@ -67,6 +65,7 @@ protected:
     }
 
     FakeSource source;
+    LaunchOptions launch;
     juce::File folder;
     std::unique_ptr<ProjectorWindow> window;
     int closes = 0;

@@ -128,10 +128,10 @@ TEST (ProcessorSnapshots, APageViewOnTheProcessorWritesSixtySnapshotsThatCutOnTh
         }
     });
 
-    setenv ("GLIMMORA_SNAPSHOTS", shots.getFullPathName().toRawUTF8(), 1);
-    setenv ("GLIMMORA_SNAP_MS", "100", 1);
-    auto view = std::make_unique<ScreenView> (*processor, true);
-    unsetenv ("GLIMMORA_SNAPSHOTS");
+    LaunchOptions launch;
+    launch.snapshotFolder = shots.getFullPathName();
+    launch.snapshotEveryMs = 100;
+    auto view = std::make_unique<ScreenView> (*processor, true, launch);
     auto window = std::make_unique<Window> (*view, 640, 360);
 
     // Watch the frames: each cut should land near the start of a beat.

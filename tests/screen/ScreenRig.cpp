@@ -220,7 +220,7 @@ void SnapshotViewTest::SetUp()
     if (! haveDisplay())
         GTEST_SKIP() << "no display";
     base = freshFolder (::testing::UnitTest::GetInstance()->current_test_info()->name());
-    setenv ("GLIMMORA_SNAP_MS", "20", 1);
+    launch.snapshotEveryMs = 20;
     for (int r : { rows::distort, rows::beam, rows::afterglow, rows::paperOn, rows::color, rows::mutate, rows::drift, rows::grain })
         source.setHeard (r, 0.0f);
 }
@@ -229,8 +229,6 @@ void SnapshotViewTest::TearDown()
 {
     window = nullptr;
     view = nullptr;
-    unsetenv ("GLIMMORA_SNAPSHOTS");
-    unsetenv ("GLIMMORA_SNAP_MS");
 }
 
 void SnapshotViewTest::start (bool page)
@@ -239,9 +237,9 @@ void SnapshotViewTest::start (bool page)
     view = nullptr;
     folder = folderPerView ? base.getChildFile ("view" + juce::String (++views)) : base;
     folder.createDirectory();
-    setenv ("GLIMMORA_SNAPSHOTS", folder.getFullPathName().toRawUTF8(), 1);
+    launch.snapshotFolder = folder.getFullPathName();
     pictures = 0;
-    view = std::make_unique<ScreenView> (source, page);
+    view = std::make_unique<ScreenView> (source, page, launch);
     window = std::make_unique<Window> (*view, 640, 360);
     ASSERT_TRUE (pumpUntil ([this] { return view->framesRendered() > 2; }, 30000)) << "the view does not render";
     ASSERT_TRUE (view->isReady()) << view->getBuildLog();

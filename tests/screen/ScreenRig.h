@@ -120,6 +120,8 @@ protected:
     juce::Image nextSnapshot (const juce::String& keepAs = {});
     int countSnapshots() const;
 
+    // What each new view is made with: its snapshot folder (set by start), a snapshot every 20 ms.
+    oska::glimmora::LaunchOptions launch;
     // When above 0, a new view is started after that many snapshots of one.
     int picturesPerView = 0;
     // Off: every view of a test writes into base.

@@ -164,7 +164,7 @@ TEST_F (ViewRig, BadInputOnEveryRowAndSlotKeepsThePictureDrawing)
                        generatorMedia ("SUN 3"),
                        pictureMedia (flatPicture (160, 90, juce::Colours::white)) });
     source.setFrame (playingFrame (6));
-    setenv ("GLIMMORA_SNAP_MS", "400", 1);   // snapshots to spare for the end
+    launch.snapshotEveryMs = 400;   // snapshots to spare for the end
     start();
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
