@@ -36,6 +36,8 @@ function(oska_add_tests name)
     endif()
     set(target test_${name})
     add_executable(${target} ${sources})
+    # Exported symbols name our functions in the call stack of an assertion.
+    set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} oska_test_main oska_warnings)
     gtest_discover_tests(${target}

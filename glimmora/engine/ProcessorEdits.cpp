@@ -386,6 +386,10 @@ void OskaGlimmoraProcessor::setWords (const juce::String& text)
     const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
     const auto fileText = state::wordsFileText (remembered);
     const auto bytes = fileText.toUTF8();
-    if (temporary.getFile().replaceWithData (bytes.getAddress(), bytes.sizeInBytes() - 1))
+    const auto size = bytes.sizeInBytes() - 1;
+    // Nothing remembered is an empty file (the framework deletes a file it is given no bytes for).
+    const bool written = size > 0 ? temporary.getFile().replaceWithData (bytes.getAddress(), size)
+                                  : temporary.getFile().create().wasOk();
+    if (written)
         (void) temporary.overwriteTargetFileWithTemporary();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <cstddef>
 #include <memory>
@@ -38,4 +39,9 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String&
 // FIFO, a device or a folder, so that reading can't block), at most maxBytes. False
 // with "NOT A FILE", "CAN'T BE OPENED" or "TOO LARGE".
 bool loadRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& data, juce::String& why);
+
+// The value tree of a document read from outside, as juce::ValueTree::fromXml makes it,
+// with its text left out at every depth (a value tree holds none, and the framework
+// stops on one in a debug build); a text element alone gives an invalid tree.
+juce::ValueTree toValueTree (const juce::XmlElement& xml);
 }

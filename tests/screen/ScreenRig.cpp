@@ -163,13 +163,12 @@ Window::~Window()
 
 GlRig::GlRig()
 {
-    component.setOpaque (true);
     window = std::make_unique<Window> (component, 320, 180);
     context.setRenderer (this);
     context.setComponentPaintingEnabled (false);
     context.setContinuousRepainting (false);
     context.attachTo (component);
-    pumpUntil ([this] { return created.load(); }, 20000);
+    pumpUntil ([this] { return created.load(); }, ::oska::testing::kPatienceMs);
 }
 
 GlRig::~GlRig()
