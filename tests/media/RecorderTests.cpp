@@ -359,7 +359,7 @@ TEST (RecorderEnds, AFilmStoppedBeforeItsFirstPictureKeepsItsSoundAndOneLeftAtQu
         int calls = 0;
         bool ok = false;
         rec.stop ([&] (bool o, juce::File) { ok = o; calls++; });
-        pumpUntil ([&] { return calls > 0; }, 10000);
+        pumpUntil ([&] { return calls > 0; }, oska::testing::kPatienceMs);
         EXPECT_EQ (calls, 1);
         EXPECT_TRUE (ok);
         EXPECT_EQ (rec.lastFailure(), "THE FILM HAS NO PICTURE");
@@ -377,7 +377,7 @@ TEST (RecorderEnds, AFilmStoppedBeforeItsFirstPictureKeepsItsSoundAndOneLeftAtQu
         int calls = 0;
         bool ok = true;
         rec.stop ([&] (bool o, juce::File) { ok = o; calls++; });
-        pumpUntil ([&] { return calls > 0; }, 10000);
+        pumpUntil ([&] { return calls > 0; }, oska::testing::kPatienceMs);
         EXPECT_EQ (calls, 1);
         EXPECT_FALSE (ok);
         EXPECT_EQ (rec.lastFailure(), "NOTHING WAS FILMED");
@@ -458,7 +458,7 @@ TEST (RecorderEnds, AFullDiskEndsTheFilmEarlyWithWhatItHad)
         int calls = 0;
         bool ok = true;
         rec.stop ([&] (bool o, juce::File) { ok = o; calls++; });
-        pumpUntil ([&] { return calls > 0; }, 20000);
+        pumpUntil ([&] { return calls > 0; }, oska::testing::kPatienceMs);
         EXPECT_EQ (calls, 1);
         EXPECT_FALSE (ok);
         EXPECT_EQ (rec.lastFailure(), "THE DISK IS FULL");

@@ -53,7 +53,7 @@ double powerAt (const SystemTap& tap, double hz, int n)
 }
 
 // The first sound after a start arrives late: wait for heard samples, not for time.
-bool hearSound (SystemTap& tap, int samples, int timeoutMs = 8000)
+bool hearSound (SystemTap& tap, int samples, int timeoutMs = oska::testing::kPatienceMs)
 {
     const auto from = tap.getWriteCount();
     const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
@@ -105,7 +105,7 @@ TEST (TapLive, HearsTheWholeSystemAndOneApplicationAlone)
                 found++;
         return found == 2;
     };
-    ASSERT_TRUE (pumpUntil (listed, 5000)) << "both players appear in the hear menu";
+    ASSERT_TRUE (pumpUntil (listed, oska::testing::kPatienceMs)) << "both players appear in the hear menu";
 
     ASSERT_TRUE (tap.start ({}, error)) << error;
     EXPECT_TRUE (tap.isRunning());
@@ -128,7 +128,7 @@ TEST (TapLive, HearsTheWholeSystemAndOneApplicationAlone)
     // Its players end: the tap stops by itself and says why.
     tone.process.kill();
     second.process.kill();
-    EXPECT_TRUE (pumpUntil ([&] { return ! tap.isRunning(); }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { return ! tap.isRunning(); }, oska::testing::kPatienceMs));
     EXPECT_EQ (tap.lostReason(), "THE APPLICATION STOPPED PLAYING");
     EXPECT_FALSE (tap.start ("oska.test.tone", error));
     EXPECT_EQ (error, "PLAY SOMETHING IN IT FIRST, THEN PICK IT");
@@ -197,7 +197,7 @@ TEST (TapLive, AnApplicationPlayingThroughPipeWireDirectlyIsListedAndHeardAsOne)
             if (a.id == id && a.playing)
                 ++entries;
         return entries > 0;
-    }, 5000);
+    }, oska::testing::kPatienceMs);
     ASSERT_TRUE (listed) << "pw-play appears among the applications to hear";
     EXPECT_EQ (entries, 1);
 
@@ -245,7 +245,7 @@ TEST (TapLive, ASoundServerThatDiesStopsTheTapWithAReason)
         juce::String error;
         bool up = false;
         if (started)
-            up = pumpUntil ([&] { return tap.start ({}, error); }, 5000);
+            up = pumpUntil ([&] { return tap.start ({}, error); }, oska::testing::kPatienceMs);
         if (! up)
         {
             server.kill();
@@ -253,10 +253,10 @@ TEST (TapLive, ASoundServerThatDiesStopsTheTapWithAReason)
             dir.deleteRecursively();
             GTEST_SKIP() << "a private pulseaudio server didn't start: " << error;
         }
-        EXPECT_TRUE (pumpUntil ([&] { return tap.getWriteCount() > 4096; }, 5000)) << "the null sink's silence is heard";
+        EXPECT_TRUE (pumpUntil ([&] { return tap.getWriteCount() > 4096; }, oska::testing::kPatienceMs)) << "the null sink's silence is heard";
 
         server.kill();
-        EXPECT_TRUE (pumpUntil ([&] { return ! tap.isRunning(); }, 5000));
+        EXPECT_TRUE (pumpUntil ([&] { return ! tap.isRunning(); }, oska::testing::kPatienceMs));
         EXPECT_EQ (tap.lostReason(), "THE SOUND SERVER WENT AWAY");
         EXPECT_FALSE (tap.start ({}, error));
         EXPECT_EQ (error, "HEAR NEEDS A PULSEAUDIO OR PIPEWIRE SOUND SERVER");

@@ -207,7 +207,7 @@ TEST (ProcessorSnapshots, TheBlockRoadAllocatesNothingWhileAViewRenders)
     processor->prepareToPlay (kRate, kBlock);
     auto view = std::make_unique<ScreenView> (*processor, true);
     auto window = std::make_unique<Window> (*view, 640, 360);
-    ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() > 2; }, 30000));
+    ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() > 2; }, oska::testing::kPatienceMs));
 
     const auto loop = drumLoop (4.0);
     std::atomic<int> allocations { -1 };

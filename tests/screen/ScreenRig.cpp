@@ -240,14 +240,14 @@ void SnapshotViewTest::start (bool page)
     pictures = 0;
     view = std::make_unique<ScreenView> (source, page, launch);
     window = std::make_unique<Window> (*view, 640, 360);
-    ASSERT_TRUE (pumpUntil ([this] { return view->framesRendered() > 2; }, 30000)) << "the view does not render";
+    ASSERT_TRUE (pumpUntil ([this] { return view->framesRendered() > 2; }, oska::testing::kPatienceMs)) << "the view does not render";
     ASSERT_TRUE (view->isReady()) << view->getBuildLog();
 }
 
 void SnapshotViewTest::settle (int frames)
 {
     const int target = view->framesRendered() + frames;
-    ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() >= target; }, 30000));
+    ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() >= target; }, oska::testing::kPatienceMs));
 }
 
 juce::Image SnapshotViewTest::nextSnapshot (const juce::String& keepAs)
@@ -256,7 +256,7 @@ juce::Image SnapshotViewTest::nextSnapshot (const juce::String& keepAs)
         start();
     settle();
     const int first = countSnapshots();
-    pumpUntil ([&] { return countSnapshots() >= first + 2; }, 30000);
+    pumpUntil ([&] { return countSnapshots() >= first + 2; }, oska::testing::kPatienceMs);
     const int n = countSnapshots() - 2;
     EXPECT_LT (n, 58) << "the view has taken all its snapshots";
     const auto file = folder.getChildFile ("page_" + juce::String (n).paddedLeft ('0', 3) + ".png");
