@@ -52,6 +52,30 @@ double powerAt (const SystemTap& tap, double hz, int n)
     return (s1 * s1 + s2 * s2 - w * s1 * s2) / ((double) n * n);
 }
 
+// The power of each frequency (those that must be heard first, then the others) in one
+// window of the last 4096 samples: the first window in which every one that must be heard
+// reaches 0.01, or the last one looked at when none does in time. A loaded machine drops
+// stretches of sound, which the ring then holds as silence.
+std::vector<double> powersOnceHeard (const SystemTap& tap, std::initializer_list<double> heard,
+                                     std::initializer_list<double> others = {})
+{
+    std::vector<double> powers;
+    pumpUntil ([&]
+    {
+        powers.clear();
+        bool all = true;
+        for (const double hz : heard)
+        {
+            powers.push_back (powerAt (tap, hz, 4096));
+            all = all && powers.back() > 0.01;
+        }
+        for (const double hz : others)
+            powers.push_back (powerAt (tap, hz, 4096));
+        return all;
+    }, oska::testing::kPatienceMs);
+    return powers;
+}
+
 // The first sound after a start arrives late: wait for heard samples, not for time.
 bool hearSound (SystemTap& tap, int samples, int timeoutMs = oska::testing::kPatienceMs)
 {
@@ -110,17 +134,19 @@ TEST (TapLive, HearsTheWholeSystemAndOneApplicationAlone)
     ASSERT_TRUE (tap.start ({}, error)) << error;
     EXPECT_TRUE (tap.isRunning());
     ASSERT_TRUE (hearSound (tap, 8192));
-    const double wholeTone = powerAt (tap, 1000, 4096), wholeHum = powerAt (tap, 300, 4096);
+    const auto whole = powersOnceHeard (tap, { 1000, 300, 600 });
+    const double wholeTone = whole[0], wholeHum = whole[1];
     EXPECT_GT (wholeTone, 0.01);
     EXPECT_GT (wholeHum, 0.01);
-    EXPECT_GT (powerAt (tap, 600, 4096), 0.01);
+    EXPECT_GT (whole[2], 0.01);
 
     ASSERT_TRUE (tap.start ("oska.test.tone", error)) << error;
     EXPECT_EQ (tap.getApp(), "oska.test.tone");
     ASSERT_TRUE (hearSound (tap, 8192));
-    const double appTone = powerAt (tap, 1000, 4096), appHum = powerAt (tap, 300, 4096);
+    const auto app = powersOnceHeard (tap, { 1000, 600 }, { 300 });
+    const double appTone = app[0], appHum = app[2];
     EXPECT_GT (appTone, 0.01);
-    EXPECT_GT (powerAt (tap, 600, 4096), 0.01) << "both of its streams are heard";
+    EXPECT_GT (app[1], 0.01) << "both of its streams are heard";
     EXPECT_LT (appHum, appTone / 100.0) << "only the chosen application is heard";
     RecordProperty ("whole_1000_300", (juce::String (wholeTone) + " " + juce::String (wholeHum)).toStdString());
     RecordProperty ("app_1000_300", (juce::String (appTone) + " " + juce::String (appHum)).toStdString());
@@ -204,7 +230,7 @@ TEST (TapLive, AnApplicationPlayingThroughPipeWireDirectlyIsListedAndHeardAsOne)
     juce::String error;
     ASSERT_TRUE (tap.start (id, error)) << error;
     ASSERT_TRUE (hearSound (tap, 8192));
-    EXPECT_GT (powerAt (tap, 1000, 4096), 0.01);
+    EXPECT_GT (powersOnceHeard (tap, { 1000 })[0], 0.01);
     tap.stop();
     player.kill();
     folder.deleteRecursively();
