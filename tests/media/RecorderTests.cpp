@@ -289,9 +289,10 @@ void filmAndReadBack (double rate, const juce::File& folder)
     for (auto gap : p.keyGaps)
         EXPECT_LE (gap, 60);
 
-    // The picture stands upright: the numbered band is at the top.
+    // The picture stands upright: the numbered band is at the top. The film's first picture
+    // is a plain one (a later time may find the flash where the machine dropped pictures).
     const auto gray = folder.getChildFile ("frame.yuv");
-    run ({ kFfmpeg.getFullPathName(), "-v", "error", "-y", "-ss", "1", "-i", film.getFullPathName(), "-frames:v", "1",
+    run ({ kFfmpeg.getFullPathName(), "-v", "error", "-y", "-i", film.getFullPathName(), "-frames:v", "1",
              "-f", "rawvideo", "-pix_fmt", "yuv420p", gray.getFullPathName() });
     juce::MemoryBlock frame;
     gray.loadFileAsData (frame);

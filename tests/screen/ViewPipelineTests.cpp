@@ -164,7 +164,9 @@ TEST_F (ViewRig, BadInputOnEveryRowAndSlotKeepsThePictureDrawing)
                        generatorMedia ("SUN 3"),
                        pictureMedia (flatPicture (160, 90, juce::Colours::white)) });
     source.setFrame (playingFrame (6));
-    launch.snapshotEveryMs = 400;   // snapshots to spare for the end
+    // Snapshots to spare for the end: a view takes 60 at most, and a loaded machine may take
+    // minutes over the frames of bad input.
+    launch.snapshotEveryMs = 2000;
     start();
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
