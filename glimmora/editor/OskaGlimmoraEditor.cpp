@@ -8,7 +8,7 @@ namespace
 const juce::Rectangle<int> kStatusStrip (200, 48, 840, 15);
 }
 
-OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& d)
+OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& d, const oska::glimmora::LaunchOptions& launch)
     : AudioProcessorEditor (d.getAudioProcessor()), door (d),
       midiKey ("MIDI: what your controller is linked to. Right-click any knob, switch or fader > MIDI LEARN; "
                "PROGRAM CHANGE picks a preset",
@@ -18,7 +18,7 @@ OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& d)
               "TEMPLATES, HOLD, DRIVE and MIDI LEARN. Not VAIVEN's PAD: that one crosses between shores",
               oska::glimmora::ui::IconKey::pad)
 {
-    view = std::make_unique<oska::glimmora::ScreenView> (door.getPictureSource(), true);
+    view = std::make_unique<oska::glimmora::ScreenView> (door.getPictureSource(), true, launch);
     addAndMakeVisible (*view);
 
     midiKey.onClick = [this] { showMidiLinks(); };

@@ -5,6 +5,7 @@
 #include "glimmora/ui/MidiLinksMenu.h"
 #include "glimmora/ui/MidiMenus.h"
 #include "oska/padpanel/PadStyle.h"
+#include "glimmora/door/LaunchOptions.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,7 +28,8 @@ class Panel;
 class OskaGlimmoraEditor : public juce::AudioProcessorEditor
 {
 public:
-    explicit OskaGlimmoraEditor (oska::glimmora::EditorDoor& door);
+    // launch: what the application was started with, for the page view (its snapshots).
+    OskaGlimmoraEditor (oska::glimmora::EditorDoor& door, const oska::glimmora::LaunchOptions& launch);
     ~OskaGlimmoraEditor() override;
 
     // The status line: whatever anything reports replaces what it shows, stamped with

@@ -23,7 +23,7 @@ struct EditorRig
     {
         map().fromTree (juce::ValueTree ("MIDI_MAP"), false);
         map().defaultFile().deleteFile();
-        editor = std::make_unique<OskaGlimmoraEditor> (*processor);
+        editor = std::make_unique<OskaGlimmoraEditor> (*processor, oska::glimmora::LaunchOptions {});
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor->setVisible (true);
     }
