@@ -27,7 +27,7 @@ struct TickBench
     TickBench()
     {
         useBenchHome();
-        editor = std::make_unique<OskaGlimmoraEditor> (door);
+        editor = std::make_unique<OskaGlimmoraEditor> (door, oska::glimmora::LaunchOptions {});
         editor->stopTimer();
         editor->setSize (1490, 900);
         editor->getScreenView().setVisible (false);

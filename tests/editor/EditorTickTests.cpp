@@ -44,7 +44,7 @@ struct TickRig
 {
     TickRig()
     {
-        editor = std::make_unique<OskaGlimmoraEditor> (door);
+        editor = std::make_unique<OskaGlimmoraEditor> (door, oska::glimmora::LaunchOptions {});
         editor->stopTimer();
         door.heardSet = true;
         hearOwnValues();

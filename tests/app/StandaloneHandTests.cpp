@@ -3,24 +3,24 @@
 // the tick shows the sound moving, a knob turned and taken back with ctrl+z is kept as it
 // was, ESC closes the help column before it lets QUIETO go.
 
-#include "EditorRig.h"
+#include "AppRig.h"
+#include "editor/EditorRig.h"
 
 #include "glimmora/catalogue/Rows.h"
-
-#include "common/StandaloneShell.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <csignal>
 #include <spawn.h>
+#include <sys/wait.h>
 
 extern char** environ;
 
-#ifdef OSKA_STANDALONE_PATH
 namespace
 {
 namespace rows = oska::glimmora::rows;
+using namespace apptest;
 
 // What a program printed, run with its arguments (no shell); empty when it fails to start
 // or is still running after ten seconds.
@@ -109,7 +109,7 @@ struct OwnScreen
             for (int tries = 0; tries < 50 && ! juce::File ("/tmp/.X11-unix/X" + juce::String (n)).exists(); ++tries)
                 juce::Thread::sleep (100);
             juce::Thread::sleep (200);
-            if (standalone::waitFor (child, 0.05) != -1)
+            if (::waitpid (child, nullptr, WNOHANG) == child)
                 continue;   // it would not start on this number
             pid = child;
             setenv ("DISPLAY", number.c_str(), 1);
@@ -200,22 +200,12 @@ TEST (StandaloneHand, TheTickFollowsTheSoundAndTheHandIsTakenBack)
 
     const auto home = juce::File::createTempFile ("glimmora-hand");
     ASSERT_TRUE (home.createDirectory());
-    const auto feed = standalone::makeFeed();
-    setenv ("GLIMMORA_FEED", feed.getFullPathName().toRawUTF8(), 1);
-    const auto oldHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    const std::string path = juce::File (OSKA_STANDALONE_PATH).getFullPathName().toStdString();
-    std::vector<std::string> words { path, "--page", "1", "--set", "lfo1On", "1", "--set", "lfo1Rate", "7",
-                                     "--set", "lfo1Depth", "1" };
-    std::vector<char*> argv;
-    for (auto& w : words)
-        argv.push_back (w.data());
-    argv.push_back (nullptr);
-    pid_t child = -1;
-    const int spawned = posix_spawn (&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
-    setenv ("HOME", oldHome.toRawUTF8(), 1);
-    unsetenv ("GLIMMORA_FEED");
-    ASSERT_EQ (spawned, 0);
+    const auto feed = makeFeed();
+    // The screen of the test's own is the DISPLAY the application inherits.
+    RunningApp app (home, { { "GLIMMORA_FEED", feed.getFullPathName() } },
+                    { "--page", "1", "--set", "lfo1On", "1", "--set", "lfo1Rate", "7", "--set", "lfo1Depth", "1" });
+    ASSERT_TRUE (app.started());
+    ASSERT_TRUE (app.waitUntilListening()) << app.output();
 
     const auto window = AppWindow::find();
     juce::Thread::sleep (1500);   // the sound starts and the window takes its title bar
@@ -282,16 +272,10 @@ TEST (StandaloneHand, TheTickFollowsTheSoundAndTheHandIsTakenBack)
     const auto afterTwo = Shot::of (settled.bounds);
     EXPECT_LT (back.differences (afterTwo, key), lit.differences (afterTwo, key)) << "QUIETO let go";
 
-    ::kill (child, SIGTERM);
-    int status = standalone::waitFor (child, 20.0);
-    if (status == -1)
-    {
-        ::kill (child, SIGKILL);
-        ::waitpid (child, &status, 0);
-    }
-    EXPECT_EQ (status, 0);
+    EXPECT_EQ (app.quit(), 0) << app.output();
+    EXPECT_TRUE (app.assertions().isEmpty()) << app.output();
 
-    const auto state = standalone::keptState (home);
+    const auto state = keptState (home);
     ASSERT_NE (state, nullptr);
     const auto valueOf = [&] (const char* id)
     {
@@ -307,4 +291,3 @@ TEST (StandaloneHand, TheTickFollowsTheSoundAndTheHandIsTakenBack)
     home.deleteRecursively();
     feed.deleteFile();
 }
-#endif
