@@ -2,6 +2,7 @@
 // presets and the page in order, the pool as one undo step, what it ignored said once.
 
 #include "EditorRig.h"
+#include "common/ProcessorProbe.h"
 
 #include "glimmora/catalogue/NameLists.h"
 #include "glimmora/catalogue/Rows.h"
@@ -34,7 +35,7 @@ TEST (EditorCommandLine, GeneratorsPageAndValue)
     EditorRig rig;
     auto& editor = *rig.editor;
     auto& processor = *rig.processor;
-    processor.getUndoManager().clearUndoHistory();
+    probe (processor).getUndoManager().clearUndoHistory();
     const juce::StringArray line { "--gen", "raiz", "--gen", "MOIRE", "--page", "2", "--set", "glow", "0.7" };
 
     editor.applyCommandLine (line);

@@ -2,6 +2,7 @@
 // nothing to undo and the name spot over the wordmark.
 
 #include "EditorRig.h"
+#include "common/ProcessorProbe.h"
 
 #include "oska/padpanel/PadPanel.h"
 #include "ui/RepaintCounter.h"
@@ -86,7 +87,7 @@ TEST (EditorEvents, UndoWithNoHistoryRepaintsTheStrip)
     EditorRig rig;
     auto& editor = *rig.editor;
     editor.showPage (3, false);
-    rig.processor->getUndoManager().clearUndoHistory();
+    probe (*rig.processor).getUndoManager().clearUndoHistory();
     const auto before = rig.processor->knobs();
     auto& counter = RepaintCounter::on (editor.getVaivenStrip());
     click (editor.getUndoKey());

@@ -3,6 +3,7 @@
 // and file drops.
 
 #include "EditorRig.h"
+#include "common/ProcessorProbe.h"
 
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/state/StepNames.h"
@@ -121,7 +122,7 @@ TEST (EditorGestures, TheSecondNamingAndWhatCancelsIt)
         parameter->endChangeGesture();
     };
 
-    p.getUndoManager().clearUndoHistory();
+    probe (p).getUndoManager().clearUndoHistory();
     press();
     EXPECT_FALSE (p.getUndoManager().canUndo()) << "a press that changes nothing makes no step";
     moveLate (0.9f);
@@ -197,7 +198,7 @@ TEST (EditorEscape, TakesTheNearestThingFirst)
     EXPECT_TRUE (key (editor, juce::KeyPress::escapeKey));
     EXPECT_FALSE (editor.isHelpOpen());
 
-    p.getUndoManager().clearUndoHistory();
+    probe (p).getUndoManager().clearUndoHistory();
     EXPECT_TRUE (key (editor, juce::KeyPress::escapeKey));
     EXPECT_LT (p.getRawValue (rows::quieto), 0.5f);
     EXPECT_EQ (editor.getSayText(), "QUIETO  |  LET GO  |  THE PICTURE MOVES AGAIN");
