@@ -30,7 +30,7 @@ juce::File settingsFile (const juce::File& home);
 std::unique_ptr<juce::XmlElement> keptState (const juce::File& home);
 
 // The built application, started with the test run's environment, HOME set to `home`,
-// the given launch variables and command line. Its output goes to a file, so that the assertions
+// the given launch variables and its command line's arguments. Its output goes to a file, so that the assertions
 // of the framework it logs can be read.
 class RunningApp
 {
