@@ -2,7 +2,6 @@
 // presets and the page in order, the pool as one undo step, what it ignored said once.
 
 #include "EditorRig.h"
-#include "common/ProcessorProbe.h"
 
 #include "glimmora/catalogue/NameLists.h"
 #include "glimmora/catalogue/Rows.h"

@@ -2,7 +2,6 @@
 // nothing to undo and the name spot over the wordmark.
 
 #include "EditorRig.h"
-#include "common/ProcessorProbe.h"
 
 #include "oska/padpanel/PadPanel.h"
 #include "ui/RepaintCounter.h"
