@@ -1,9 +1,8 @@
 #include "glimmora/editor/CheckForms.h"
 
-#include <gtest/gtest.h>
+#include "CapturedOutput.h"
 
-#include <cstdio>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 using namespace oska::glimmora::checks;
 
@@ -72,19 +71,12 @@ TEST (CheckForms, RectanglesNumbersAndAnswers)
 // A printed line is in the output as soon as printLine returns, before anything flushes it.
 TEST (CheckForms, PrintedLinesAreFlushedAtOnce)
 {
-    const auto file = freshFolder ("stdout").getChildFile ("out.txt");
-    std::fflush (stdout);
-    const int saved = ::dup (STDOUT_FILENO);
-    auto* out = std::fopen (file.getFullPathName().toRawUTF8(), "w");
-    ASSERT_NE (out, nullptr);
-    ::dup2 (::fileno (out), STDOUT_FILENO);
-
-    printLine ("OSKA LOCK CHECK  knob back yes");
-    const auto seen = file.loadFileAsString();
-
-    ::dup2 (saved, STDOUT_FILENO);
-    ::close (saved);
-    std::fclose (out);
+    juce::String seen;
+    {
+        CapturedOutput output;
+        printLine ("OSKA LOCK CHECK  knob back yes");
+        seen = output.works() ? output.text() : "NOT CAPTURED";
+    }
     EXPECT_EQ (seen, "OSKA LOCK CHECK  knob back yes\n");
 }
 
