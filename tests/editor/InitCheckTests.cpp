@@ -2,7 +2,7 @@
 
 #include "glimmora/catalogue/Rows.h"
 
-#include "CapturedOutput.h"
+#include "CheckRig.h"
 #include "common/FakeDoor.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,8 @@
 #include "common/FakeDoor.h"
 #include "engine/ProcessorRig.h"
 
+#include "CheckRig.h"
+
 #include <gtest/gtest.h>
 
 using namespace oska::glimmora;
@@ -20,15 +22,6 @@ ParamSpec spec (int kind, float min, float max, float def)
     s.max = max;
     s.def = def;
     return s;
-}
-
-juce::File freshReport (const juce::String& name)
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("initpure");
-    folder.createDirectory();
-    auto file = folder.getChildFile (name);
-    file.deleteFile();
-    return file;
 }
 
 juce::StringArray linesOf (const juce::File& file)
@@ -121,7 +114,7 @@ TEST (InitPure, TheComparisons)
 TEST (InitPure, TheProcessorPassesWhole)
 {
     auto processor = makeProcessor (true);
-    const auto report = freshReport ("pure.txt");
+    const auto report = checkFolder ("initpure").getChildFile ("pure.txt");
     int quits = 0;
     RunEnd runEnd ([&] { ++quits; return true; });
     InitPure check (report.getFullPathName());
@@ -141,7 +134,7 @@ TEST (InitPure, TheProcessorPassesWhole)
 TEST (InitPure, AnInitThatLeavesThingsBehindFails)
 {
     FakeDoor door;
-    const auto report = freshReport ("fake.txt");
+    const auto report = checkFolder ("initpure").getChildFile ("fake.txt");
     RunEnd runEnd ([] { return true; });
     InitPure check (report.getFullPathName());
     EXPECT_EQ (runThrough (check, door, runEnd), InitPure::kBackTick);

@@ -3,6 +3,8 @@
 #include "glimmora/look/Skin.h"
 #include "glimmora/ui/HelpPanel.h"
 
+#include "CheckRig.h"
+
 #include <gtest/gtest.h>
 
 using namespace oska::glimmora;
@@ -10,7 +12,7 @@ using namespace oska::glimmora::checks;
 
 namespace
 {
-// A page that paints one colour over its left half, with a child beside it.
+// A page painted red with a blue child.
 struct Page : juce::Component
 {
     Page()
@@ -26,14 +28,6 @@ struct Page : juce::Component
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::blue); }
     } child;
 };
-
-juce::File freshFolder()
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("shot");
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
-}
 }
 
 // The page alone at scale 1 in its own bounds, children and all; with the help column
@@ -64,7 +58,7 @@ TEST (PageShot, ThePageAndItsHelpColumn)
 TEST (PageShot, WrittenAtItsTick)
 {
     Page page;
-    const auto file = freshFolder().getChildFile ("page shot \xc3\xa9.png");
+    const auto file = checkFolder ("pageshot").getChildFile ("page shot \xc3\xa9.png");
     PageShot shot (file.getFullPathName());
     const std::function<ui::HelpPanel*()> closed = [] { return nullptr; };
     for (int tick = 1; tick < PageShot::kShotTick; ++tick)

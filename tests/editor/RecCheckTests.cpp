@@ -5,6 +5,8 @@
 #include "common/MessagePump.h"
 #include "engine/ProcessorRig.h"
 
+#include "CheckRig.h"
+
 #include <gtest/gtest.h>
 
 using namespace oska::glimmora;
@@ -12,14 +14,6 @@ using namespace oska::glimmora::checks;
 
 namespace
 {
-juce::File freshFolder()
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("rec");
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
-}
-
 // Runs the mode from its first tick to the tick it ended the run at (0: never).
 int runToStop (RecCheck& check, EditorDoor& door, const SharedRunEnd& runEnd)
 {
@@ -35,7 +29,7 @@ TEST (RecCheck, TheResultWriter)
     EXPECT_EQ (filmResultText (true, 0), "ok  | window target lost: 0");
     EXPECT_EQ (filmResultText (false, 3), "finish failed  | window target lost: 3");
 
-    const auto result = freshFolder().getChildFile ("film.mp4.txt");
+    const auto result = checkFolder ("reccheck").getChildFile ("film.mp4.txt");
     result.replaceWithText ("start failed: an older and longer reason");
     int quits = 0;
     auto runEnd = std::make_shared<RunEnd> ([&] { ++quits; return true; });
@@ -50,7 +44,7 @@ TEST (RecCheck, TheResultWriter)
 // the recorder has nothing to finish, so no writer would ever end it.
 TEST (RecCheck, ARefusedFilmKeepsItsReasonAndTheRunEnds)
 {
-    const auto folder = freshFolder();
+    const auto folder = checkFolder ("reccheck");
     const auto standing = folder.getChildFile ("standing.mp4");
     standing.createDirectory();
     const auto blocker = folder.getChildFile ("a file");
@@ -84,7 +78,7 @@ TEST (RecCheck, ARefusedFilmKeepsItsReasonAndTheRunEnds)
 // says so beside it and ends the run.
 TEST (RecCheck, AFinishedFilmEndsTheRun)
 {
-    const auto film = freshFolder().getChildFile ("a film with blanks \xc3\xa9.mp4");
+    const auto film = checkFolder ("reccheck").getChildFile ("a film with blanks \xc3\xa9.mp4");
     auto processor = makeProcessor (true);
     processor->prepareToPlay (48000.0, 512);
     int quits = 0;

@@ -1,6 +1,6 @@
 #include "glimmora/editor/CheckForms.h"
 
-#include "CapturedOutput.h"
+#include "CheckRig.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,6 @@ using namespace oska::glimmora::checks;
 
 namespace
 {
-juce::File freshFolder (const juce::String& name)
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (name);
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
-}
-
 juce::MemoryBlock bytesOf (const juce::File& file)
 {
     juce::MemoryBlock bytes;
@@ -28,7 +20,7 @@ juce::MemoryBlock bytesOf (const juce::File& file)
 // line and no byte order mark; one that can't be written says so and leaves things be.
 TEST (CheckForms, ReportsAreReplacedWholeWithCrLf)
 {
-    const auto folder = freshFolder ("forms");
+    const auto folder = checkFolder ("forms");
     const auto report = folder.getChildFile ("r\xc3\xa9port with blanks.txt");
     report.replaceWithText ("an older and much longer report that must go entirely\n");
 

@@ -1,6 +1,6 @@
 #include "glimmora/editor/SelfChecks.h"
 
-#include "CapturedOutput.h"
+#include "CheckRig.h"
 #include "engine/ProcessorRig.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +10,6 @@ using namespace oska::glimmora::checks;
 
 namespace
 {
-juce::File freshFolder()
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("selfchecks");
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
-}
-
 struct CheckRun
 {
     explicit CheckRun (const CheckOptions& options, bool standalone = true)
@@ -64,7 +56,7 @@ TEST (SelfChecks, NoneOnByDefault)
 // the layout check at tick 30) ends the tick and stops the others where they stand.
 TEST (SelfChecks, TheFirstToEndTheRunStopsTheOthers)
 {
-    const auto folder = freshFolder();
+    const auto folder = checkFolder ("selfchecks");
     CheckOptions options;
     options.layoutCheck = folder.getChildFile ("layout.txt").getFullPathName();
     options.initPure = folder.getChildFile ("pure.txt").getFullPathName();
@@ -91,7 +83,7 @@ TEST (SelfChecks, TheFirstToEndTheRunStopsTheOthers)
 // and the others go on by their own counters to their ends.
 TEST (SelfChecks, InAHostEveryCheckRunsItsCourse)
 {
-    const auto folder = freshFolder();
+    const auto folder = checkFolder ("selfchecks");
     CheckOptions options;
     options.lockCheck = true;
     options.initPure = folder.getChildFile ("pure.txt").getFullPathName();

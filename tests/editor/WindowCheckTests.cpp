@@ -1,6 +1,6 @@
 #include "glimmora/editor/WindowCheck.h"
 
-#include "CapturedOutput.h"
+#include "CheckRig.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,17 @@
 #include <cstdio>
 #include <unistd.h>
 
+// What the self-checks' tests share.
+
+// An empty folder of the test's own in its home folder (each test run has its own).
+inline juce::File checkFolder (const juce::String& name)
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (name);
+    folder.deleteRecursively();
+    folder.createDirectory();
+    return folder;
+}
+
 // Standard output sent to a file for one scope: what the checks print, read back as it
 // stands, without flushing it first.
 class CapturedOutput
