@@ -12,6 +12,7 @@ namespace
 constexpr float kSame = 0.0001f;
 constexpr int kMostNotBackLines = 12;
 constexpr int kEars = 8;
+constexpr int kSteps = 32;
 constexpr int kShoreB = 1;
 
 bool differs (float a, float b) { return std::abs (a - b) > kSame; }
@@ -21,12 +22,6 @@ juce::String valueText (float v) { return numberText ((double) v); }
 int choiceIndex (int row, const char* text) { return getParamSpec (row).choices.indexOf (text); }
 
 bool isChoice (float value, int index) { return (int) std::lround (value) == index; }
-
-// The action row of step 1..32.
-int stepActionRow (int step)
-{
-    return step <= 16 ? rows::stepAction + step - 1 : rows::stepAction17 + step - 17;
-}
 }
 
 juce::String scrambleWords() { return "NIEVE SOBRE EL MAR"; }
@@ -50,11 +45,11 @@ int notInit (const ValueSet& now, const ValueSet& init, juce::StringArray& lines
         }
 
     const int hold = choiceIndex (rows::stepAction, "HOLD");
-    for (int step = 1; step <= 32; ++step)
-        if (! isChoice (now[(size_t) stepActionRow (step)], hold))
+    for (int step = 0; step < kSteps; ++step)
+        if (! isChoice (now[(size_t) rows::actionOfStep (step)], hold))
         {
             ++wrong;
-            lines.add ("STEP " + juce::String (step) + " STILL PLAYS");
+            lines.add ("STEP " + juce::String (step + 1) + " STILL PLAYS");
         }
 
     const int none = choiceIndex (rows::earRoleA, "NONE");
