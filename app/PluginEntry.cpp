@@ -5,9 +5,19 @@
 
 namespace
 {
+// The self-checks the application was started with, read once.
+const oska::glimmora::CheckOptions& checkOptions()
+{
+    static const auto options = oska::glimmora::CheckOptions::from ([] (const juce::String& name)
+    {
+        return juce::SystemStats::getEnvironmentVariable (name, {});
+    });
+    return options;
+}
+
 juce::AudioProcessorEditor* makeEditor (OskaGlimmoraProcessor& processor)
 {
-    auto* editor = new OskaGlimmoraEditor (processor);
+    auto* editor = new OskaGlimmoraEditor (processor, checkOptions());
     if (processor.isStandalone())
         editor->setPortsOpener (openStandalonePorts);
     return editor;

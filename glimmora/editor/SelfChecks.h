@@ -22,6 +22,13 @@ struct CheckOptions
     bool lockCheck = false;    // GLIMMORA_LOCK_CHECK
     juce::String initCheck;    // GLIMMORA_INIT_CHECK: the picture added to the pool
     bool windowCheck = false;  // OSKA_WINDOW_CHECK
+
+    // The options as the variables of a launch give them: valueOf gives a variable's
+    // value by name (empty where it is unset).
+    static CheckOptions from (const std::function<juce::String (const juce::String& name)>& valueOf);
+    // The value of one of the variables above as it was given ("1" for a switch that is
+    // on); empty for any other name.
+    juce::String valueOf (const juce::String& name) const;
 };
 
 // What the checks act on: the processor's door and the editor's page.
@@ -50,8 +57,11 @@ class SelfChecks
 public:
     // quit: ends the run, true when it really ends (quitApplication in the editor).
     SelfChecks (const CheckOptions& options, std::function<bool()> quit);
+    // Every check off.
+    SelfChecks();
 
     bool anyOn() const noexcept;
+    const CheckOptions& getOptions() const noexcept { return options; }
 
     // Step 3 of the tick: PAGE SHOT, LAYOUT CHECK, INIT PURE, REC CHECK, LOCK CHECK,
     // INIT CHECK in that order. True when the rest of the tick is skipped: the LOCK
@@ -70,6 +80,7 @@ public:
     const InitCheck& getInitCheck() const noexcept { return initCheck; }
 
 private:
+    CheckOptions options;
     SharedRunEnd runEnd;
     PageShot pageShot;
     LayoutCheck layoutCheck;

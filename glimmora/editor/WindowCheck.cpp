@@ -48,4 +48,14 @@ void WindowCheck::nativeTitleBar (juce::DocumentWindow& window, juce::Rectangle<
         printLine (windowLineText (window.isUsingNativeTitleBar(), peer->getStyleFlags(), given));
     }
 }
+
+void WindowCheck::watch (juce::Component& editor)
+{
+    if (! on)
+        return;
+    fit (editor);
+    auto* window = dynamic_cast<juce::DocumentWindow*> (editor.getTopLevelComponent());
+    if (window != nullptr && window != &editor && window->isUsingNativeTitleBar())
+        nativeTitleBar (*window, window->getBounds());
+}
 }

@@ -29,9 +29,15 @@ public:
     // The same over rectangles: the line to print, empty when the editor has not moved.
     juce::String fitLine (juce::Rectangle<int> window, juce::Rectangle<int> editor);
 
-    // From the tick's switch of the window to the system's title bar: the window line,
-    // once, when the window has a native peer. given: the bounds the window was given.
+    // The window line, once, when the window uses the system's title bar and has a
+    // native peer. given: the bounds the window was given.
     void nativeTitleBar (juce::DocumentWindow& window, juce::Rectangle<int> given);
+
+    // Both, from the self-checks of every tick in the standalone application, right after
+    // the window step: the fit line, and the window line at the tick whose window step
+    // switched the window to the system's title bar (the bounds it was given are those
+    // it has then).
+    void watch (juce::Component& editor);
 
 private:
     bool on;

@@ -32,7 +32,8 @@ TEST (WindowCheck, TheWindowLineReadsTheStyleFlags)
 }
 
 // On the screen: a component showing inside a window reports where both stand, once
-// until it moves; the window line comes once.
+// until it moves; the window line comes once, from the first look after the window
+// took the system's title bar, with the bounds it was given.
 TEST (WindowCheck, ReportsAWindowOnTheScreen)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
@@ -43,31 +44,41 @@ TEST (WindowCheck, ReportsAWindowOnTheScreen)
     editor->setSize (300, 200);
     window.setContentOwned (editor, true);
     WindowCheck check (true), off (false);
-    juce::String before, after;
+    juce::String before, drawn, native;
+    juce::Rectangle<int> drawnWindow, drawnEditor;
     {
         // Failures go to standard output too: they are told once it is back.
         CapturedOutput output;
-        check.fit (*editor);   // not showing yet
+        check.watch (*editor);   // not showing yet
         before = output.text();
+
+        window.setBounds (40, 60, 300, 232);
+        window.setVisible (true);
+        drawnWindow = window.getScreenBounds();
+        drawnEditor = editor->getScreenBounds();
+        for (int i = 0; i < 2; ++i)
+        {
+            check.watch (*editor);
+            off.watch (*editor);
+            check.watch (window);   // the window itself is no editor inside a window
+        }
+        drawn = output.text().substring (before.length());
 
         window.setUsingNativeTitleBar (true);
         window.setResizable (true, false);
         window.setBounds (40, 60, 300, 200);
-        window.setVisible (true);
         for (int i = 0; i < 2; ++i)
         {
-            check.fit (*editor);
-            off.fit (*editor);
-            check.nativeTitleBar (window, { 40, 60, 300, 200 });
-            off.nativeTitleBar (window, { 40, 60, 300, 200 });
-            check.fit (window);   // the window itself is no editor inside a window
+            check.watch (*editor);
+            off.watch (*editor);
         }
-        after = output.text();
+        native = output.text().substring (before.length() + drawn.length());
     }
     EXPECT_TRUE (before.isEmpty()) << before;
+    EXPECT_EQ (drawn.trimEnd(), fitLineText (drawnWindow, drawnEditor));
 
-    const auto lines = juce::StringArray::fromLines (after.trimEnd());
-    ASSERT_EQ (lines.size(), 2) << after;
+    const auto lines = juce::StringArray::fromLines (native.trimEnd());
+    ASSERT_EQ (lines.size(), 2) << native;
     EXPECT_EQ (lines[0], fitLineText (window.getScreenBounds(), editor->getScreenBounds()));
     EXPECT_EQ (lines[1], windowLineText (true, window.getPeer()->getStyleFlags(), { 40, 60, 300, 200 }));
     EXPECT_TRUE (lines[1].startsWith ("OSKA WINDOW  native yes  close yes  minimise yes  zoom yes  edges resize yes"));
