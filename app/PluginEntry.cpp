@@ -1,23 +1,14 @@
 #include "StandalonePorts.h"
+#include "LaunchEnvironment.h"
 
 #include "glimmora/editor/OskaGlimmoraEditor.h"
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
 namespace
 {
-// The self-checks the application was started with, read once.
-const oska::glimmora::CheckOptions& checkOptions()
-{
-    static const auto options = oska::glimmora::CheckOptions::from ([] (const juce::String& name)
-    {
-        return juce::SystemStats::getEnvironmentVariable (name, {});
-    });
-    return options;
-}
-
 juce::AudioProcessorEditor* makeEditor (OskaGlimmoraProcessor& processor)
 {
-    auto* editor = new OskaGlimmoraEditor (processor, checkOptions());
+    auto* editor = new OskaGlimmoraEditor (processor, launchOptions(), checkOptions());
     if (processor.isStandalone())
         editor->setPortsOpener (openStandalonePorts);
     return editor;
@@ -25,10 +16,12 @@ juce::AudioProcessorEditor* makeEditor (OskaGlimmoraProcessor& processor)
 }
 
 // The shell's entry point: it creates the one processor of the application and gives
-// it its editor, so that the engine stays free of windows.
+// it its editor, so that the engine stays free of windows, and what the application
+// was started with.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     auto* processor = new OskaGlimmoraProcessor();
+    processor->setLaunchOptions (launchOptions());
     processor->setEditorFactory (makeEditor);
     return processor;
 }

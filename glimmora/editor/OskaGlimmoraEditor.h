@@ -2,6 +2,7 @@
 
 #include "glimmora/door/EditorDoor.h"
 #include "glimmora/door/Frame.h"
+#include "glimmora/door/LaunchOptions.h"
 #include "glimmora/editor/EditorSettings.h"
 #include "glimmora/editor/SelfChecks.h"
 #include "glimmora/look/ControlLook.h"
@@ -74,8 +75,10 @@ public:
     using IconKey = oska::glimmora::ui::IconKey;
     using LearnableIconKey = oska::glimmora::ui::Learnable<oska::glimmora::ui::IconKey>;
 
-    // checks: the built-in self-checks the application was started with.
-    explicit OskaGlimmoraEditor (oska::glimmora::EditorDoor& door, const oska::glimmora::CheckOptions& checks = {});
+    // launch: what the application was started with, for the page view (its snapshots);
+    // checks: the built-in self-checks it was started with.
+    OskaGlimmoraEditor (oska::glimmora::EditorDoor& door, const oska::glimmora::LaunchOptions& launch,
+                        const oska::glimmora::CheckOptions& checks = {});
     ~OskaGlimmoraEditor() override;
 
     //==============================================================================

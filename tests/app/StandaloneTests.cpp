@@ -1,78 +1,28 @@
+#include "AppRig.h"
+#include "common/DiskCases.h"
 #include "common/HostileFiles.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
-#include <juce_audio_formats/juce_audio_formats.h>
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include "common/DiskCases.h"
-
-#include <csignal>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-extern char** environ;
+using namespace apptest;
 
 namespace
 {
-juce::File makeFeed()
-{
-    auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("glimmora-standalone-feed.wav");
-    file.deleteFile();
-    juce::AudioBuffer<float> sound (2, 48000);
-    for (int i = 0; i < sound.getNumSamples(); ++i)
-        for (int c = 0; c < 2; ++c)
-            sound.setSample (c, i, 0.5f * std::sin ((float) i * 0.05f) * ((i / 6000) % 2 == 0 ? 1.0f : 0.1f));
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 2, 16, {}, 0));
-    writer->writeFromAudioSampleBuffer (sound, 0, sound.getNumSamples());
-    return file;
-}
-
-// Waits up to `seconds` for the child; returns its wait status, or -1 when it is still running.
-int waitFor (pid_t child, double seconds)
-{
-    for (int tries = 0; tries < (int) (seconds * 20.0); ++tries)
-    {
-        int status = 0;
-        if (::waitpid (child, &status, WNOHANG) == child)
-            return status;
-        juce::Thread::sleep (50);
-    }
-    return -1;
-}
-}
-
-#ifdef OSKA_STANDALONE_PATH
-namespace
-{
-// Starts the application, lets it run for a moment and quits it with SIGTERM; the
-// wait status, or -1 when it would not quit.
+// Starts the application with a feed, lets it run for a moment once it listens for
+// SIGTERM and quits it so; the wait status, or -1 when it would not quit. The framework
+// asserts nothing on the way.
 int runOnce (const juce::File& home, const juce::File& feed)
 {
-    const auto oldHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    setenv ("GLIMMORA_FEED", feed.getFullPathName().toRawUTF8(), 1);
-    const std::string path = juce::File (OSKA_STANDALONE_PATH).getFullPathName().toStdString();
-    char* argv[] = { const_cast<char*> (path.c_str()), nullptr };
-    pid_t child = -1;
-    const int spawned = posix_spawn (&child, path.c_str(), nullptr, nullptr, argv, environ);
-    unsetenv ("GLIMMORA_FEED");
-    setenv ("HOME", oldHome.toRawUTF8(), 1);
-    if (spawned != 0)
+    RunningApp app (home, { { "GLIMMORA_FEED", feed.getFullPathName() } });
+    if (! app.started() || ! app.waitUntilListening())
         return -1;
-
-    (void) waitFor (child, 2.5);
-    ::kill (child, SIGTERM);
-    int status = waitFor (child, 20.0);
-    if (status == -1)
-    {
-        ::kill (child, SIGKILL);
-        ::waitpid (child, &status, 0);
-        return -1;
-    }
+    juce::Thread::sleep (1000);
+    const int status = app.quit();
+    EXPECT_TRUE (app.assertions().isEmpty()) << app.output();
     return status;
 }
 
@@ -97,15 +47,43 @@ std::unique_ptr<juce::XmlElement> keptState (const juce::File& home)
         }
     return nullptr;
 }
+
+juce::File freshHome()
+{
+    auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("app-home").getNonexistentSibling();
+    home.createDirectory();
+    return home;
+}
+}
+
+TEST (Standalone, RunsWithAFeedAndQuitsCleanlyOnSigterm)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    ASSERT_TRUE (juce::File (OSKA_STANDALONE_PATH).existsAsFile()) << OSKA_STANDALONE_PATH;
+
+    const auto feed = makeFeed();
+    RunningApp app (freshHome(), { { "GLIMMORA_FEED", feed.getFullPathName() } });
+    ASSERT_TRUE (app.started());
+    ASSERT_TRUE (app.waitUntilListening()) << "the application did not start within " << kStartSeconds << " s\n" << app.output();
+
+    // Still running a while later: it started and did not fall over.
+    juce::Thread::sleep (2000);
+    EXPECT_TRUE (app.isRunning()) << app.output();
+
+    const int status = app.quit();
+    ASSERT_NE (status, -1) << "the application did not quit within " << kQuitSeconds << " s of SIGTERM";
+    EXPECT_TRUE (WIFEXITED (status)) << "ended by signal " << (WIFSIGNALED (status) ? WTERMSIG (status) : 0);
+    EXPECT_EQ (WEXITSTATUS (status), 0);
+    EXPECT_TRUE (app.assertions().isEmpty()) << app.output();
 }
 
 TEST (Standalone, KeepsItsStateAcrossAQuit)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (! haveDisplay())
         GTEST_SKIP() << "no display";
 
-    const auto home = juce::File::createTempFile ("glimmora-home");
-    ASSERT_TRUE (home.createDirectory());
+    const auto home = freshHome();
     const auto feed = makeFeed();
 
     ASSERT_EQ (runOnce (home, feed), 0);
@@ -130,9 +108,6 @@ TEST (Standalone, KeepsItsStateAcrossAQuit)
     ASSERT_NE (state, nullptr);
     EXPECT_EQ (state->getChildByName ("WORDS")->getStringAttribute ("text"), "KEPT ACROSS THE QUIT");
     EXPECT_EQ (state->getStringAttribute ("presetName"), "Cometa");
-
-    home.deleteRecursively();
-    feed.deleteFile();
 }
 
 // Settings files that the framework's own parser would loop on for ever, or could not read,
@@ -140,7 +115,7 @@ TEST (Standalone, KeepsItsStateAcrossAQuit)
 // read is kept aside whole, and one that reads is written again in the framework's own form.
 TEST (Standalone, DamagedSettingsFilesNeverHoldUpTheStart)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (! haveDisplay())
         GTEST_SKIP() << "no display";
 
     const auto feed = makeFeed();
@@ -153,8 +128,7 @@ TEST (Standalone, DamagedSettingsFilesNeverHoldUpTheStart)
 
     for (const auto& c : cases)
     {
-        const auto home = juce::File::createTempFile ("glimmora-home");
-        ASSERT_TRUE (home.createDirectory());
+        const auto home = freshHome();
         const auto settings = settingsFile (home);
         ASSERT_TRUE (settings.getParentDirectory().createDirectory());
         ASSERT_TRUE (settings.replaceWithText (c.text));
@@ -167,10 +141,7 @@ TEST (Standalone, DamagedSettingsFilesNeverHoldUpTheStart)
             EXPECT_EQ (aside.loadFileAsString(), c.text);
         }
         EXPECT_NE (juce::parseXML (settings), nullptr) << "the shell wrote its settings at the quit";
-
-        home.deleteRecursively();
     }
-    feed.deleteFile();
 }
 
 // The shell writes its settings at the quit through the one writer of the user's files:
@@ -179,7 +150,7 @@ TEST (Standalone, DamagedSettingsFilesNeverHoldUpTheStart)
 // emptied or waited on.
 TEST (Standalone, SettingsThatCannotBeWrittenStayAsTheyWere)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (! haveDisplay())
         GTEST_SKIP() << "no display";
 
     using namespace oska::testing;
@@ -234,7 +205,7 @@ TEST (Standalone, SettingsThatCannotBeWrittenStayAsTheyWere)
 // stood there kept aside, as it was), the processor's files are left as they are.
 TEST (Standalone, WhatStandsWhereItsFilesBelongNeverHoldsUpTheStart)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (! haveDisplay())
         GTEST_SKIP() << "no display";
 
     using namespace oska::test;
@@ -261,42 +232,23 @@ TEST (Standalone, WhatStandsWhereItsFilesBelongNeverHoldsUpTheStart)
     }
     feed.deleteFile();
 }
-#endif
 
-TEST (Standalone, RunsWithAFeedAndQuitsCleanlyOnSigterm)
+TEST (Standalone, StartedWithSnapshotsItWritesThem)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (! haveDisplay())
         GTEST_SKIP() << "no display";
 
-#ifndef OSKA_STANDALONE_PATH
-    GTEST_SKIP() << "the build does not say where the application is";
-#else
-    const juce::File binary (OSKA_STANDALONE_PATH);
-    ASSERT_TRUE (binary.existsAsFile()) << binary.getFullPathName();
+    const auto shots = freshHome().getChildFile ("shots");
+    ASSERT_TRUE (shots.createDirectory());
+    RunningApp app (freshHome(), { { "GLIMMORA_SNAPSHOTS", shots.getFullPathName() }, { "GLIMMORA_SNAP_MS", "50" } });
+    ASSERT_TRUE (app.started());
 
-    const auto feed = makeFeed();
-    setenv ("GLIMMORA_FEED", feed.getFullPathName().toRawUTF8(), 1);
-
-    const std::string path = binary.getFullPathName().toStdString();
-    char* argv[] = { const_cast<char*> (path.c_str()), nullptr };
-    pid_t child = -1;
-    const int spawned = posix_spawn (&child, path.c_str(), nullptr, nullptr, argv, environ);
-    unsetenv ("GLIMMORA_FEED");
-    ASSERT_EQ (spawned, 0);
-
-    // Still running after about two seconds: it started and did not fall over.
-    EXPECT_EQ (waitFor (child, 2.0), -1);
-
-    ASSERT_EQ (::kill (child, SIGTERM), 0);
-    int status = waitFor (child, 20.0);
-    if (status == -1)
-    {
-        ::kill (child, SIGKILL);
-        ::waitpid (child, &status, 0);
-        FAIL() << "the application did not quit within 20 s of SIGTERM";
-    }
-    EXPECT_TRUE (WIFEXITED (status)) << "ended by signal " << (WIFSIGNALED (status) ? WTERMSIG (status) : 0);
-    EXPECT_EQ (WEXITSTATUS (status), 0);
-    feed.deleteFile();
-#endif
+    const bool wrote = waitUntil ([&] { return shots.getChildFile ("page_003.png").existsAsFile() || ! app.isRunning(); },
+                                  kStartSeconds)
+                    && shots.getChildFile ("page_003.png").existsAsFile();
+    EXPECT_NE (app.quit(), -1) << "the application did not quit within " << kQuitSeconds << " s of SIGTERM";
+    EXPECT_TRUE (wrote) << "no snapshots from the application\n" << app.output();
+    EXPECT_TRUE (shots.getChildFile ("page_000.png").existsAsFile());
+    EXPECT_TRUE (shots.getChildFile ("fps.txt").existsAsFile());
+    EXPECT_TRUE (app.assertions().isEmpty()) << app.output();
 }
