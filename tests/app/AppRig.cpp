@@ -46,7 +46,8 @@ juce::File makeFeed()
     return file;
 }
 
-RunningApp::RunningApp (const juce::File& home, const std::vector<std::pair<juce::String, juce::String>>& variables)
+RunningApp::RunningApp (const juce::File& home, const std::vector<std::pair<juce::String, juce::String>>& variables,
+                        const juce::StringArray& arguments)
     : log (".log")
 {
     // The test run's environment with HOME and the launch variables replaced.
@@ -74,14 +75,20 @@ RunningApp::RunningApp (const juce::File& home, const std::vector<std::pair<juce
 
     std::string path = juce::File (OSKA_STANDALONE_PATH).getFullPathName().toStdString();
     const std::string logPath = log.getFile().getFullPathName().toStdString();
-    char* argv[] = { path.data(), nullptr };
+    std::vector<std::string> words { path };
+    for (const auto& a : arguments)
+        words.push_back (a.toStdString());
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back (w.data());
+    argv.push_back (nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
-    if (posix_spawn (&pid, path.c_str(), &actions, nullptr, argv, envp.data()) == 0)
+    if (posix_spawn (&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0)
         child = pid;
     posix_spawn_file_actions_destroy (&actions);
 }

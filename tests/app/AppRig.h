@@ -23,12 +23,13 @@ bool waitUntil (const std::function<bool()>& done, double seconds);
 juce::File makeFeed();
 
 // The built application, started with the test run's environment, HOME set to `home`
-// and the given launch variables. Its output goes to a file, so that the assertions
-// of the framework it logs can be read.
+// and the given launch variables, and with the given arguments. Its output goes to a
+// file, so that the assertions of the framework it logs can be read.
 class RunningApp
 {
 public:
-    RunningApp (const juce::File& home, const std::vector<std::pair<juce::String, juce::String>>& variables);
+    RunningApp (const juce::File& home, const std::vector<std::pair<juce::String, juce::String>>& variables,
+                const juce::StringArray& arguments = {});
     // A run that is still going is killed.
     ~RunningApp();
 

@@ -99,12 +99,16 @@ struct Page
         empty.setBounds (10, 10, 0, 30);
         if (padPage && page == 3)
             b.setBounds (1200, 10, 100, 30);
+        if (movedOnto && page == 0)
+            b.setBounds (a.getBounds().translated (98, 28));
     }
 
     juce::Component content, picture, empty;
     juce::TextButton a { "CUT" }, b { "LOCK" }, hidden { "HIDDEN" };
     juce::Array<int> laidOut;
     bool padPage = false;
+    // One control moved onto another on page 0, by a corner of 2 x 2.
+    bool movedOnto = false;
 };
 }
 
@@ -146,4 +150,19 @@ TEST (LayoutCheck, ChecksEveryPageAtItsTick)
     for (int tick = 1; tick <= LayoutCheck::kCheckTick; ++tick)
         EXPECT_FALSE (off.tick (door, page.content, &page.picture, show, runEnd));
     EXPECT_EQ (off.ticks(), 0);
+}
+
+// One control moved onto another on one page fails the check with its one line.
+TEST (LayoutCheck, AControlMovedOntoAnotherFails)
+{
+    FakeDoor door;
+    Page page;
+    page.movedOnto = true;
+    const auto report = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("layout-onto.txt");
+    RunEnd runEnd ([] { return true; });
+    LayoutCheck check (report.getFullPathName());
+    const std::function<void (int)> show = [&] (int p) { page.layOut (p); };
+    for (int tick = 1; tick <= LayoutCheck::kCheckTick; ++tick)
+        check.tick (door, page.content, &page.picture, show, runEnd);
+    EXPECT_EQ (report.loadFileAsString(), "FAIL  1 problems\r\nPAGE 0  OVERLAP  [CUT] 10 10 100 30   x   [LOCK] 108 38 100 30");
 }
