@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace oska::glimmora;
 using namespace oska::glimmora::checks;
 
@@ -96,4 +98,32 @@ TEST (SelfChecks, InAHostEveryCheckRunsItsCourse)
     EXPECT_TRUE (folder.getChildFile ("pure.txt").loadFileAsString().startsWith ("PASS  "));
     EXPECT_EQ (run.quits, 2);
     EXPECT_FALSE (run.checks.hasEnded());
+}
+
+// Each variable lands where its check reads it and reads back as it was given; set but
+// empty is off, and a switch reads back as "1" whatever turned it on.
+TEST (SelfChecks, OptionsFromTheLaunchVariables)
+{
+    const std::map<juce::String, juce::String> set {
+        { "GLIMMORA_PAGE_SHOT", "/a/shot.png" }, { "GLIMMORA_LAYOUT_CHECK", "layout.txt" },
+        { "GLIMMORA_INIT_PURE", "" },            { "GLIMMORA_REC_CHECK", "~/film.mp4" },
+        { "GLIMMORA_LOCK_CHECK", "yes" },        { "GLIMMORA_INIT_CHECK", "/p.png" },
+        { "OSKA_WINDOW_CHECK", "" },             { "GLIMMORA_SNAPSHOTS", "/s" },
+    };
+    const auto options = CheckOptions::from ([&] (const juce::String& name)
+    {
+        const auto found = set.find (name);
+        return found != set.end() ? found->second : juce::String();
+    });
+    EXPECT_EQ (options.pageShot, "/a/shot.png");
+    EXPECT_EQ (options.layoutCheck, "layout.txt");
+    EXPECT_TRUE (options.initPure.isEmpty());
+    EXPECT_EQ (options.recCheck, "~/film.mp4");
+    EXPECT_TRUE (options.lockCheck);
+    EXPECT_EQ (options.initCheck, "/p.png");
+    EXPECT_FALSE (options.windowCheck);
+
+    for (const auto& [name, value] : set)
+        EXPECT_EQ (options.valueOf (name), name == "GLIMMORA_LOCK_CHECK" ? "1" : name == "GLIMMORA_SNAPSHOTS" ? "" : value)
+            << name;
 }
