@@ -76,11 +76,11 @@ RunningApp::RunningApp (const juce::File& home, const std::vector<std::pair<juce
     std::string path = juce::File (OSKA_STANDALONE_PATH).getFullPathName().toStdString();
     const std::string logPath = log.getFile().getFullPathName().toStdString();
     std::vector<std::string> words { path };
-    for (const auto& a : arguments)
-        words.push_back (a.toStdString());
+    for (const auto& argument : arguments)
+        words.push_back (argument.toStdString());
     std::vector<char*> argv;
-    for (auto& w : words)
-        argv.push_back (w.data());
+    for (auto& word : words)
+        argv.push_back (word.data());
     argv.push_back (nullptr);
 
     posix_spawn_file_actions_t actions;

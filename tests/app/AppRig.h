@@ -22,9 +22,9 @@ bool waitUntil (const std::function<bool()>& done, double seconds);
 // A short sound of loud and quiet halves, for GLIMMORA_FEED.
 juce::File makeFeed();
 
-// The built application, started with the test run's environment, HOME set to `home`
-// and the given launch variables, and with the given arguments. Its output goes to a
-// file, so that the assertions of the framework it logs can be read.
+// The built application, started with the test run's environment, HOME set to `home`,
+// the given launch variables and its command line's arguments. Its output goes to a file, so that the assertions
+// of the framework it logs can be read.
 class RunningApp
 {
 public:

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
 #include <sys/wait.h>
 
 using namespace apptest;
@@ -251,4 +255,146 @@ TEST (Standalone, StartedWithSnapshotsItWritesThem)
     EXPECT_TRUE (shots.getChildFile ("page_000.png").existsAsFile());
     EXPECT_TRUE (shots.getChildFile ("fps.txt").existsAsFile());
     EXPECT_TRUE (app.assertions().isEmpty()) << app.output();
+}
+
+namespace
+{
+// The pool's clips and the values of the given parameters in the state the shell kept.
+struct KeptRun
+{
+    juce::StringArray clips;
+    std::map<juce::String, double> values;
+};
+
+KeptRun keptRun (const juce::File& home)
+{
+    KeptRun kept;
+    const auto state = keptState (home);
+    if (state == nullptr)
+        return kept;
+    if (const auto* pool = state->getChildByName ("POOL"))
+        for (const auto* item : pool->getChildIterator())
+            kept.clips.add (juce::File (item->getStringAttribute ("path")).getFileName());
+    for (const auto* param : state->getChildWithTagNameIterator ("PARAM"))
+        kept.values[param->getStringAttribute ("id")] = param->getDoubleAttribute ("value");
+    return kept;
+}
+
+// True when the editor's own settings file stores the given key.
+bool editorSettingsHold (const juce::File& home, const juce::String& key)
+{
+    const auto settings = juce::parseXML (home.getChildFile (".config/Ombrel Works/OSKA GLIMMORA.settings"));
+    if (settings == nullptr)
+        return false;
+    for (const auto* value : settings->getChildIterator())
+        if (value->getStringAttribute ("name") == key)
+            return true;
+    return false;
+}
+
+// A picture's brightness on a grid of every other pixel, empty when it does not read.
+std::vector<float> brightness (const juce::File& png)
+{
+    std::vector<float> grid;
+    const auto picture = juce::ImageFileFormat::loadFrom (png);
+    if (! picture.isValid())
+        return grid;
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < picture.getHeight(); y += 2)
+        for (int x = 0; x < picture.getWidth(); x += 2)
+            grid.push_back (pixels.getPixelColour (x, y).getBrightness());
+    return grid;
+}
+
+double litShare (const std::vector<float>& grid)
+{
+    const auto lit = std::count_if (grid.begin(), grid.end(), [] (float b) { return b > 0.3f; });
+    return grid.empty() ? 0.0 : (double) lit / (double) grid.size();
+}
+
+double meanDifference (const std::vector<float>& a, const std::vector<float>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return 0.0;
+    double sum = 0.0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::abs (a[i] - b[i]);
+    return sum / (double) a.size();
+}
+
+// Runs the application on `home` with a feed, snapshots and the given command line until
+// it has written `shots` pictures, then quits it; false when it did not get so far.
+bool runWithCommandLine (const juce::File& home, const juce::File& feed, const juce::File& shots,
+                         const juce::StringArray& arguments, int pictures)
+{
+    shots.deleteRecursively();
+    shots.createDirectory();
+    RunningApp app (home, { { "GLIMMORA_FEED", feed.getFullPathName() }, { "GLIMMORA_SNAPSHOTS", shots.getFullPathName() },
+                            { "GLIMMORA_SNAP_MS", "100" } }, arguments);
+    const auto last = shots.getChildFile (juce::String::formatted ("page_%03d.png", pictures - 1));
+    const bool wrote = app.started() && app.waitUntilListening()
+                    && waitUntil ([&] { return last.existsAsFile() || ! app.isRunning(); }, kStartSeconds)
+                    && last.existsAsFile();
+    EXPECT_EQ (app.quit(), 0) << app.output();
+    EXPECT_TRUE (app.assertions().isEmpty()) << app.output();
+    return wrote;
+}
+}
+
+// The application's command line on top of a first run's state: the generators go into the
+// pool numbered in order, GENERATOR takes the last one and GLOW its value, while the page it
+// shows is not stored; started again the same way it opens the same pool, not a larger one.
+TEST (Standalone, TheCommandLineOpensWhatItNames)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    const auto home = freshHome();
+    const auto feed = makeFeed();
+    const juce::StringArray line { "--gen", "raiz", "--gen", "MOIRE", "--page", "2", "--set", "glow", "0.7" };
+    const juce::StringArray clips { juce::String::fromUTF8 ("RA\xc3\x8dZ 1"), juce::String::fromUTF8 ("MOIR\xc3\x89 2") };
+
+    for (int run = 0; run < 2; ++run)
+    {
+        ASSERT_TRUE (runWithCommandLine (home, feed, home.getChildFile ("shots"), line, 2)) << "run " << run;
+        const auto kept = keptRun (home);
+        EXPECT_EQ (kept.clips, clips) << "run " << run;
+        ASSERT_EQ (kept.values.count ("genType"), 1u);
+        EXPECT_EQ (kept.values.at ("genType"), 1.0) << "MOIRÉ";
+        EXPECT_NEAR (kept.values.at ("glow"), 0.7, 1e-4);
+        EXPECT_FALSE (editorSettingsHold (home, "page"));
+    }
+    feed.deleteFile();
+}
+
+// One generator of each kind named on the command line draws on the picture: a formula
+// (MOIRÉ), a field of lines (STRANDS) and one that grows (RAÍZ), each unlike the others
+// and unlike the generator a first run shows by itself.
+TEST (Standalone, EachKindOfGeneratorNamedDraws)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    // Without a sound device the processor never runs and the picture stays dark.
+    if (std::getenv ("OSKA_TEST_PULSE") == nullptr)
+        GTEST_SKIP() << "no test sound server (OSKA_TEST_PULSE is unset)";
+
+    const auto feed = makeFeed();
+    const char* const names[] = { nullptr, "moire", "strands", "raiz" };
+    std::vector<std::vector<float>> pictures;
+    for (const auto* name : names)
+    {
+        const auto home = freshHome();
+        const auto shots = home.getChildFile ("shots");
+        const auto arguments = name != nullptr ? juce::StringArray { "--gen", name } : juce::StringArray();
+        const juce::String label (name != nullptr ? name : "no --gen");
+        // A grown picture needs a few seconds of growing.
+        ASSERT_TRUE (runWithCommandLine (home, feed, shots, arguments, 40)) << label;
+        pictures.push_back (brightness (shots.getChildFile ("page_039.png")));
+        EXPECT_GT (litShare (pictures.back()), 0.002) << label;
+        home.deleteRecursively();
+    }
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_GT (meanDifference (pictures[a], pictures[b]), 0.01) << a << " and " << b;
+    feed.deleteFile();
 }
