@@ -75,6 +75,8 @@ void OskaGlimmoraEditor::tick (juce::uint32 now)
 
     if (processor.isStandalone())
         windowStep();
+    if (runSelfChecks())
+        return;
 
     followKeys();
     if (helpOpen)
