@@ -455,15 +455,23 @@ bool OskaGlimmoraProcessor::forgetWords (juce::String& why)
     why.clear();
     wordStore.forget();
 
-    // The words come back from the file at the next start unless it goes: where it can't
-    // be deleted it is emptied instead.
+    // The words come back from the file at the next start unless it goes. One that can't
+    // be deleted is emptied where it stands: its folder may refuse a new file beside it
+    // and still let it be cut short, and there is nothing in it left to keep.
     const auto file = getWordsFile();
     const auto gone = [&file] { return ! file.exists() && ! file.isSymbolicLink(); };
     if (gone() || (file.deleteFile() && gone()))
         return true;
-    juce::String reason;
-    if (oska::folders::replaceFile (file, juce::String(), reason))
-        return true;
-    why = reason;
+    if (file.existsAsFile())
+    {
+        juce::FileOutputStream out (file);
+        if (out.openedOk() && out.setPosition (0) && out.truncate().wasOk())
+        {
+            out.flush();
+            if (file.getSize() == 0)
+                return true;
+        }
+    }
+    why = "IT CAN'T BE DELETED OR EMPTIED";
     return false;
 }
