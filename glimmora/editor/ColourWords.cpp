@@ -9,16 +9,6 @@ namespace oska::glimmora::actions
 {
 namespace
 {
-void setRow (EditorDoor& door, int row, float value)
-{
-    if (auto* p = door.getRowParameter (row))
-    {
-        p->beginChangeGesture();
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-        p->endChangeGesture();
-    }
-}
-
 int current (EditorDoor& door, int row) { return (int) door.getRawValue (row); }
 }
 
@@ -27,8 +17,10 @@ bool choosePalette (EditorDoor& door, int id)
     const int p = id - 1;
     if (id < 1 || p == current (door, rows::colorPalette))
         return false;
+    auto values = door.knobs();
+    values[(size_t) rows::colorPalette] = (float) p;
     door.beginStep ("PALETTE  " + getColorPaletteNames()[p]);
-    setRow (door, rows::colorPalette, (float) p);
+    door.applyValues (values);
     return true;
 }
 
@@ -37,16 +29,18 @@ bool chooseMood (EditorDoor& door, int id)
     const int m = id - 1;
     if (id < 1 || m == current (door, rows::colorMood))
         return false;
-    door.beginStep ("COLOR MOOD  " + getColorMoodNames()[m]);
-    setRow (door, rows::colorMood, (float) m);
+    auto values = door.knobs();
+    values[(size_t) rows::colorMood] = (float) m;
     if (m > 0)
     {
         const auto palettes = palettesInMood (m);
         const int palette = current (door, rows::colorPalette);
         if (! palettes.empty() && std::find (palettes.begin(), palettes.end(), palette) == palettes.end())
-            setRow (door, rows::colorPalette, (float) palettes.front());
-        setRow (door, rows::bloom, moodBloom (juce::jmin (m, 15)));
+            values[(size_t) rows::colorPalette] = (float) palettes.front();
+        values[(size_t) rows::bloom] = moodBloom (juce::jmin (m, 15));
     }
+    door.beginStep ("COLOR MOOD  " + getColorMoodNames()[m]);
+    door.applyValues (values);
     return true;
 }
 

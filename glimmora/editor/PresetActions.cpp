@@ -95,7 +95,9 @@ bool swapLandsOnAnotherFile (const juce::File& chosen)
 
 juce::String savePreset (EditorDoor& door, const juce::File& target)
 {
-    if (target.getFileNameWithoutExtension().trim().isEmpty())
+    // A name typed as ".glimmora" alone names nothing.
+    const auto name = target.getFileName().dropLastCharacters (juce::String (".glimmora").length());
+    if (! target.hasFileExtension ("glimmora") || name.trim().isEmpty())
         return "SAVE  |  A PRESET NEEDS A NAME";
     juce::String why;
     if (! door.saveUserPreset (target, why))
