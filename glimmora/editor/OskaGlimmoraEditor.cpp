@@ -1,5 +1,6 @@
 #include "glimmora/editor/OskaGlimmoraEditor.h"
 #include "glimmora/screen/ScreenView.h"
+#include "oska/padpanel/PadPanel.h"
 
 namespace
 {
@@ -12,13 +13,18 @@ OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& d)
       midiKey ("MIDI: what your controller is linked to. Right-click any knob, switch or fader > MIDI LEARN; "
                "PROGRAM CHANGE picks a preset",
                oska::glimmora::ui::IconKey::midi),
-      midiLinks (d)
+      midiLinks (d),
+      padKey ("WXYZ: the OSKA PAD. X, Y, Z and W each move a control of GLIMMORA (or four corners blend), with "
+              "TEMPLATES, HOLD, DRIVE and MIDI LEARN. Not VAIVEN's PAD: that one crosses between shores",
+              oska::glimmora::ui::IconKey::pad)
 {
     view = std::make_unique<oska::glimmora::ScreenView> (door.getPictureSource(), true);
     addAndMakeVisible (*view);
 
     midiKey.onClick = [this] { showMidiLinks(); };
     addAndMakeVisible (midiKey);
+    padKey.onClick = [this] { toggleOskaPad(); };
+    addAndMakeVisible (padKey);
 
     addMouseListener (this, true);
     setSize (1280, 720);
@@ -59,4 +65,5 @@ void OskaGlimmoraEditor::resized()
     if (view != nullptr)
         view->setBounds (getLocalBounds());
     midiKey.setBounds (1138, 16, 26, 26);
+    layoutPad();
 }

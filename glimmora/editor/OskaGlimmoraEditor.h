@@ -4,6 +4,7 @@
 #include "glimmora/ui/IconKey.h"
 #include "glimmora/ui/MidiLinksMenu.h"
 #include "glimmora/ui/MidiMenus.h"
+#include "oska/padpanel/PadStyle.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -15,9 +16,14 @@ namespace oska::glimmora
 class ScreenView;
 }
 
+namespace oska::pad
+{
+class Panel;
+}
+
 // The instrument's editor window: for now the page's picture view, filling it, the
-// status line, the MIDI key and the MIDI menus of right-clicked controls. It sees the
-// processor only through the editor's door.
+// status line, the MIDI key and the MIDI menus of right-clicked controls, and the XYZ
+// key with the pad panel. It sees the processor only through the editor's door.
 class OskaGlimmoraEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -51,6 +57,15 @@ public:
     // and its parents with a "midiTarget"; -1 when that one is negative or none has one.
     static int midiTargetOf (const juce::Component* pressed);
 
+    // The pad panel: the XYZ key opens and closes it; the panel's CLOSE and Escape close
+    // it once their own event is over, and a change of skin rebuilds it by closing and
+    // opening. The pad engine runs on while it is closed.
+    void toggleOskaPad();
+    // The pad panel's look in the current skin.
+    static oska::pad::Style padStyle();
+    oska::glimmora::ui::IconKey& getPadKey() noexcept { return padKey; }
+    oska::pad::Panel* getPadPanel() const noexcept { return padPanel.get(); }
+
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -63,6 +78,12 @@ private:
 
     oska::glimmora::ui::IconKey midiKey;
     oska::glimmora::ui::MidiLinksMenu midiLinks;
+
+    oska::glimmora::ui::IconKey padKey;
+    std::unique_ptr<oska::pad::Panel> padPanel;   // null while closed
+
+    // Places the XYZ key and the open pad panel.
+    void layoutPad();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskaGlimmoraEditor)
 };

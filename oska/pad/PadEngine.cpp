@@ -143,6 +143,37 @@ int Engine::targetIndexOf (const juce::String& id) const
     return -1;
 }
 
+juce::AudioProcessorParameter* Engine::targetParameter (int index) const noexcept
+{
+    return index >= 0 && index < (int) setup.params.size() ? setup.params[(size_t) index] : nullptr;
+}
+
+juce::String Engine::targetId (int index) const
+{
+    return idOf (targetParameter (index));
+}
+
+juce::String Engine::targetName (int index) const
+{
+    const auto* p = targetParameter (index);
+    return p != nullptr ? p->getName (40).toUpperCase() : juce::String ("-");
+}
+
+juce::String Engine::valueText (int index, float value) const
+{
+    const auto* target = targetParameter (index);
+    if (target == nullptr)
+        return {};
+
+    const auto& p = *target;
+    const auto text = p.getText (unit (value, 0.0f), 12).trim();
+    const auto label = p.getLabel().trim();
+
+    if (label.isEmpty() || text.endsWithIgnoreCase (label))
+        return text;
+    return text + " " + label;
+}
+
 int Engine::axisTarget (int slot) const
 {
     return targetIndexOf (property ("t" + juce::String (slot), juce::String()).toString());

@@ -59,6 +59,9 @@ public:
 
     // The pad parameter of axis 0..3 (X, Y, Z, W); null when missing or out of range.
     juce::AudioProcessorParameter* getAxis (int axis) const noexcept;
+    // The current value of axis 0..3 within 0..1: 0 for a missing axis, the axis's
+    // default for a value that is no number.
+    float axisValue (int axis) const;
 
     //==============================================================================
     // The "PAD" settings (absent properties read as their defaults).
@@ -79,6 +82,16 @@ public:
 
     // The position in setup.params of the first parameter with this ID; -1 for none.
     int targetIndexOf (const juce::String& id) const;
+
+    // The parameter ID of target index i, and its name as the panel shows it (upper
+    // case, at most 40 characters); empty and "-" outside setup.params.
+    juce::String targetId (int index) const;
+    juce::String targetName (int index) const;
+
+    // The text of a normalised value of target index i (empty outside setup.params):
+    // the parameter's own text with its unit, the unit left off where the text already
+    // ends with it in any letter case.
+    juce::String valueText (int index, float value) const;
 
     // Writes one "PAD" property through the undo manager and raises the change count.
     void set (const juce::String& property, const juce::var& value);
@@ -159,6 +172,9 @@ public:
     void setDriveCentre (float x, float y) noexcept;
     // DRIVE carries on from (x, y): the centre moves there and the turn starts over.
     void restartDriveAt (float x, float y) noexcept;
+    // DRIFT leaves the glide it is in and starts a new one from the centre (a newly
+    // picked shape starts fresh).
+    void startNewDriftGlide() noexcept { driftQuarter = kNoQuarter; }
     // The free-running phase in turns.
     double getPhase() const noexcept { return phase; }
 
@@ -194,7 +210,7 @@ public:
 
 private:
     juce::var property (const juce::Identifier& name, const juce::var& fallback) const;
-    float axisValue (int axis) const;
+    juce::AudioProcessorParameter* targetParameter (int index) const noexcept;
     void resynchronise();
     void moveTargets (const std::array<bool, 4>& movedAxes);
     void blendCorners();

@@ -27,4 +27,10 @@ juce::String axisLetter (int axis)
     static const char* const kLetters[] = { "X", "Y", "Z", "W" };
     return axis >= 0 && axis < 4 ? juce::String (kLetters[axis]) : juce::String();
 }
+
+juce::String cornerLetter (int corner)
+{
+    static const char* const kLetters[] = { "W", "X", "Y", "Z" };
+    return kLetters[juce::jlimit (0, 3, corner)];
+}
 }

@@ -27,4 +27,9 @@ Template cornersTemplate (const juce::String& name, const std::array<juce::Strin
 
 // The axis letters by axis index: "X", "Y", "Z", "W".
 juce::String axisLetter (int axis);
+
+// The corner letters by corner index, in reading order: 0 "W" top left, 1 "X" top
+// right, 2 "Y" bottom left, 3 "Z" bottom right. An index outside 0..3 is taken as the
+// nearest corner.
+juce::String cornerLetter (int corner);
 }

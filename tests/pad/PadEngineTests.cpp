@@ -259,3 +259,51 @@ TEST (PadEngine, TempoFeed)
     }
     EXPECT_FALSE (engine.getHasPosition());
 }
+
+// What the panel shows of a target: its name and its value with the unit once.
+TEST (PadEngine, TargetNamesAndValueTextsKeepOneUnit)
+{
+    struct Case { const char* text; const char* label; const char* shown; };
+    const Case cases[] = {
+        { "12 ms", "ms", "12 ms" },                    // the text carries its unit already
+        { "12 MS", "ms", "12 MS" },                    // in another letter case too
+        { " 440 ", " Hz ", "440 Hz" },                 // both trimmed, the unit added
+        { "0.50", "", "0.50" },
+        { "1234567890AB", "ab", "1234567890AB" },      // a text of twelve characters
+        { "1234567890123456", "dB", "123456789012 dB" },  // cut to twelve before the unit
+        { "-", "%", "- %" },
+    };
+
+    PadProcessor p;
+    for (const auto& c : cases)
+    {
+        juce::AudioParameterFloat knob (
+            juce::ParameterID { "knob", 1 }, "a knob with a name longer than forty characters, lower case",
+            juce::NormalisableRange<float> (0.0f, 1.0f), 0.5f,
+            juce::AudioParameterFloatAttributes()
+                .withLabel (c.label)
+                .withStringFromValueFunction ([text = juce::String (c.text)] (float, int most)
+                                              { return most > 0 ? text.substring (0, most) : text; }));
+        auto setup = makeSetup (p);
+        setup.params = { &knob, nullptr };
+        Engine engine (p.parameters, std::move (setup));
+
+        EXPECT_EQ (engine.valueText (0, 0.5f), c.shown) << c.text;
+        EXPECT_EQ (engine.valueText (0, std::numeric_limits<float>::quiet_NaN()), c.shown) << c.text;
+        EXPECT_EQ (engine.targetName (0), "A KNOB WITH A NAME LONGER THAN FORTY CHA");
+        EXPECT_EQ (engine.targetId (0), "knob");
+        for (int outside : { -1, 1, 2 })
+        {
+            EXPECT_EQ (engine.valueText (outside, 0.5f), "");
+            EXPECT_EQ (engine.targetName (outside), "-");
+            EXPECT_EQ (engine.targetId (outside), "");
+        }
+    }
+
+    EXPECT_EQ (oska::pad::cornerLetter (0), "W");
+    EXPECT_EQ (oska::pad::cornerLetter (1), "X");
+    EXPECT_EQ (oska::pad::cornerLetter (2), "Y");
+    EXPECT_EQ (oska::pad::cornerLetter (3), "Z");
+    EXPECT_EQ (oska::pad::cornerLetter (-5), "W");
+    EXPECT_EQ (oska::pad::cornerLetter (9), "Z");
+}
