@@ -80,6 +80,17 @@ constexpr int stepAction17 = 268;
 constexpr int stepChance17 = 284;
 constexpr int stepPicture17 = 300;
 
+// The ACTION, CHANCE and PICTURE rows of step s, 0 (step 1) .. 31 (step 32); a step
+// outside is taken as the nearest one. Steps 17..32 came later and sit apart.
+constexpr int stepIndex (int s) noexcept { return s < 0 ? 0 : s > 31 ? 31 : s; }
+constexpr int ofStep (int first, int first17, int s) noexcept
+{
+    return stepIndex (s) < 16 ? first + stepIndex (s) : first17 + stepIndex (s) - 16;
+}
+constexpr int actionOfStep (int s) noexcept { return ofStep (stepAction, stepAction17, s); }
+constexpr int chanceOfStep (int s) noexcept { return ofStep (stepChance, stepChance17, s); }
+constexpr int pictureOfStep (int s) noexcept { return ofStep (stepPicture, stepPicture17, s); }
+
 // The pad's axes X, Y, Z, W follow the catalogue as host parameters and MIDI targets,
 // at padAxes + 0..3; they are no catalogue rows.
 constexpr int padAxes = 317;

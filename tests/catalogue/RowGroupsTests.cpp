@@ -126,3 +126,16 @@ TEST (RowGroups, EveryRowBelongsToExactlyOneModule)
     for (const char* notAModule : { "cut", "SHORES", "THE SCREEN", " GEN" })
         EXPECT_TRUE (rowsOf (notAModule).empty()) << notAModule;
 }
+
+// A step's ACTION, CHANCE and PICTURE rows carry its number in their ids; a step outside
+// 1..32 takes the nearest one's rows.
+TEST (RowGroups, EachStepHasItsThreeRows)
+{
+    for (int step = -3; step < 36; ++step)
+    {
+        const auto n = juce::String (juce::jlimit (0, 31, step) + 1);
+        EXPECT_EQ (getParamSpec (rows::actionOfStep (step)).id, "step" + n) << step;
+        EXPECT_EQ (getParamSpec (rows::chanceOfStep (step)).id, "chance" + n) << step;
+        EXPECT_EQ (getParamSpec (rows::pictureOfStep (step)).id, "stepPic" + n) << step;
+    }
+}

@@ -31,6 +31,13 @@ public:
 
     void tellSays (const juce::String& text) { say (text); }
 
+    // Sets a row to a value in its own units, outside any step of a widget's.
+    void setRow (int row, float value)
+    {
+        if (auto* p = getRowParameter (row))
+            p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
     // The framework's side.
     juce::AudioProcessor& getAudioProcessor() noexcept override { return host; }
     oska::glimmora::ScreenSource& getPictureSource() noexcept override { return picture; }
@@ -96,6 +103,13 @@ public:
     {
         flushParameters();
         history.beginNewTransaction (label.isEmpty() ? juce::String() : oska::glimmora::stepName (label));
+    }
+    // A step of the test's own under a name made by hand (a fixed time, a name of any
+    // shape), as a step named elsewhere would come.
+    void beginNamedStep (const juce::String& name)
+    {
+        flushParameters();
+        history.beginNewTransaction (name);
     }
     bool nameOpenStep (const juce::String& label) override
     {

@@ -2,14 +2,51 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// A press on a widget as the framework would deliver it: at a point of the widget,
-// with buttons and keys held, on the desktop's main mouse source.
-inline juce::MouseEvent pressAt (juce::Component& widget, juce::Point<float> at,
-                                 juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
+#include <initializer_list>
+
+// Mouse events on a widget as the framework would deliver them, on the desktop's main
+// mouse source, handed straight to the widget's handlers.
+
+inline const juce::ModifierKeys kLeftButton { juce::ModifierKeys::leftButtonModifier };
+inline const juce::ModifierKeys kRightButton { juce::ModifierKeys::rightButtonModifier };
+
+// Any event of a press: where the pointer is, where the press began, the buttons and
+// keys held, the clicks counted so far (2 for the second of a double-click) and whether
+// the press has been dragged.
+inline juce::MouseEvent mouseEventAt (juce::Component& widget, juce::Point<float> at, juce::Point<float> downAt,
+                                      juce::ModifierKeys mods, int clicks = 1, bool dragged = false)
 {
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &widget, &widget, now, at, now, 1, false);
+                             &widget, &widget, now, downAt, now, clicks, dragged);
 }
 
-inline const juce::ModifierKeys kRightButton { juce::ModifierKeys::rightButtonModifier };
+// A press at a point of the widget, with buttons and keys held.
+inline juce::MouseEvent pressAt (juce::Component& widget, juce::Point<float> at, juce::ModifierKeys mods = kLeftButton)
+{
+    return mouseEventAt (widget, at, at, mods);
+}
+
+// A press at a point, dragged through the moves (offsets from the press) and released
+// where the last move ended.
+inline void pressAndRelease (juce::Component& widget, juce::Point<float> at,
+                             std::initializer_list<juce::Point<float>> moves = {}, juce::ModifierKeys mods = kLeftButton,
+                             int clicks = 1)
+{
+    widget.mouseDown (mouseEventAt (widget, at, at, mods, clicks));
+    auto end = at;
+    for (const auto& move : moves)
+    {
+        end = at + move;
+        widget.mouseDrag (mouseEventAt (widget, end, at, mods, clicks, true));
+    }
+    widget.mouseUp (mouseEventAt (widget, end, at, mods.withoutMouseButtons(), clicks, moves.size() > 0));
+}
+
+// Two presses in quick succession, each released, then the double-click itself.
+inline void doubleClickAt (juce::Component& widget, juce::Point<float> at)
+{
+    pressAndRelease (widget, at, {}, kLeftButton, 1);
+    pressAndRelease (widget, at, {}, kLeftButton, 2);
+    widget.mouseDoubleClick (mouseEventAt (widget, at, at, juce::ModifierKeys(), 2));
+}
