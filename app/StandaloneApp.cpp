@@ -9,10 +9,8 @@
 
 #include "glimmora/look/LookAndFeel.h"
 #include "oska/folders/FileReplacer.h"
-#include "oska/folders/GuardedRead.h"
 #include "oska/folders/UserFolders.h"
-#include "oska/xml/SafeXml.h"
-#include "oska/xml/WritableXml.h"
+#include "oska/xml/SettingsFile.h"
 
 #include <clocale>
 #include <csignal>
@@ -32,39 +30,9 @@ extern "C" void onQuitSignal (int)
     [[maybe_unused]] const auto written = ::write (quitPipe[1], &byte, 1);
 }
 
-// The shell reads its settings file with the framework's own XML parser, which some damaged
-// files send into an endless loop. The file is read with the instrument's own reader first.
-// One that does not read is moved aside whole (nothing of it is lost) and the shell starts
-// with fresh settings; one that reads but is not in the framework's own written form is
-// written again in that form, so that the framework only ever parses what it writes itself.
-void makeSettingsSafeToRead (const juce::File& file)
-{
-    if (! file.exists())
-        return;
-
-    // The state inside is at most 16 MB, in base64 and with the device setup beside it.
-    oska::xml::Limits limits;
-    limits.maxBytes = 64 * 1024 * 1024;
-    juce::MemoryBlock data;
-    juce::String why;
-    const auto xml = oska::folders::readGuarded (file, limits.maxBytes, data, why) ? oska::xml::parse (data, why, limits)
-                                                                                   : nullptr;
-    if (xml == nullptr)
-    {
-        file.moveFileTo (file.getSiblingFile (file.getFileName() + ".unreadable").getNonexistentSibling (false));
-        return;
-    }
-
-    const auto normal = oska::xml::writableText (*xml);
-    juce::String whyNot;
-    if (juce::String::fromUTF8 (static_cast<const char*> (data.getData()), (int) data.getSize()) != normal
-        && ! oska::folders::replaceFile (file, normal, whyNot))
-    {
-        // Not written again (a full disk): the framework must not parse it as it stands,
-        // so it goes aside whole, which a rename does without room on the disk.
-        file.moveFileTo (file.getSiblingFile (file.getFileName() + ".unreadable").getNonexistentSibling (false));
-    }
-}
+// The shell's settings file holds the processor's state (at most 16 MB, in base64) with
+// the device setup beside it.
+constexpr size_t kSettingsLimit = 64 * 1024 * 1024;
 
 // The shell's settings are written by the instrument's one writer of the user's files, in
 // the framework's own form, so that a full disk never leaves them cut short: the
@@ -80,29 +48,8 @@ public:
     bool write()
     {
         stopTimer();
-        juce::XmlElement document ("PROPERTIES");
-        {
-            const juce::ScopedLock hold (settings.getLock());
-            const auto& properties = settings.getAllProperties();
-            for (int i = 0; i < properties.size(); ++i)
-            {
-                auto* value = document.createNewChildElement ("VALUE");
-                value->setAttribute ("name", properties.getAllKeys()[i]);
-
-                // A value that is XML is kept as an element, as the framework keeps it.
-                juce::String why;
-                if (auto element = oska::xml::parse (properties.getAllValues()[i], why))
-                    value->addChildElement (element.release());
-                else
-                    value->setAttribute ("val", properties.getAllValues()[i]);
-            }
-        }
-
         juce::String whyNot;
-        if (! oska::folders::replaceFile (settings.getFile(), oska::xml::writableText (document), whyNot))
-            return false;
-        settings.setNeedsToBeSaved (false);
-        return true;
+        return oska::xml::writeSettings (settings, whyNot);
     }
 
 private:
@@ -140,7 +87,7 @@ public:
         options.millisecondsBeforeSaving = -1;
         const auto file = options.getDefaultFile();
         oska::folders::removeLeftoverTemporaries (file.getParentDirectory(), { file.getFileName() });
-        makeSettingsSafeToRead (file);
+        oska::xml::makeSettingsSafeToRead (file, kSettingsLimit);
         settings.setStorageParameters (options);
     }
 

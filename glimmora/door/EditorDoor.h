@@ -203,6 +203,11 @@ public:
 
     virtual bool startFilm (const juce::File& file, juce::String& why) = 0;
     virtual void stopFilm (std::function<void (bool, juce::File)> done) = 0;
+    // Whether a film is being recorded, and how long it runs (0 while none does); the
+    // tempo of the MIDI clock (0 without one). Read without waiting.
+    virtual bool isRecording() const noexcept = 0;
+    virtual double getFilmSeconds() const noexcept = 0;
+    virtual float getClockTempo() const noexcept = 0;
 
     virtual bool hearAvailable() const = 0;
     virtual std::vector<SystemTap::App> audibleApps() = 0;

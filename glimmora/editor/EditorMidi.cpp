@@ -8,7 +8,7 @@
 
 void OskaGlimmoraEditor::showMidiLinks()
 {
-    auto* map = door.getMidiMap();
+    auto* map = processor.getMidiMap();
     if (map == nullptr)
         return;
 
@@ -58,5 +58,5 @@ void OskaGlimmoraEditor::mouseDown (const juce::MouseEvent& e)
     // The menu hangs from what was pressed, not from the ancestor that holds the target.
     const int target = midiTargetOf (pressed);
     if (target >= 0)
-        oska::glimmora::ui::showMidiMenu (door, target, pressed, sayFunction());
+        oska::glimmora::ui::showMidiMenu (processor, target, pressed, sayFunction());
 }

@@ -8,13 +8,6 @@
 #include "oska/lettering/Legible.h"
 #include "oska/padpanel/PadPanel.h"
 
-namespace
-{
-// Where the pad's key and panel sit, in the page's coordinates.
-const juce::Rectangle<int> kPadKey (1112, 16, 26, 26);
-const juce::Rectangle<int> kPadPanel (270, 576, 700, 300);
-}
-
 oska::pad::Style OskaGlimmoraEditor::padStyle()
 {
     using oska::glimmora::LookAndFeel;
@@ -49,12 +42,12 @@ void OskaGlimmoraEditor::toggleOskaPad()
         return;
     }
 
-    auto* engine = door.getPadEngine();
+    auto* engine = processor.getPadEngine();
     if (engine == nullptr)
         return;
 
     padPanel = std::make_unique<oska::pad::Panel> (*engine, padStyle(),
-                                                   oska::glimmora::ui::makePadLearn (door, sayFunction()), sayFunction());
+                                                   oska::glimmora::ui::makePadLearn (processor, sayFunction()), sayFunction());
 
     // Asked from inside the panel's own key or key press: it goes once that has returned.
     const juce::Component::SafePointer<OskaGlimmoraEditor> editor (this);
@@ -67,15 +60,9 @@ void OskaGlimmoraEditor::toggleOskaPad()
         });
     };
 
-    addAndMakeVisible (*padPanel);
+    content.addAndMakeVisible (*padPanel);
     padKey.setToggleState (true, juce::dontSendNotification);
-    layoutPad();
+    // The layout places the panel that has just opened.
+    layoutContent();
     padPanel->grabKeyboardFocus();
-}
-
-void OskaGlimmoraEditor::layoutPad()
-{
-    padKey.setBounds (kPadKey);
-    if (padPanel != nullptr)
-        padPanel->setBounds (kPadPanel);
 }

@@ -127,6 +127,9 @@ public:
     void setStart (int start) override { sync.setStart (start); }
     bool startFilm (const juce::File& file, juce::String& why) override;
     void stopFilm (std::function<void (bool, juce::File)> done) override { recorder.stop (std::move (done)); }
+    bool isRecording() const noexcept override { return recorder.isRecording(); }
+    double getFilmSeconds() const noexcept override { return recorder.isRecording() ? recorder.seconds() : 0.0; }
+    float getClockTempo() const noexcept override { return clockTempo.load (std::memory_order_relaxed); }
     bool hearAvailable() const override { return systemTap.available(); }
     std::vector<oska::glimmora::SystemTap::App> audibleApps() override { return systemTap.audibleApps(); }
     bool startHear (const juce::String& app, juce::String& why) override { return systemTap.start (app, why); }

@@ -3,16 +3,23 @@
 
 #include <juce_events/juce_events.h>
 
+#include <dirent.h>
 #include <pthread.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <queue>
+#include <set>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace oska::glimmora
 {
@@ -256,24 +263,143 @@ Pool::Slot Pool::getSlot (int i) const
     return shared->slots[(size_t) i];
 }
 
+namespace
+{
+// One entry met on the walk, by its place in the order the pool lists a folder's files in
+// (by full path ignoring case, then exactly): a folder's place is its path with a
+// separator after it, where everything inside it follows. The place is kept in capitals too,
+// which compared exactly give the order ignoring case without folding a letter at each look.
+struct Met
+{
+    Met (const juce::String& p, bool isFolder, int d)
+        : place (p), capitals (p.toUpperCase().toStdString()), folder (isFolder), depth (d) {}
+
+    juce::String place;
+    std::string capitals;   // UTF-8, whose bytes sort as its characters do
+    bool folder;
+    int depth;
+};
+
+struct ListedLater
+{
+    bool operator() (const Met& a, const Met& b) const
+    {
+        const int byName = a.capitals.compare (b.capitals);
+        return byName != 0 ? byName > 0 : a.place.compare (b.place) > 0;
+    }
+};
+
+// Which folder a path leads to, links followed, to list no folder twice.
+bool identityOf (const juce::File& folder, std::pair<dev_t, ino_t>& identity)
+{
+    struct stat info {};
+    if (::stat (folder.getFullPathName().toRawUTF8(), &info) != 0)
+        return false;
+    identity = { info.st_dev, info.st_ino };
+    return true;
+}
+
+using WalkQueue = std::priority_queue<Met, std::vector<Met>, ListedLater>;
+
+// Puts the folder's entries on the queue, each of the kind its folder lists it as (a link or
+// an entry of unknown kind by what it leads to), so that a plain entry costs no call of its
+// own. False when the folder held more entries than the walk may still look at.
+bool listFolder (const juce::File& folder, int depth, int& entriesLeft, WalkQueue& queue)
+{
+    const auto parent = juce::File::addTrailingSeparator (folder.getFullPathName());
+    DIR* listing = ::opendir (parent.toRawUTF8());
+    if (listing == nullptr)
+        return true;   // a folder that can't be opened holds nothing the pool could read
+
+    bool whole = true;
+    while (const auto* entry = ::readdir (listing))
+    {
+        if (std::strcmp (entry->d_name, ".") == 0 || std::strcmp (entry->d_name, "..") == 0)
+            continue;
+        if (entriesLeft <= 0)
+        {
+            whole = false;
+            break;
+        }
+        --entriesLeft;
+
+        const auto path = parent + juce::String (juce::CharPointer_UTF8 (entry->d_name));
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+        {
+            struct stat info {};
+            isFolder = ::stat (path.toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode);
+        }
+        if (isFolder)
+            queue.push ({ path + "/", true, depth });
+        else
+            queue.push ({ path, false, depth });
+    }
+    ::closedir (listing);
+    return whole;
+}
+
+// Walks the folder's tree in the pool's order, handing each file found to take until it
+// says it wants no more. Entries come out of a queue ordered by place, and a folder is
+// listed only when its turn comes: everything inside it sorts after it, so the files come
+// out in the order a sort of the whole tree would give them. entriesLeft is what the walk
+// may still look at; a folder it can't list whole ends the walk there, as anything after
+// it might sort after something inside it, so what was found is always the first files of
+// the tree. False when the walk was cut short so.
+bool walkInOrder (const juce::File& top, int& entriesLeft, int maxDepth, const std::function<bool (const juce::File&)>& take)
+{
+    WalkQueue queue;
+    std::set<std::pair<dev_t, ino_t>> listed;
+    queue.push ({ juce::File::addTrailingSeparator (top.getFullPathName()), true, 0 });
+
+    while (! queue.empty())
+    {
+        const auto met = queue.top();
+        queue.pop();
+        if (! met.folder)
+        {
+            if (! take (juce::File::createFileWithoutCheckingPath (met.place)))
+                return true;
+            continue;
+        }
+
+        const auto folder = juce::File::createFileWithoutCheckingPath (met.place.length() > 1 ? met.place.dropLastCharacters (1)
+                                                                                               : met.place);
+        std::pair<dev_t, ino_t> identity;
+        if (met.depth > maxDepth || ! identityOf (folder, identity) || ! listed.insert (identity).second)
+            continue;
+
+        if (! listFolder (folder, met.depth + 1, entriesLeft, queue))
+            return false;
+    }
+    return true;
+}
+}
+
 juce::Array<juce::File> Pool::expand (const juce::StringArray& paths)
 {
-    juce::Array<juce::File> result;
+    return expand (paths, maxSlots, { walkEntries, walkDepth });
+}
 
-    const auto add = [&result] (const juce::File& file)
+juce::Array<juce::File> Pool::expand (const juce::StringArray& paths, int limit, Walk walk)
+{
+    juce::Array<juce::File> result;
+    std::set<juce::String> taken;
+
+    // False once the list is full.
+    const auto take = [&] (const juce::File& file)
     {
-        if (result.size() >= maxSlots || ! media::isPictureOrVideo (file))
-            return;
-        const auto path = file.getFullPathName();
-        for (const auto& f : result)
-            if (f.getFullPathName() == path)
-                return;
-        result.add (file);
+        if (result.size() >= limit)
+            return false;
+        if (media::isPictureOrVideo (file) && taken.insert (file.getFullPathName()).second)
+            result.add (file);
+        return result.size() < limit;
     };
 
+    int entriesLeft = walk.entries;
     for (const auto& path : paths)
     {
-        if (result.size() >= maxSlots)
+        if (result.size() >= limit)
             break;
 
         // Absolute, with a leading ~ standing for the user's home folder.
@@ -281,24 +407,12 @@ juce::Array<juce::File> Pool::expand (const juce::StringArray& paths)
 
         if (path.isNotEmpty() && file.isDirectory())
         {
-            auto found = file.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::noCycles);
-            std::sort (found.begin(), found.end(), [] (const juce::File& a, const juce::File& b)
-            {
-                const auto& pa = a.getFullPathName();
-                const auto& pb = b.getFullPathName();
-                const int byName = pa.compareIgnoreCase (pb);
-                return byName != 0 ? byName < 0 : pa.compare (pb) < 0;
-            });
-            for (const auto& f : found)
-            {
-                if (result.size() >= maxSlots)
-                    break;
-                add (f);
-            }
+            if (! walkInOrder (file, entriesLeft, walk.depth, take))
+                break;
         }
         else
         {
-            add (file);
+            take (file);
         }
     }
     return result;

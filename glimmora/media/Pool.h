@@ -58,8 +58,25 @@ public:
     std::shared_ptr<const Media> getMedia (int i) const;
 
     // Dropped, chosen or command-line paths (files or folders, searched recursively and
-    // sorted) as at most 64 picture and video files, no file twice.
+    // sorted) as at most 64 picture and video files, no file twice. A folder's files come in
+    // the order of their full paths (ignoring case first), the way a sort of its whole tree
+    // would give them. The walk runs on the caller's thread, so it looks at no more than
+    // walkEntries entries in all and goes no deeper than walkDepth folders below a folder
+    // given: a drop of "/" or of the home folder gives the first pictures in that order that
+    // it found by then instead of holding the caller up (a folder it can't list whole ends
+    // the walk, so that nothing it gives could have been preceded by one it didn't see). No
+    // folder is listed twice, so a link back up the tree ends there.
+    static constexpr int walkEntries = 50000;
+    static constexpr int walkDepth = 16;
     static juce::Array<juce::File> expand (const juce::StringArray& paths);
+
+    // The same, for up to limit files and within the bounds of the walk.
+    struct Walk
+    {
+        int entries;   // entries looked at, in all
+        int depth;     // folders below a folder given
+    };
+    static juce::Array<juce::File> expand (const juce::StringArray& paths, int limit, Walk walk);
 
     // Called on the message thread after every change of a slot; may be empty. The owner
     // assigns it before the first setFiles.

@@ -10,6 +10,11 @@ namespace oska::xml
 // give 0. Any thread.
 double decimalOf (const juce::String& text);
 
+// The same reading, for a text that must hold a number: false where it starts with no digits,
+// with "inf" or "nan", or with a number too large for a double ("1e400"); value is then left
+// as it was. A number followed by other characters reads as that number. Any thread.
+bool readFiniteDecimal (const juce::String& text, double& value);
+
 // A flag from a file as the framework reads one (a text "true", "yes" or a number other
 // than 0; any other value by its own truth), with the number read by decimalOf: the
 // framework's own reading wraps a long run of digits into an int, so that

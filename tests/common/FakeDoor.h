@@ -219,6 +219,9 @@ public:
 
     bool startFilm (const juce::File&, juce::String& why) override { why = "NO FILM HERE"; return false; }
     void stopFilm (std::function<void (bool, juce::File)>) override {}
+    bool isRecording() const noexcept override { return out.recording; }
+    double getFilmSeconds() const noexcept override { return out.filmSeconds; }
+    float getClockTempo() const noexcept override { return out.clockTempo; }
     bool hearAvailable() const override { return false; }
     std::vector<oska::glimmora::SystemTap::App> audibleApps() override { return {}; }
     bool startHear (const juce::String&, juce::String& why) override { why = "NO SOUND SERVER HERE"; return false; }

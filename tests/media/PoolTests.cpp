@@ -414,6 +414,87 @@ TEST (PoolExpand, FilesInOrderWithoutDuplicatesOrOtherKinds)
     EXPECT_EQ (files[2], juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("pic.png"));
 }
 
+namespace
+{
+juce::StringArray relativeNames (const juce::Array<juce::File>& files, const juce::File& root)
+{
+    juce::StringArray names;
+    for (const auto& f : files)
+        names.add (f.getRelativePathFrom (root));
+    return names;
+}
+}
+
+// A walk cut short at any number of entries gives the first files of the whole walk, in its
+// order: folders whose names differ only by case mix their files as a sort of the whole tree
+// does, and "b-c.jpg" and "b.jpg" come before what lies inside "b".
+TEST (PoolExpand, ABoundedWalkGivesTheFirstFilesInOrder)
+{
+    const auto root = testing::freshFolder ("bounded");
+    for (const auto* name : { "A/2.jpg", "a/1.jpg", "A/3.jpg", "b/x.jpg", "b-c.jpg", "b.jpg", "b/deep/y.png",
+                              "c/notes.txt", "c/z.gif", "D.webp" })
+        root.getChildFile (name).create();
+
+    const auto whole = relativeNames (Pool::expand ({ root.getFullPathName() }), root);
+    EXPECT_EQ (whole.joinIntoString ("|"), "a/1.jpg|A/2.jpg|A/3.jpg|b-c.jpg|b.jpg|b/deep/y.png|b/x.jpg|c/z.gif|D.webp");
+
+    const int entries = 16;   // every file and folder below the root
+    for (int n = 0; n <= entries + 1; ++n)
+    {
+        const auto some = relativeNames (Pool::expand ({ root.getFullPathName() }, 64, { n, 16 }), root);
+        juce::StringArray first (whole);
+        first.removeRange (some.size(), whole.size());
+        EXPECT_EQ (some, first) << n << " entries";
+        if (n >= entries)
+        {
+            EXPECT_EQ (some, whole) << n << " entries";
+        }
+    }
+    root.deleteRecursively();
+}
+
+TEST (PoolExpand, DepthAndLinksBoundTheWalk)
+{
+    const auto root = testing::freshFolder ("depth");
+    juce::String deep;
+    for (int level = 1; level <= Pool::walkDepth + 1; ++level)
+    {
+        deep += juce::String (level) + "/";
+        root.getChildFile (deep + "at" + juce::String (level) + ".jpg").create();
+    }
+    const auto names = relativeNames (Pool::expand ({ root.getFullPathName() }), root);
+    ASSERT_EQ (names.size(), Pool::walkDepth) << names.joinIntoString ("|");
+    EXPECT_TRUE (names[0].endsWith ("/at" + juce::String (Pool::walkDepth) + ".jpg")) << names.joinIntoString ("|");
+
+    // A link back up the tree, and one to a folder the walk meets on its own too: each
+    // folder is listed once, where it sorts first.
+    const auto linked = testing::freshFolder ("links");
+    linked.getChildFile ("a/pic.jpg").create();
+    ASSERT_TRUE (linked.createSymbolicLink (linked.getChildFile ("a/up"), true));
+    ASSERT_TRUE (linked.getChildFile ("a").createSymbolicLink (linked.getChildFile ("0-again"), true));
+    EXPECT_EQ (relativeNames (Pool::expand ({ linked.getFullPathName() }), linked), juce::StringArray ("0-again/pic.jpg"));
+
+    root.deleteRecursively();
+    linked.deleteRecursively();
+}
+
+// The whole file system and the home folder: the walk ends, in order.
+TEST (PoolExpand, TheRootAndTheHomeFolderEnd)
+{
+    for (const auto* path : { "/", "~" })
+    {
+        const auto files = Pool::expand ({ path });
+        EXPECT_LE (files.size(), Pool::maxSlots) << path;
+        for (int i = 1; i < files.size(); ++i)
+        {
+            const auto& a = files[i - 1].getFullPathName();
+            const auto& b = files[i].getFullPathName();
+            const int byName = a.compareIgnoreCase (b);
+            EXPECT_TRUE (byName < 0 || (byName == 0 && a.compare (b) < 0)) << a << " before " << b;
+        }
+    }
+}
+
 TEST (PoolExpand, StopsAt64)
 {
     const auto root = testing::freshFolder ("sixty-four");

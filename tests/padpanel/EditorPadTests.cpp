@@ -36,6 +36,8 @@ TEST (EditorPad, TheXyzKeyOpensAndClosesThePanel)
     looktest::SkinScope skin (oska::glimmora::Skin::oska);
     EditorOnScreen screen;
     auto& editor = screen.editor;
+    // The editor opens in the skin its settings name (ABISAL on a first run).
+    editor.applySkin (oska::glimmora::Skin::oska);
     auto& key = editor.getPadKey();
     EXPECT_EQ (key.getIcon(), 7);
     EXPECT_EQ (key.getTooltip(), key.getName());
@@ -46,7 +48,7 @@ TEST (EditorPad, TheXyzKeyOpensAndClosesThePanel)
     auto* panel = editor.getPadPanel();
     ASSERT_NE (panel, nullptr);
     EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (270, 576, 700, 300));
-    EXPECT_EQ (panel->getParentComponent(), &editor);
+    EXPECT_EQ (panel->getParentComponent(), &editor.getContent());
     EXPECT_TRUE (panel->isVisible());
     EXPECT_TRUE (key.getToggleState());
     EXPECT_TRUE (panel->hasKeyboardFocus (false));

@@ -18,3 +18,19 @@ TEST (Decimal, ReadsTheNumberAtTheStartAndNeverOverflows)
     for (const char* text : { "nan", "-NaN", "inf", "+Infinity" })
         EXPECT_TRUE (std::isnan (oska::xml::decimalOf (text))) << text;
 }
+
+TEST (Decimal, AFiniteNumberOrNone)
+{
+    struct Case { const char* text; bool read; double value; };
+    const Case cases[] = {
+        { "0.7", true, 0.7 }, { " -3", true, -3.0 }, { "4abc", true, 4.0 }, { "1e308", true, 1e308 }, { ".5", true, 0.5 },
+        { "1e-400", true, 0.0 }, { "abc", false, 0 }, { "", false, 0 }, { "-", false, 0 }, { "e5", false, 0 },
+        { "nan", false, 0 }, { "inf", false, 0 }, { "-Infinity", false, 0 }, { "1e400", false, 0 }, { "-1e400", false, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        double value = 42.0;
+        EXPECT_EQ (oska::xml::readFiniteDecimal (c.text, value), c.read) << c.text;
+        EXPECT_EQ (value, c.read ? c.value : 42.0) << c.text;
+    }
+}
