@@ -55,8 +55,13 @@ void OskaGlimmoraEditor::mouseDown (const juce::MouseEvent& e)
     if (! oska::glimmora::ui::isPopupClick (e.mods) || pressed == nullptr || pressed == this)
         return;
 
+    if (openKeyMenu (pressed))
+        return;
+
     // The menu hangs from what was pressed, not from the ancestor that holds the target.
     const int target = midiTargetOf (pressed);
     if (target >= 0)
         oska::glimmora::ui::showMidiMenu (processor, target, pressed, sayFunction());
+    else if (pressed == &content)
+        openZoneMenu (e.getEventRelativeTo (&content).getPosition());
 }
