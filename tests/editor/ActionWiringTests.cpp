@@ -661,3 +661,74 @@ TEST (ActionWiring, ProjectKeyAndDoubleClickProject)
     EXPECT_EQ (r.said(), "PROJECT  |  DISPLAY 1  |  PRESS PROJECT");
     EXPECT_EQ (e.getProjector(), nullptr);
 }
+
+namespace
+{
+// What ffprobe reads of a film's streams: "codec width height" per stream, one a line.
+juce::String filmStreams (const juce::File& film)
+{
+    juce::ChildProcess probe;
+    if (! probe.start (juce::StringArray { "/usr/bin/ffprobe", "-v", "error", "-show_entries",
+                                           "stream=codec_name,width,height", "-of", "csv=p=0", film.getFullPathName() },
+                       juce::ChildProcess::wantStdOut))
+        return {};
+    const auto out = probe.readAllProcessOutput().trim();
+    probe.waitForProcessToFinish (20000);
+    return probe.getExitCode() == 0 ? out : juce::String();
+}
+
+// A device's blocks of a steady tone for about this long, the message thread running between.
+void feedTone (OskaGlimmoraProcessor& processor, int ms)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms; juce::Time::getMillisecondCounter() < end;)
+    {
+        for (int i = 0; i < 512; ++i)
+            buffer.setSample (0, i, 0.3f * std::sin ((float) i * 0.06f));
+        buffer.copyFrom (1, 0, buffer, 0, 0, 512);
+        processor.processBlock (buffer, midi);
+        EditorRig::settle (10);
+    }
+}
+}
+
+// REC twice in the standalone: a film of the picture and the sound in the videos folder,
+// reported with its length once finished and shown by the file manager, started with an
+// argument list (the stand-in is no shell).
+TEST (ActionWiring, RecTwiceFilmsThePictureAndTheSoundAndShowsTheFilm)
+{
+    SKIP_WITHOUT_DISPLAY();
+    if (! juce::File ("/usr/bin/ffprobe").existsAsFile())
+        GTEST_SKIP() << "ffprobe is needed to read the film back";
+    XdgOpenStub fileManager;
+    ActionRig r;
+    r.p().prepareToPlay (48000.0, 512);
+    r.show();
+    ASSERT_TRUE (oska::testing::pumpUntil ([&] { return r.editor->getScreenView().framesRendered() > 2; }, 20000));
+    auto& rec = *r.keys().rec;
+
+    ActionRig::click (rec);
+    EXPECT_TRUE (r.p().isRecording()) << r.said();
+    EXPECT_TRUE (r.said().startsWith ("REC  |  FILMING THE PICTURE AND THE SOUND  |  "
+                                      + oska::glimmora::actions::filmFolderText() + " / GLIMMORA "))
+        << r.said();
+    feedTone (r.p(), 1300);
+    ActionRig::click (rec);
+    EXPECT_EQ (r.said(), "REC  |  STOPPED  |  FINISHING THE FILM ...");
+
+    ASSERT_TRUE (oska::testing::pumpUntil ([&] { return r.said().startsWith ("FILM SAVED"); }, 30000)) << r.said();
+    const auto film = r.editor->getLastFilm();
+    EXPECT_EQ (film.getParentDirectory(), oska::glimmora::actions::filmFolder());
+    EXPECT_EQ (r.said(), oska::glimmora::actions::filmFinishedText (true, film, 1));
+    EXPECT_EQ (filmStreams (film), "h264,1280,720\naac");
+    EXPECT_EQ (fileManager.waitForArguments(), "[" + film.getParentDirectory().getFullPathName() + "]\n");
+
+    // The REC menu offers the film now.
+    r.popupOn (rec, { 2, 2 });
+    const auto* last = itemOf (r.lastMenu().items, "SHOW THE LAST FILM  (" + film.getFileName() + ")");
+    ASSERT_NE (last, nullptr);
+    EXPECT_TRUE (last->enabled);
+    film.deleteFile();
+    r.p().releaseResources();
+}
