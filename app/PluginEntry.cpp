@@ -1,4 +1,5 @@
 #include "StandalonePorts.h"
+#include "LaunchEnvironment.h"
 
 #include "glimmora/editor/OskaGlimmoraEditor.h"
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
@@ -7,7 +8,7 @@ namespace
 {
 juce::AudioProcessorEditor* makeEditor (OskaGlimmoraProcessor& processor)
 {
-    auto* editor = new OskaGlimmoraEditor (processor);
+    auto* editor = new OskaGlimmoraEditor (processor, launchOptions());
     if (processor.isStandalone())
         editor->setPortsOpener (openStandalonePorts);
     return editor;
@@ -15,10 +16,12 @@ juce::AudioProcessorEditor* makeEditor (OskaGlimmoraProcessor& processor)
 }
 
 // The shell's entry point: it creates the one processor of the application and gives
-// it its editor, so that the engine stays free of windows.
+// it its editor, so that the engine stays free of windows, and what the application
+// was started with.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     auto* processor = new OskaGlimmoraProcessor();
+    processor->setLaunchOptions (launchOptions());
     processor->setEditorFactory (makeEditor);
     return processor;
 }

@@ -27,7 +27,7 @@ void BM_EditorConstruct (benchmark::State& state)
     auto processor = makeStandalone();
     for (auto _ : state)
     {
-        auto editor = std::make_unique<OskaGlimmoraEditor> (*processor);
+        auto editor = std::make_unique<OskaGlimmoraEditor> (*processor, oska::glimmora::LaunchOptions {});
         benchmark::DoNotOptimize (editor.get());
     }
 }
@@ -36,7 +36,7 @@ BENCHMARK (BM_EditorConstruct)->Unit (benchmark::kMillisecond);
 void BM_EditorFullPaint (benchmark::State& state)
 {
     auto processor = makeStandalone();
-    OskaGlimmoraEditor editor (*processor);
+    OskaGlimmoraEditor editor (*processor, oska::glimmora::LaunchOptions {});
     editor.setSize (1490, 900);
     editor.getScreenView().setVisible (false);
     const auto scale = (float) state.range (0);

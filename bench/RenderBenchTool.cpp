@@ -230,10 +230,11 @@ struct Measured
 };
 
 // Renders frames after a warm-up and keeps each one's timings.
-Measured measure (ScreenSource& scene, int frames, double hold, bool projector = false, bool eachPass = true)
+Measured measure (ScreenSource& scene, int frames, double hold, bool projector = false, bool eachPass = true,
+                  const LaunchOptions& launch = {})
 {
     Measured m;
-    auto view = std::make_unique<ScreenView> (scene, true);
+    auto view = std::make_unique<ScreenView> (scene, true, launch);
     view->setBounds (0, 0, 1280, 720);
     view->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     view->setVisible (true);
@@ -241,7 +242,7 @@ Measured measure (ScreenSource& scene, int frames, double hold, bool projector =
     std::unique_ptr<ScreenView> second;
     if (projector)
     {
-        second = std::make_unique<ScreenView> (scene, false);
+        second = std::make_unique<ScreenView> (scene, false, launch);
         second->setBounds (0, 0, 1280, 720);
         second->addToDesktop (0);
         second->setVisible (true);
@@ -316,12 +317,11 @@ int measureGenerators (int frames, const juce::Array<int>& only)
         if (! only.isEmpty() && ! only.contains (g))
             continue;
         const bool crossing = g == 22;
+        LaunchOptions launch;
         if (crossing)
-            setenv ("GLIMMORA_CROSS", "SUN,GLITCH", 1);
+            launch.cross = screen::parseCross ("SUN,GLITCH");
         BusyScene scene (crossing ? 0 : g);
-        const auto m = measure (scene, frames, 0.0);
-        if (crossing)
-            unsetenv ("GLIMMORA_CROSS");
+        const auto m = measure (scene, frames, 0.0, false, true, launch);
         if (! m.ok)
             return 1;
         const auto layer = column (m, &ScreenView::PassTimes::generators);

@@ -4,10 +4,11 @@ add_library(oska_warnings INTERFACE)
 target_compile_options(oska_warnings INTERFACE -Wall -Wextra $<$<BOOL:${OSKA_WERROR}>:-Werror>)
 
 # oska_add_library(<target> [DEPENDS <libs>...] [PRIVATE_DEPENDS <libs>...])
-# One static library made of every source file in the calling folder.
+# One static library made of every source file in the calling folder and its sub-folders
+# (an `editor/pages/` folder belongs to the editor's library).
 function(oska_add_library target)
     cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     if(NOT sources)
@@ -25,15 +26,18 @@ function(oska_add_library target)
 endfunction()
 
 # oska_add_tests(<name> LIBS <libs>...)
-# One GoogleTest executable made of every .cpp in the calling folder, registered with CTest.
+# One GoogleTest executable made of every .cpp in the calling folder and its sub-folders,
+# registered with CTest.
 function(oska_add_tests name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     if(NOT sources)
         return()
     endif()
     set(target test_${name})
     add_executable(${target} ${sources})
+    # Exported symbols name our functions in the call stack of an assertion.
+    set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} oska_test_main oska_warnings)
     gtest_discover_tests(${target}

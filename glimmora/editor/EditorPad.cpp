@@ -66,5 +66,7 @@ void OskaGlimmoraEditor::toggleOskaPad()
     padKey.setToggleState (true, juce::dontSendNotification);
     // The layout places the panel that has just opened.
     layoutContent();
-    padPanel->grabKeyboardFocus();
+    // Focus goes only to a panel on the screen (an editor not yet shown has none to give).
+    if (padPanel->isShowing())
+        padPanel->grabKeyboardFocus();
 }

@@ -39,7 +39,7 @@ int OskaGlimmoraEditor::moduleOf (int row)
     return oska::glimmora::moduleOf (row);
 }
 
-OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& door)
+OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& door, const oska::glimmora::LaunchOptions& launch)
     : AudioProcessorEditor (door.getAudioProcessor()),
       processor (door),
       midiKey (text::kMidiTip, IconKey::midi),
@@ -53,7 +53,7 @@ OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& door)
       helpKey (text::kHelpTip, IconKey::help),
       startKey (text::kStartTip, IconKey::play),
       recKey (text::recTip(), IconKey::rec),
-      screenView (door.getPictureSource(), true)
+      screenView (door.getPictureSource(), true, launch)
 {
     // Every component without a look of its own, menus and alerts among them, takes ours.
     setLookAndFeel (&lookAndFeel);

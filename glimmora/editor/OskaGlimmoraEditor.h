@@ -2,6 +2,7 @@
 
 #include "glimmora/door/EditorDoor.h"
 #include "glimmora/door/Frame.h"
+#include "glimmora/door/LaunchOptions.h"
 #include "glimmora/editor/Choosers.h"
 #include "glimmora/editor/EditorSettings.h"
 #include "glimmora/editor/ModuleMenu.h"
@@ -75,7 +76,8 @@ public:
     using IconKey = oska::glimmora::ui::IconKey;
     using LearnableIconKey = oska::glimmora::ui::Learnable<oska::glimmora::ui::IconKey>;
 
-    explicit OskaGlimmoraEditor (oska::glimmora::EditorDoor& door);
+    // launch: what the application was started with, for the page view (its snapshots).
+    OskaGlimmoraEditor (oska::glimmora::EditorDoor& door, const oska::glimmora::LaunchOptions& launch);
     ~OskaGlimmoraEditor() override;
 
     //==============================================================================

@@ -5,6 +5,7 @@
 #include "glimmora/engine/Engine.h"
 #include "glimmora/engine/GeneratorCrossing.h"
 #include "glimmora/door/FilmHandOff.h"
+#include "glimmora/door/LaunchOptions.h"
 #include "glimmora/engine/HeardValues.h"
 #include "glimmora/engine/Lfos.h"
 #include "glimmora/engine/MidiClock.h"
@@ -86,6 +87,9 @@ public:
     // library needs no window code; without one the processor has no editor.
     using EditorFactory = juce::AudioProcessorEditor* (*) (OskaGlimmoraProcessor&);
     void setEditorFactory (EditorFactory factory) noexcept { editorFactory = factory; }
+    // What the application was started with; the processor keeps its feed, read at the
+    // next prepareToPlay (only in the standalone application).
+    void setLaunchOptions (const oska::glimmora::LaunchOptions& options) { feedFile = options.feed; }
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return editorFactory != nullptr; }
     int getNumPrograms() override;
@@ -394,6 +398,7 @@ private:
 
     oska::glimmora::SharedLocks locks;
     std::atomic<int> lockEditStep { -1 };
+    juce::String feedFile;
     juce::AudioBuffer<float> feed;
     int feedPosition = 0;
     double feedRate = 0.0;   // the sample rate the feed was made for

@@ -33,8 +33,7 @@ void OskaGlimmoraProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
     // missing or unreadable file leaves the input in use.
     if (isStandalone() && (feed.getNumSamples() == 0 || feedRate != sr))
     {
-        const auto path = juce::SystemStats::getEnvironmentVariable ("GLIMMORA_FEED", {});
-        if (path.isNotEmpty() && juce::File::isAbsolutePath (path) && loadFeedSound (juce::File (path), sr, feed))
+        if (feedFile.isNotEmpty() && juce::File::isAbsolutePath (feedFile) && loadFeedSound (juce::File (feedFile), sr, feed))
             feedRate = sr;
         else
             feed.setSize (0, 0);

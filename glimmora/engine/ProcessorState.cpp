@@ -27,6 +27,27 @@ oska::xml::Limits stateLimits()
     return limits;
 }
 
+// The parameters of a saved state as the framework may take them: each value a number
+// within its parameter's range (the framework would keep a value that is no number at
+// all, and stops on any outside the range in a debug build). No number reads as the
+// parameter's default; a value beyond an end as that end, as before.
+juce::ValueTree withinRanges (juce::ValueTree tree, juce::AudioProcessorValueTreeState& parameters)
+{
+    for (auto child : tree)
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (parameters.getParameter (child.getProperty ("id").toString()));
+        if (! child.hasType ("PARAM") || parameter == nullptr || ! child.hasProperty ("value"))
+            continue;
+        const float value = child.getProperty ("value");
+        const auto range = parameter->getNormalisableRange().getRange();
+        if (std::isnan (value))
+            child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        else if (range.clipValue (value) != value)
+            child.setProperty ("value", range.clipValue (value), nullptr);
+    }
+    return tree;
+}
+
 juce::ValueTree locksTree (const LockTable& table)
 {
     juce::ValueTree locks ("LOCKS");
@@ -129,7 +150,7 @@ void OskaGlimmoraProcessor::setStateInformation (const void* data, int size)
     if (xml == nullptr)
         return refuse (why);
 
-    const auto root = juce::ValueTree::fromXml (*xml);
+    const auto root = oska::xml::toValueTree (*xml);
     if (! root.isValid())
         return;
 
@@ -169,7 +190,7 @@ void OskaGlimmoraProcessor::setStateInformation (const void* data, int size)
         lockEditStep.store (-1);
         locks.replace (plan.locks);
 
-        parameters.replaceState (plan.parameters.createCopy());
+        parameters.replaceState (withinRanges (plan.parameters.createCopy(), parameters));
         randomMemory.forget();
     }
 

@@ -360,6 +360,9 @@ void Geometry::reset (std::uint32_t newSeed, const Knobs& rawKnobs)
     samples.resize (count);
     for (size_t j = 0; j < count; ++j)
         samples[j] = &kSamples[(size_t) std::clamp (shapes[j], 0, kShapes - 1)];
+    // The lattice is sorted (which allocates) with the first life, not in the drawing of the
+    // first frame that places copies on it.
+    (void) getSpots();
 }
 
 void Geometry::step (const Knobs& rawKnobs, const Clock& rawClock, float rawDt) noexcept

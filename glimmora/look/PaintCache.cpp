@@ -126,8 +126,14 @@ private:
     juce::Point<int> origin;
 };
 
-struct Store
+// Deleted with the framework's other caches when it shuts down: the pictures it holds
+// must go before the leak checks of the framework's images run at the exit.
+struct Store : private juce::DeletedAtShutdown
 {
+    ~Store() override { clearSingletonInstance(); }
+
+    JUCE_DECLARE_SINGLETON (Store, false)
+
     struct Entry
     {
         juce::Image image;
@@ -180,10 +186,11 @@ struct Store
     }
 };
 
+JUCE_IMPLEMENT_SINGLETON (Store)
+
 Store& store()
 {
-    static Store kStore;
-    return kStore;
+    return *Store::getInstance();
 }
 }
 

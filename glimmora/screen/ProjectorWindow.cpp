@@ -2,8 +2,8 @@
 
 namespace oska::glimmora
 {
-ProjectorWindow::ProjectorWindow (ScreenSource& source, juce::Rectangle<int> area)
-    : view (source, false)
+ProjectorWindow::ProjectorWindow (ScreenSource& source, juce::Rectangle<int> area, const LaunchOptions& launch)
+    : view (source, false, launch)
 {
     setOpaque (true);
     addAndMakeVisible (view);

@@ -19,8 +19,9 @@ class ProjectorWindow : public juce::Component,
                         private juce::Timer
 {
 public:
-    // area: the chosen display's total area, in desktop coordinates.
-    ProjectorWindow (ScreenSource& source, juce::Rectangle<int> area);
+    // area: the chosen display's total area, in desktop coordinates; launch: as the page
+    // view has them (snapshots, the environment's crossing).
+    ProjectorWindow (ScreenSource& source, juce::Rectangle<int> area, const LaunchOptions& launch = {});
     ~ProjectorWindow() override;
 
     void mouseMove (const juce::MouseEvent&) override;

@@ -3,6 +3,7 @@
 #include "glimmora/catalogue/LfoShapes.h"
 #include "glimmora/catalogue/NameLists.h"
 #include "glimmora/catalogue/Palettes.h"
+#include "glimmora/door/LaunchOptions.h"
 
 #include <algorithm>
 #include <array>
@@ -340,7 +341,7 @@ juce::String readoutLine (const Frame& frame)
 
 int snapshotInterval (bool isSet, const juce::String& text) noexcept
 {
-    const auto digits = (isSet ? text : juce::String ("500")).initialSectionContainingOnly ("0123456789");
+    const auto digits = (isSet ? text : juce::String (LaunchOptions::kSnapshotEveryMs)).initialSectionContainingOnly ("0123456789");
     const auto value = digits.substring (0, 9).getIntValue();
     return std::max (20, value);
 }

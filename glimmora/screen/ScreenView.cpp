@@ -10,7 +10,6 @@
 #include "glimmora/screen/Shaders.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <type_traits>
 
 namespace oska::glimmora
@@ -32,15 +31,12 @@ void ScreenView::Live::empty() noexcept
     frame = -2;
 }
 
-ScreenView::ScreenView (ScreenSource& s, bool isPage)
+ScreenView::ScreenView (ScreenSource& s, bool isPage, const LaunchOptions& launch)
     : source (s), page (isPage), words (s), frameWorker (std::make_unique<screen::FrameWorker>())
 {
-    snapshotFolder = juce::SystemStats::getEnvironmentVariable ("GLIMMORA_SNAPSHOTS", {});
-    {
-        const char* text = std::getenv ("GLIMMORA_SNAP_MS");
-        snapshotEvery = screen::snapshotInterval (text != nullptr, text != nullptr ? juce::String::fromUTF8 (text) : juce::String());
-    }
-    envCross = screen::parseCross (juce::SystemStats::getEnvironmentVariable ("GLIMMORA_CROSS", {}));
+    snapshotFolder = launch.snapshotFolder;
+    snapshotEvery = launch.snapshotEveryMs;
+    envCross = launch.cross;
     // Room for the busiest line generator, so that no frame has to grow it.
     lineVertices.reserve (std::max<std::size_t> (screen::kMostFieldFloats, 2u << 20));
     setOpaque (true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glimmora/door/Frame.h"
+#include "glimmora/door/LaunchOptions.h"
 #include "glimmora/generators/CatedralShader.h"
 #include "glimmora/generators/GrowClock.h"
 #include "glimmora/screen/ComposeTargets.h"
@@ -76,7 +77,8 @@ public:
         double upload = 0, generators = 0, compose = 0, effects = 0, slit = 0, look = 0, finalPass = 0, film = 0, total = 0;
     };
 
-    ScreenView (ScreenSource& source, bool page);
+    // Snapshots and the environment's crossing as the launch options give them.
+    ScreenView (ScreenSource& source, bool page, const LaunchOptions& launch = {});
     ~ScreenView() override;
 
     void mouseDoubleClick (const juce::MouseEvent&) override;
@@ -231,7 +233,7 @@ private:
 
     // Snapshots and the readout.
     juce::String snapshotFolder;
-    int snapshotEvery = 0;   // milliseconds, read with the folder when the view is made
+    int snapshotEvery = 0;   // milliseconds
     int snapshotCount = 0;
     std::uint32_t lastSnapshotMs = 0;
     bool snapshotStarted = false;

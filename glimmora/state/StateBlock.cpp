@@ -60,6 +60,12 @@ bool blockText (const void* data, size_t size, juce::String& text, juce::String&
         return false;
     }
 
+    if (! juce::CharPointer_UTF8::isValidString (bytes + 8, (int) length))
+    {
+        why = "THE STATE IS NOT UTF-8 TEXT";
+        return false;
+    }
+
     text = juce::String::fromUTF8 (bytes + 8, (int) length);
     return true;
 }

@@ -15,8 +15,9 @@ constexpr size_t kLargestBlock = 64u * 1024u * 1024u;
 void writeBlock (const juce::XmlElement& xml, juce::MemoryBlock& dest);
 
 // The XML text a block carries. False, with an upper-case reason, when the bytes are
-// not a block: too short, another magic, no text or too large. A length that claims
-// more than the block holds reads what is there, and the text ends at its first zero
-// byte; whether the text parses is the reader's business.
+// not a block: too short, another magic, no text, text that is not UTF-8 (the state
+// is always written as UTF-8) or too large. A length that claims more than the block
+// holds reads what is there, and the text ends at its first zero byte; whether the
+// text parses is the reader's business.
 bool blockText (const void* data, size_t size, juce::String& text, juce::String& why);
 }

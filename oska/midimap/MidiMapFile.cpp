@@ -307,7 +307,7 @@ bool MidiMap::loadDefault (juce::String& whyNot)
         return false;
     }
 
-    fromTree (juce::ValueTree::fromXml (*xml), false);
+    fromTree (oska::xml::toValueTree (*xml), false);
     return true;
 }
 }

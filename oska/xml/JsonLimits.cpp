@@ -17,7 +17,9 @@ namespace
 // a NUL is ever read by the parser, so the text ends there.
 juce::String canonicalText (const char* data, size_t size)
 {
-    const auto raw = juce::String::fromUTF8 (data, (int) size);
+    // Built from the two ends rather than by fromUTF8, which asserts the text is well
+    // formed: here it may not be, and that is the case this function exists for.
+    const juce::String raw (juce::CharPointer_UTF8 (data), juce::CharPointer_UTF8 (data + size));
     bool plain = true;
     for (size_t i = 0; i < size && plain; ++i)
         plain = (unsigned char) data[i] < 0x80 && data[i] != 0;

@@ -298,4 +298,23 @@ std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String& wh
         return {};
     return parse (data, why, limits);
 }
+
+namespace
+{
+void leaveOutText (juce::XmlElement& element)
+{
+    element.deleteAllTextElements();
+    for (auto* child : element.getChildIterator())
+        leaveOutText (*child);
+}
+}
+
+juce::ValueTree toValueTree (const juce::XmlElement& xml)
+{
+    if (xml.isTextElement())
+        return {};
+    juce::XmlElement copy (xml);
+    leaveOutText (copy);
+    return juce::ValueTree::fromXml (copy);
+}
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <cstddef>
 #include <memory>
@@ -34,4 +35,9 @@ std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String& wh
 std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size, juce::String& why, const Limits& limits = {});
 std::unique_ptr<juce::XmlElement> parse (const juce::MemoryBlock& block, juce::String& why, const Limits& limits = {});
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String& why, const Limits& limits = {});
+
+// The value tree of a document read from outside, as juce::ValueTree::fromXml makes it,
+// with its text left out at every depth (a value tree holds none, and the framework
+// stops on one in a debug build); a text element alone gives an invalid tree.
+juce::ValueTree toValueTree (const juce::XmlElement& xml);
 }

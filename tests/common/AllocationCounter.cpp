@@ -50,9 +50,17 @@ AllocationTrace::~AllocationTrace()
     delete[] stacks;
 }
 
+void AllocationTrace::tellApart (std::vector<Span> home, std::vector<std::pair<int, Span>> libraries)
+{
+    homeSpans = std::move (home);
+    librarySpans = std::move (libraries);
+}
+
 void AllocationTrace::start() noexcept
 {
-    allocations = 0;
+    allocations = keptStacks = lostStacks = 0;
+    for (auto& n : apartCounts)
+        n = 0;
     tracing = this;
 }
 
@@ -62,14 +70,33 @@ void AllocationTrace::stop() noexcept
         tracing = nullptr;
 }
 
+// Frames 0 and 1 are the trace's own and the allocator's; from there outwards a library
+// apart met before the home code made the allocation.
+int AllocationTrace::libraryOf (const Stack& s) const noexcept
+{
+    for (int i = 2; i < s.depth; ++i)
+    {
+        for (const auto& span : homeSpans)
+            if (span.holds (s.frames[i]))
+                return -1;
+        for (const auto& [library, span] : librarySpans)
+            if (span.holds (s.frames[i]))
+                return library;
+    }
+    return -1;
+}
+
 __attribute__ ((noinline)) void AllocationTrace::record() noexcept
 {
-    if (allocations < kKept)
-    {
-        auto& s = stacks[allocations];
-        s.depth = backtrace (s.frames, kDepth);
-    }
     ++allocations;
+    auto& s = keptStacks < kKept ? stacks[keptStacks] : scratch;
+    s.depth = backtrace (s.frames, kDepth);
+    if (const int library = libraryOf (s); library >= 0 && library < kLibraries)
+        ++apartCounts[library];
+    else if (keptStacks < kKept)
+        ++keptStacks;
+    else
+        ++lostStacks;
 }
 
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)

@@ -1,3 +1,5 @@
+#include "common/AssertionsFail.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -7,7 +9,9 @@
 #include <unistd.h>
 
 // Every test run gets a home folder of its own, so that nothing a test writes
-// (maps, descriptions, films) touches the user's files.
+// (maps, descriptions, films) touches the user's files. An assertion of the framework
+// fails the test that meets it, and one met after the tests (a leak the framework's
+// detectors find at the exit) fails the run.
 int main (int argc, char** argv)
 {
     std::string home = "/tmp/oska-test-home-XXXXXX";
@@ -18,8 +22,13 @@ int main (int argc, char** argv)
     std::setlocale (LC_CTYPE, "C.UTF-8");
 
     ::testing::InitGoogleTest (&argc, argv);
-    juce::ScopedJuceInitialiser_GUI juce;
-    const int result = RUN_ALL_TESTS();
+    oska::testing::failOnAssertions();
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+        oska::testing::testsAreOver();
+    }
     juce::File (home).deleteRecursively();
-    return result;
+    return oska::testing::exitStatus (result);
 }

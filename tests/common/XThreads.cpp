@@ -1,10 +1,8 @@
 // The framework prepares Xlib for threads and quiet errors only inside an application;
-// a test process that opens windows (OpenGL ones each with its render thread, menus on
-// a server without a window manager) does it here, before main, so that it is the
-// first Xlib call of the process. Linked as objects: nothing would pull it from an archive.
+// a test process that opens windows (OpenGL ones each with its render thread) does it
+// here, before main, so that it is the first Xlib call of the process. Without it an error
+// the framework's own calls meet on a bare X server (no window manager) ends the process.
 #include <X11/Xlib.h>
-
-#include <cstdlib>
 
 namespace
 {
@@ -17,9 +15,6 @@ const bool prepared = []
 {
     XInitThreads();
     XSetErrorHandler (ignoreError);
-    // The software rasteriser would take a thread per core; these tests need pictures, not
-    // speed, and run beside tests that keep real time.
-    setenv ("LP_NUM_THREADS", "2", 0);
     return true;
 }();
 }

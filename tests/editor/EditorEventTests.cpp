@@ -100,6 +100,8 @@ TEST (EditorEvents, UndoWithNoHistoryRepaintsTheStrip)
 TEST (EditorEvents, TheNameSpotShowsTheCredits)
 {
     EditorRig rig;
+    // The credits take the keyboard, which only a window on the screen can give.
+    rig.show();
     auto& editor = *rig.editor;
     auto& credits = editor.getThanksPage();
     EXPECT_EQ (credits.getParentComponent(), nullptr);

@@ -23,7 +23,7 @@ struct EditorRig
     {
         map().fromTree (juce::ValueTree ("MIDI_MAP"), false);
         map().defaultFile().deleteFile();
-        editor = std::make_unique<OskaGlimmoraEditor> (*processor);
+        editor = std::make_unique<OskaGlimmoraEditor> (*processor, oska::glimmora::LaunchOptions {});
         // The tick's hint on why nothing moves would speak over the status line read here.
         editor->stopTimer();
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);

@@ -79,7 +79,7 @@ TEST (EditorPaint, FilmClockBesideRec)
 {
     looktest::SkinScope skin (oska::glimmora::Skin::abisal);
     FakeDoor door;
-    OskaGlimmoraEditor editor (door);
+    OskaGlimmoraEditor editor (door, oska::glimmora::LaunchOptions {});
     const auto rec = editor.getRecKey().getBounds();
     const juce::Rectangle<int> strip (rec.getRight() + 6, 14, 60, 30);
     const auto redIn = [&strip] (const juce::Image& image)

@@ -19,7 +19,7 @@ struct EditorRig
         if (freshSettings)
             settingsFile().deleteFile();
         processor = makeProcessor (standalone);
-        editor = std::make_unique<OskaGlimmoraEditor> (*processor);
+        editor = std::make_unique<OskaGlimmoraEditor> (*processor, oska::glimmora::LaunchOptions {});
     }
     ~EditorRig()
     {

@@ -68,7 +68,7 @@ TEST (EditorTeardown, EndsEditsAndFinishesTheFilm)
         EditorRig::settingsFile().deleteFile();
         auto processor = makeListened();
         processor->prepareToPlay (48000.0, 512);
-        auto editor = std::make_unique<OskaGlimmoraEditor> (*processor);
+        auto editor = std::make_unique<OskaGlimmoraEditor> (*processor, oska::glimmora::LaunchOptions {});
         editor->addToDesktop (0);
         editor->setVisible (true);
         EXPECT_TRUE (processor->hasListeners());
@@ -123,7 +123,7 @@ TEST (EditorTeardown, ASecondEditorBuildsEverythingAgain)
     auto processor = makeProcessor (true);
     for (int round = 0; round < 2; ++round)
     {
-        auto editor = std::make_unique<OskaGlimmoraEditor> (*processor);
+        auto editor = std::make_unique<OskaGlimmoraEditor> (*processor, oska::glimmora::LaunchOptions {});
         EXPECT_EQ (editor->getBound().size(), 218u);
         EXPECT_NE (dynamic_cast<oska::glimmora::LookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
         EXPECT_EQ (&editor->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());

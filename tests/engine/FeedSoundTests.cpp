@@ -36,11 +36,12 @@ juce::File writeRamp (const juce::String& name, double rate, int frames)
     return file;
 }
 
-struct FeedVariable
+oska::glimmora::LaunchOptions feedOf (const juce::String& path)
 {
-    explicit FeedVariable (const juce::String& value) { setenv ("GLIMMORA_FEED", value.toRawUTF8(), 1); }
-    ~FeedVariable() { unsetenv ("GLIMMORA_FEED"); }
-};
+    oska::glimmora::LaunchOptions launch;
+    launch.feed = path;
+    return launch;
+}
 
 // 42 bytes of FLAC whose stream header claims 655350 Hz, 8 channels and 2^36 - 1 frames.
 juce::MemoryBlock claimingFlac()
@@ -63,8 +64,8 @@ juce::MemoryBlock claimingFlac()
 TEST (FeedSound, IsMadeAgainForANewSampleRate)
 {
     const auto wav = writeRamp ("glimmora-feed-rates.wav", 44100.0, 44100);
-    FeedVariable variable (wav.getFullPathName());
     auto processor = makeProcessor (true);
+    processor->setLaunchOptions (feedOf (wav.getFullPathName()));
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;

@@ -170,7 +170,6 @@ TEST (ProcessorDocument, AnUnreadableBlockChangesNothing)
     auto processor = makeProcessor (false);
     fillDocument (*processor);
     const auto before = stateOf (*processor);
-    const auto good = before.toString();
 
     std::vector<juce::MemoryBlock> blocks;
     blocks.emplace_back();                                       // empty
@@ -222,14 +221,14 @@ TEST (ProcessorDocument, AnUnreadableBlockChangesNothing)
     {
         said.clear();
         restore (*processor, blocks[i]);
-        EXPECT_EQ (stateOf (*processor).toString(), good) << "block " << i;
+        EXPECT_TRUE (stateOf (*processor) == before) << "block " << i;
         if (blocks[i].getSize() > 0)  // no bytes at all is no state, not a broken one
         {
             EXPECT_TRUE (said.startsWith ("SAVED STATE NOT READ: ") && said.length() > 22) << "block " << i << ": " << said;
         }
     }
     processor->setStateInformation (nullptr, 100);
-    EXPECT_EQ (stateOf (*processor).toString(), good);
+    EXPECT_TRUE (stateOf (*processor) == before);
 }
 
 TEST (ProcessorDocument, OddValuesNeverLeaveTheirRanges)
@@ -241,7 +240,7 @@ TEST (ProcessorDocument, OddValuesNeverLeaveTheirRanges)
     {
         juce::String xml = "<OSKA_GLIMMORA presetName=\"X\" factory=\"" + juce::String (value) + "\" version=\""
                            + juce::String (value) + "\">";
-        for (int row : { 4, 42, rows::generator, 316 })
+        for (int row : { 4, 42, rows::speed, rows::generator, 316 })
             xml << "<PARAM id=\"" << ids (row) << "\" value=\"" << value << "\"/>";
         xml << "<PARAM id=\"" << ids (42) << "\" value=\"0.5\"/>"; // a duplicate
         xml << "<PARAM id=\"noSuchRow\" value=\"3\"/>";
@@ -284,6 +283,10 @@ TEST (ProcessorDocument, OddValuesNeverLeaveTheirRanges)
         EXPECT_GE (processor->getMidiSettings().receiveChannel(), 0);
         EXPECT_LE (processor->getMidiSettings().receiveChannel(), 16);
         EXPECT_NEAR (processor->getRawValue (42), 0.5f, 1e-6f);  // the later duplicate wins
+        if (juce::String (value) == "nan")
+        {
+            EXPECT_NEAR (processor->getRawValue (rows::speed), getParamSpec (rows::speed).def, 1e-5f) << "no number reads as the default";
+        }
     }
 }
 

@@ -51,11 +51,12 @@ juce::File writeWav (const juce::String& name, double rate, int channels, int fr
     return file;
 }
 
-struct FeedVariable
+oska::glimmora::LaunchOptions feedOf (const juce::String& path)
 {
-    explicit FeedVariable (const juce::String& value) { setenv ("GLIMMORA_FEED", value.toRawUTF8(), 1); }
-    ~FeedVariable() { unsetenv ("GLIMMORA_FEED"); }
-};
+    oska::glimmora::LaunchOptions launch;
+    launch.feed = path;
+    return launch;
+}
 }
 
 TEST (ProcessorFiles, TheProductDescriptionIsWrittenOnceAndKeptWhileUnchanged)
@@ -219,8 +220,8 @@ TEST (ProcessorFiles, TheFeedReplacesTheMainInputInTheStandalone)
         EXPECT_NEAR (feed.getSample (0, i), ((float) j / (float) frames + 0.5f) * 0.5f, 1e-6f) << i;
     }
 
-    FeedVariable variable (wav.getFullPathName());
     auto standalone = makeProcessor (true);
+    standalone->setLaunchOptions (feedOf (wav.getFullPathName()));
     standalone->prepareToPlay (48000.0, 512);
     EXPECT_EQ (standalone->getFeed().getNumSamples(), feed.getNumSamples());
 
@@ -238,8 +239,9 @@ TEST (ProcessorFiles, TheFeedReplacesTheMainInputInTheStandalone)
         loudest = std::max (loudest, std::abs (point));
     EXPECT_GT (loudest, 0.0f);
 
-    // Inside a host the variable is ignored.
+    // Inside a host the feed is ignored.
     auto host = makeProcessor (false);
+    host->setLaunchOptions (feedOf (wav.getFullPathName()));
     host->prepareToPlay (48000.0, 512);
     EXPECT_EQ (host->getFeed().getNumSamples(), 0);
     wav.deleteFile();
@@ -251,8 +253,8 @@ TEST (ProcessorFiles, AMissingOrBrokenFeedKeepsTheInput)
     broken.replaceWithText ("RIFF but not really a sound file");
     for (const auto& path : { juce::String ("/nowhere/at/all.wav"), broken.getFullPathName(), juce::String ("relative.wav") })
     {
-        FeedVariable variable (path);
         auto processor = makeProcessor (true);
+        processor->setLaunchOptions (feedOf (path));
         processor->prepareToPlay (48000.0, 512);
         EXPECT_EQ (processor->getFeed().getNumSamples(), 0) << path;
 

@@ -32,7 +32,6 @@ GlRig::GlRig()
     // The software renderer takes a thread a core by default; these few pictures need no more
     // than four, and the tests running beside them (sound, films) keep the rest.
     setenv ("LP_NUM_THREADS", "4", 0);
-    component.setOpaque (true);
     component.setBounds (20, 20, 160, 90);
     component.addToDesktop (0);
     component.setVisible (true);
@@ -40,7 +39,7 @@ GlRig::GlRig()
     context.setComponentPaintingEnabled (false);
     context.setContinuousRepainting (false);
     context.attachTo (component);
-    pumpUntil ([this] { return created.load(); }, 20000);
+    pumpUntil ([this] { return created.load(); }, ::oska::testing::kPatienceMs);
 }
 
 GlRig::~GlRig()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/MessagePump.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
 
@@ -30,14 +32,20 @@ public:
     bool isRunning() const { return created.load(); }
 
     // Runs fn on the render thread with the context current; false when it did not run in time.
-    bool run (std::function<void (juce::OpenGLContext&)> fn, int milliseconds = 60000);
+    bool run (std::function<void (juce::OpenGLContext&)> fn, int milliseconds = ::oska::testing::kPatienceMs);
 
 private:
     void newOpenGLContextCreated() override { created.store (true); }
     void renderOpenGL() override {}
     void openGLContextClosing() override {}
 
-    juce::Component component;
+    // Opaque, so it paints every pixel: black until the context draws.
+    struct Canvas : juce::Component
+    {
+        Canvas() { setOpaque (true); }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    };
+    Canvas component;
     juce::OpenGLContext context;
     std::atomic<bool> created { false };
 };

@@ -133,7 +133,8 @@ TEST (Mark, HostileTextIsMeasuredAndDrawnWithoutTrouble)
     const juce::String control = juce::String::charToString (1) + "\t\n" + juce::String::charToString (0x7F);
     const juce::String emoji = utf8 ("\xf0\x9f\x98\x80" "A");
     const juce::String combining = utf8 ("E\xcc\x81");  // E and a combining acute
-    const juce::String broken = juce::String::fromUTF8 ("\xe2\x82", 2);
+    // A cut sequence, read as the framework reads text it is handed unchecked.
+    const juce::String broken (juce::CharPointer_UTF8 ("\xe2\x82"));
 
     EXPECT_FLOAT_EQ (wordUnits (longText), 1250.0f * (74 + 74 + 24 + 74 + 74 + 74 + 74 + 74) - 13.0f);
     EXPECT_FLOAT_EQ (wordUnits (control), 34.0f * 3 + 61.0f);

@@ -10,16 +10,32 @@ namespace
 {
 using Style = Page::Style;
 
+// What the page is shown over: an area of the given size in a window on the desktop, as
+// the editor is when the user asks for the page, so that the page can take the keys.
+struct Cover
+{
+    Cover (int w, int h)
+    {
+        window.setSize (400, 300);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        area.setSize (w, h);
+        window.addAndMakeVisible (area);
+    }
+    ~Cover() { window.removeFromDesktop(); }
+
+    juce::Component window, area;
+};
+
 struct ShownPage
 {
-    explicit ShownPage (int w, int h)
+    explicit ShownPage (int w, int h) : cover (w, h)
     {
-        cover.setSize (w, h);
         page.onClose = [this] { ++closed; };
-        page.showOver (cover);
+        page.showOver (cover.area);
     }
 
-    juce::Component cover;
+    Cover cover;
     Page page { "OSKA GLIMMORA" };
     int closed = 0;
 };
@@ -120,7 +136,7 @@ TEST (Thanks, ANarrowPageShrinksTheNamesToElevenThenScrolls)
     EXPECT_FLOAT_EQ (page.getScroll(), std::min (120.0f, most));
 
     // A taller window keeps the offset within the new range.
-    narrow.cover.setSize (320, 100000);
+    narrow.cover.area.setSize (320, 100000);
     page.setSize (320, 100000);
     EXPECT_EQ (page.getScroll(), 0.0f);
 }
@@ -149,17 +165,16 @@ TEST (Thanks, KeysAndClicksClose)
     EXPECT_EQ (clicked.closed, 1);
 
     // Without a close callback of its own, showing gives it one that hides the page.
-    juce::Component cover;
-    cover.setSize (400, 300);
+    Cover cover (400, 300);
     Page page ("OSKA GLIMMORA");
-    page.showOver (cover);
+    page.showOver (cover.area);
     EXPECT_TRUE (page.isVisible());
-    EXPECT_EQ (page.getParentComponent(), &cover);
+    EXPECT_EQ (page.getParentComponent(), &cover.area);
     page.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_FALSE (page.isVisible());
-    page.showOver (cover);
+    page.showOver (cover.area);
     EXPECT_TRUE (page.isVisible());
-    EXPECT_EQ (cover.getNumChildComponents(), 1);
+    EXPECT_EQ (cover.area.getNumChildComponents(), 1);
 }
 
 TEST (Thanks, HoverFindsOnlyNames)
@@ -195,7 +210,7 @@ TEST (Thanks, TheTimerSlowsAfterThreeSeconds)
     page.timerCallback();
     EXPECT_NEAR (page.getElapsed() - before, 0.066f, 1e-5f);
 
-    page.showOver (shown.cover);
+    page.showOver (shown.cover.area);
     EXPECT_EQ (page.getElapsed(), 0.0f);
     EXPECT_EQ (page.getPeriod(), 33);
 }

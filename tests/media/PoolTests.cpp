@@ -180,7 +180,7 @@ TEST (Pool, HasTwoReaderThreadsNamedPool)
     const int before = threadsNamedPool();
     {
         Pool pool;
-        ASSERT_TRUE (pumpUntil ([&] { return threadsNamedPool() == before + 2; }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return threadsNamedPool() == before + 2; }, oska::testing::kPatienceMs));
     }
     EXPECT_EQ (threadsNamedPool(), before);
 }

@@ -61,7 +61,7 @@ TEST (ReaderVideo, SizesFrameCountsAndSpans)
         EXPECT_EQ (m.height, c.h) << c.name;
         EXPECT_DOUBLE_EQ (m.fps, c.fps) << c.name;
         EXPECT_DOUBLE_EQ (m.seconds, c.seconds) << c.name;
-        EXPECT_EQ (m.name, juce::File (c.name).getFileNameWithoutExtension());
+        EXPECT_EQ (m.name, need (c.name).getFileNameWithoutExtension());
 
         const auto first = frameOf (m, 0);
         const auto last = frameOf (m, m.frames.size() - 1);

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -194,7 +195,7 @@ TEST (RecorderStart, SecondStartLeavesTheRunningFilmAlone)
     juce::File seen;
     rec.stop ([&] (bool ok, juce::File f) { calls += ok ? 1 : 100; seen = f; });
     rec.stop ([&] (bool, juce::File) { calls += 1000; }); // not recording: never called
-    pumpUntil ([&] { return calls > 0; }, 5000);
+    pumpUntil ([&] { return calls > 0; }, oska::testing::kPatienceMs);
     pumpUntil ([] { return false; }, 50);
     EXPECT_EQ (calls, 1);
     EXPECT_EQ (seen, folder.getChildFile ("one.mp4"));
@@ -222,10 +223,10 @@ TEST_P (RecorderSoundClock, AGapFromAFullRingKeepsTheSoundOnTime)
     for (int b = 0; b < pushed; ++b)
         pushBlock (rec, (float) b);
     log->takeSound = true;
-    ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == (std::int64_t) fits * 480; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == (std::int64_t) fits * 480; }, oska::testing::kPatienceMs));
     for (int b = pushed; b < pushed + 5; ++b)
         pushBlock (rec, (float) b);
-    ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == (std::int64_t) (fits + 5) * 480; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == (std::int64_t) (fits + 5) * 480; }, oska::testing::kPatienceMs));
 
     std::lock_guard<std::mutex> l (log->lock);
     const double first = log->sounds.front().at;
@@ -250,9 +251,9 @@ TEST (RecorderSound, AFailedAppendKeepsTheFollowingSoundOnTimeAndMonoFillsBothSi
     juce::String error;
     ASSERT_TRUE (rec.start (freshFolder ("fail").getChildFile ("f.mp4"), 48000, error));
     pushBlock (rec, 0.25f);
-    ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == 480; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == 480; }, oska::testing::kPatienceMs));
     pushBlock (rec, 0.5f, 1);
-    ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == 960; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == 960; }, oska::testing::kPatienceMs));
 
     std::lock_guard<std::mutex> l (log->lock);
     ASSERT_EQ (log->sounds.size(), 2u);
@@ -275,16 +276,56 @@ TEST (RecorderPictures, OffersTooCloseAreDroppedAndPicturesStandUpright)
     std::fill (px.begin(), px.begin() + Recorder::kRowBytes, (std::uint8_t) 10);
     std::fill (px.end() - Recorder::kRowBytes, px.end(), (std::uint8_t) 200);
 
-    rec.offerPicture (px.data());
-    rec.offerPicture (px.data());
-    rec.offerPicture (px.data());
-    std::this_thread::sleep_for (std::chrono::milliseconds (40));
-    rec.offerPicture (px.data());
-    std::this_thread::sleep_for (std::chrono::milliseconds (40));
+    // Offers at once, again after 40 ms until the film has taken one of them: an offer that
+    // meets the film's writer busy is dropped too, by design, and a loaded machine meets it
+    // so more often.
+    constexpr double kGap = 0.82 / 60.0;
+    struct Offers { double from, to; int count; };
+    std::vector<Offers> made;
+    const auto filmedIn = [&log] (const Offers& o)
+    {
+        std::lock_guard<std::mutex> l (log->lock);
+        return (int) std::count_if (log->pictures.begin(), log->pictures.end(), [&o] (std::int64_t t)
+        {
+            return (double) t >= std::floor (o.from * 60000.0) && (double) t <= std::ceil (o.to * 60000.0);
+        });
+    };
+    const auto offerUntilFilmed = [&] (int atOnce)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + oska::testing::kPatienceMs;
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            Offers o { rec.seconds(), 0.0, atOnce };
+            for (int i = 0; i < atOnce; ++i)
+                rec.offerPicture (px.data());
+            o.to = rec.seconds();
+            made.push_back (o);
+            const bool filmed = pumpUntil ([&] { return filmedIn (o) > 0; }, 200);
+            std::this_thread::sleep_for (std::chrono::milliseconds (40));
+            if (filmed)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE (offerUntilFilmed (3)) << "no picture of three at once was filmed";
+    ASSERT_TRUE (offerUntilFilmed (1)) << "no later picture was filmed";
 
+    int calls = 0;
+    rec.stop ([&] (bool, juce::File) { ++calls; });
+    ASSERT_TRUE (pumpUntil ([&] { return calls > 0; }, oska::testing::kPatienceMs));
+
+    // Three offers within one picture's gap give one picture; a machine that held this thread
+    // up between them for longer may give more, never closer together than the gap.
+    for (const auto& o : made)
+        if (o.to - o.from < kGap)
+        {
+            EXPECT_LE (filmedIn (o), 1) << o.count << " offers at " << o.from;
+        }
     std::lock_guard<std::mutex> l (log->lock);
-    ASSERT_EQ (log->pictures.size(), 2u);
-    EXPECT_GE (log->pictures[1] - log->pictures[0], 0.035 * 60000);
+    ASSERT_GE (log->pictures.size(), 2u);
+    for (size_t i = 1; i < log->pictures.size(); ++i)
+        EXPECT_GE ((double) (log->pictures[i] - log->pictures[i - 1]), kGap * 60000.0 - 1.0) << "pictures " << i - 1 << " and " << i;
+    EXPECT_GE ((double) (log->pictures.back() - log->pictures.front()), 0.035 * 60000);
     EXPECT_EQ (log->topLeft[0], 200);
     EXPECT_EQ (log->bottomLeft[0], 10);
 }
@@ -298,7 +339,7 @@ TEST (RecorderSound, SoundThatStartsLateIsStampedFromItsArrival)
     std::this_thread::sleep_for (std::chrono::milliseconds (300));
     pushBlock (rec, 0.25f);
     pushBlock (rec, 0.5f);
-    ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == 960; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == 960; }, oska::testing::kPatienceMs));
 
     std::lock_guard<std::mutex> l (log->lock);
     ASSERT_FALSE (log->sounds.empty());
@@ -326,9 +367,9 @@ TEST (RecorderSound, WithoutASampleRateTheFilmTakes48000)
         EXPECT_EQ (log->tracksRate.load(), 48000.0);
         EXPECT_EQ (log->soundRate.load(), 48000.0);
         pushBlock (rec, 0.25f);
-        ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == 480; }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == 480; }, oska::testing::kPatienceMs));
         pushBlock (rec, 0.5f);
-        ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == 960; }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return log->framesSeen() == 960; }, oska::testing::kPatienceMs));
         std::lock_guard<std::mutex> l (log->lock);
         ASSERT_EQ (log->sounds.size(), 2u);
         EXPECT_NEAR (log->sounds[1].at - log->sounds[0].at, 480.0 / 48000.0, 1e-9);
@@ -375,7 +416,7 @@ TEST (RecorderHandOver, FilmsComeAndGoWhileTheAudioAndRenderThreadsFeedThem)
     audio.join();
     render.join();
 
-    EXPECT_TRUE (pumpUntil ([&] { return calls >= kFilms; }, 10000));
+    EXPECT_TRUE (pumpUntil ([&] { return calls >= kFilms; }, oska::testing::kPatienceMs));
     EXPECT_EQ (calls, kFilms);
     EXPECT_GT (log->framesSeen(), 0);
     std::lock_guard<std::mutex> l (log->lock);

@@ -60,6 +60,39 @@ void stampNumber (std::vector<std::uint8_t>& px, int number)
     }
 }
 
+// The real writer, watched: counts the flash's pictures that reach it. The recorder drops
+// a picture it can't take at once (by design, never waiting), so on a loaded machine a
+// flash of a few pictures may never reach the film; the test flashes until one has.
+class WatchedWriter : public oska::glimmora::media::FilmWriter
+{
+public:
+    explicit WatchedWriter (std::shared_ptr<std::atomic<int>> flashesTaken)
+        : inner (oska::glimmora::media::makeFilmWriter()), taken (std::move (flashesTaken)) {}
+
+    bool create (const juce::File& file) override { return inner->create (file); }
+    bool addTracks (double rate) override { return inner->addTracks (rate); }
+    bool describeSound (double rate) override { return inner->describeSound (rate); }
+    bool begin() override { return inner->begin(); }
+    bool canTakePicture() override { return inner->canTakePicture(); }
+    bool canTakeSound() override { return inner->canTakeSound(); }
+    bool appendPicture (const std::uint8_t* firstRow, int rowStride, std::int64_t time) override
+    {
+        // Below the numbered band, the plain picture is a grey ramp and the flash white.
+        if (firstRow[200 * rowStride + 4 * 640] == 255)
+            ++*taken;
+        return inner->appendPicture (firstRow, rowStride, time);
+    }
+    bool appendSound (const float* interleaved, int frames, double seconds) override { return inner->appendSound (interleaved, frames, seconds); }
+    bool finish() override { return inner->finish(); }
+    juce::String failure() const override { return inner->failure(); }
+    bool wrotePicture() const override { return inner->wrotePicture(); }
+    bool wroteSound() const override { return inner->wroteSound(); }
+
+private:
+    std::unique_ptr<oska::glimmora::media::FilmWriter> inner;
+    std::shared_ptr<std::atomic<int>> taken;
+};
+
 struct FilmRun
 {
     double clickAt = -1; // film time given to the click's first sample
@@ -68,9 +101,10 @@ struct FilmRun
 };
 
 // Films `seconds` of a 60 Hz numbered picture and a 1 kHz tone pushed in real
-// time from an audio thread in blocks of 512; at 1.5 s a click, and a flash
-// of ten pictures from the first picture due at 1.5 s.
-FilmRun filmTone (Recorder& rec, double rate, double seconds)
+// time from an audio thread in blocks of 512; at 1.5 s a click, and a flash from
+// the first picture due at 1.5 s: ten pictures, and more until one has reached the
+// film's writer.
+FilmRun filmTone (Recorder& rec, double rate, double seconds, const std::atomic<int>& flashesTaken)
 {
     FilmRun result;
     const double flashTime = 1.5;
@@ -115,7 +149,7 @@ FilmRun filmTone (Recorder& rec, double rate, double seconds)
             std::this_thread::sleep_for (std::chrono::microseconds (200));
         const double t = rec.seconds();
         lastOffer = t;
-        if (t >= flashTime && result.flashes.size() < 10)
+        if (t >= flashTime && (result.flashes.size() < 10 || flashesTaken.load() == 0))
         {
             result.flashes.push_back (t);
             rec.offerPicture (white.data());
@@ -218,11 +252,12 @@ void filmAndReadBack (double rate, const juce::File& folder)
 {
     const auto film = folder.getChildFile ("films").getChildFile ("tone " + juce::String ((int) rate) + ".mp4");
 
-    Recorder rec;
+    auto flashesTaken = std::make_shared<std::atomic<int>> (0);
+    Recorder rec ([flashesTaken] { return std::make_unique<WatchedWriter> (flashesTaken); });
     juce::String error;
     ASSERT_TRUE (rec.start (film, rate, error)) << error;
     EXPECT_TRUE (rec.isRecording());
-    const auto filmed = filmTone (rec, rate, 3.0);
+    const auto filmed = filmTone (rec, rate, 3.0, *flashesTaken);
 
     std::atomic<int> calls { 0 };
     bool okSeen = false;
@@ -230,7 +265,7 @@ void filmAndReadBack (double rate, const juce::File& folder)
     rec.stop ([&] (bool ok, juce::File f) { okSeen = ok; fileSeen = f; calls++; });
     EXPECT_FALSE (rec.isRecording());
     EXPECT_EQ (rec.seconds(), 0.0);
-    pumpUntil ([&] { return calls.load() > 0; }, 20000);
+    pumpUntil ([&] { return calls.load() > 0; }, oska::testing::kPatienceMs);
     ASSERT_EQ (calls.load(), 1);
     EXPECT_TRUE (okSeen) << rec.lastFailure();
     EXPECT_EQ (fileSeen, film);
@@ -254,9 +289,10 @@ void filmAndReadBack (double rate, const juce::File& folder)
     for (auto gap : p.keyGaps)
         EXPECT_LE (gap, 60);
 
-    // The picture stands upright: the numbered band is at the top.
+    // The picture stands upright: the numbered band is at the top. The film's first picture
+    // is a plain one (a later time may find the flash where the machine dropped pictures).
     const auto gray = folder.getChildFile ("frame.yuv");
-    run ({ kFfmpeg.getFullPathName(), "-v", "error", "-y", "-ss", "1", "-i", film.getFullPathName(), "-frames:v", "1",
+    run ({ kFfmpeg.getFullPathName(), "-v", "error", "-y", "-i", film.getFullPathName(), "-frames:v", "1",
              "-f", "rawvideo", "-pix_fmt", "yuv420p", gray.getFullPathName() });
     juce::MemoryBlock frame;
     gray.loadFileAsData (frame);
@@ -366,7 +402,7 @@ TEST (RecorderEnds, AFilmStoppedBeforeItsFirstPictureKeepsItsSoundAndOneLeftAtQu
         int calls = 0;
         bool ok = false;
         rec.stop ([&] (bool o, juce::File) { ok = o; calls++; });
-        pumpUntil ([&] { return calls > 0; }, 10000);
+        pumpUntil ([&] { return calls > 0; }, oska::testing::kPatienceMs);
         EXPECT_EQ (calls, 1);
         EXPECT_TRUE (ok);
         EXPECT_EQ (rec.lastFailure(), "THE FILM HAS NO PICTURE");
@@ -384,7 +420,7 @@ TEST (RecorderEnds, AFilmStoppedBeforeItsFirstPictureKeepsItsSoundAndOneLeftAtQu
         int calls = 0;
         bool ok = true;
         rec.stop ([&] (bool o, juce::File) { ok = o; calls++; });
-        pumpUntil ([&] { return calls > 0; }, 10000);
+        pumpUntil ([&] { return calls > 0; }, oska::testing::kPatienceMs);
         EXPECT_EQ (calls, 1);
         EXPECT_FALSE (ok);
         EXPECT_EQ (rec.lastFailure(), "NOTHING WAS FILMED");
@@ -414,12 +450,27 @@ TEST (RecorderEnds, AFilmStoppedBeforeItsFirstPictureKeepsItsSoundAndOneLeftAtQu
     folder.deleteRecursively();
 }
 
-// A small file system of its own (root only: the test mounts a tmpfs) fills
-// up during the film: the film ends there, keeps its index and says why.
+// A small file system of its own (the test mounts a tmpfs) fills up during the film:
+// the film ends there, keeps its index and says why. A user who is not root runs the
+// test again inside a user namespace of its own, where it may mount one.
 TEST (RecorderEnds, AFullDiskEndsTheFilmEarlyWithWhatItHad)
 {
-    if (! kFfprobe.existsAsFile() || ::geteuid() != 0)
-        GTEST_SKIP() << "needs root to mount a small file system, and ffprobe";
+    if (! kFfprobe.existsAsFile())
+        GTEST_SKIP() << "ffprobe is needed to read the film back";
+    if (::geteuid() != 0)
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        juce::ChildProcess again;
+        ASSERT_TRUE (again.start ({ "/usr/bin/unshare", "--user", "--map-root-user", "--mount",
+                                    juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                    juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() }));
+        const auto output = again.readAllProcessOutput();
+        if (output.startsWith ("unshare:"))
+            GTEST_SKIP() << "needs root, or a user namespace of its own (unshare) to mount a small file system in: " << output;
+        EXPECT_EQ (again.getExitCode(), 0u) << output;
+        EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+        return;
+    }
     const auto folder = oska::glimmora::testing::freshFolder ("film").getChildFile ("small disk");
     folder.createDirectory();
     if (run ({ "/bin/mount", "-t", "tmpfs", "-o", "size=17m", "tmpfs", folder.getFullPathName() }).isNotEmpty()
@@ -450,7 +501,7 @@ TEST (RecorderEnds, AFullDiskEndsTheFilmEarlyWithWhatItHad)
         int calls = 0;
         bool ok = true;
         rec.stop ([&] (bool o, juce::File) { ok = o; calls++; });
-        pumpUntil ([&] { return calls > 0; }, 20000);
+        pumpUntil ([&] { return calls > 0; }, oska::testing::kPatienceMs);
         EXPECT_EQ (calls, 1);
         EXPECT_FALSE (ok);
         EXPECT_EQ (rec.lastFailure(), "THE DISK IS FULL");

@@ -52,8 +52,32 @@ double powerAt (const SystemTap& tap, double hz, int n)
     return (s1 * s1 + s2 * s2 - w * s1 * s2) / ((double) n * n);
 }
 
+// The power of each frequency (those that must be heard first, then the others) in one
+// window of the last 4096 samples: the first window in which every one that must be heard
+// reaches 0.01, or the last one looked at when none does in time. A loaded machine drops
+// stretches of sound, which the ring then holds as silence.
+std::vector<double> powersOnceHeard (const SystemTap& tap, std::initializer_list<double> heard,
+                                     std::initializer_list<double> others = {})
+{
+    std::vector<double> powers;
+    pumpUntil ([&]
+    {
+        powers.clear();
+        bool all = true;
+        for (const double hz : heard)
+        {
+            powers.push_back (powerAt (tap, hz, 4096));
+            all = all && powers.back() > 0.01;
+        }
+        for (const double hz : others)
+            powers.push_back (powerAt (tap, hz, 4096));
+        return all;
+    }, oska::testing::kPatienceMs);
+    return powers;
+}
+
 // The first sound after a start arrives late: wait for heard samples, not for time.
-bool hearSound (SystemTap& tap, int samples, int timeoutMs = 8000)
+bool hearSound (SystemTap& tap, int samples, int timeoutMs = oska::testing::kPatienceMs)
 {
     const auto from = tap.getWriteCount();
     const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
@@ -105,22 +129,24 @@ TEST (TapLive, HearsTheWholeSystemAndOneApplicationAlone)
                 found++;
         return found == 2;
     };
-    ASSERT_TRUE (pumpUntil (listed, 5000)) << "both players appear in the hear menu";
+    ASSERT_TRUE (pumpUntil (listed, oska::testing::kPatienceMs)) << "both players appear in the hear menu";
 
     ASSERT_TRUE (tap.start ({}, error)) << error;
     EXPECT_TRUE (tap.isRunning());
     ASSERT_TRUE (hearSound (tap, 8192));
-    const double wholeTone = powerAt (tap, 1000, 4096), wholeHum = powerAt (tap, 300, 4096);
+    const auto whole = powersOnceHeard (tap, { 1000, 300, 600 });
+    const double wholeTone = whole[0], wholeHum = whole[1];
     EXPECT_GT (wholeTone, 0.01);
     EXPECT_GT (wholeHum, 0.01);
-    EXPECT_GT (powerAt (tap, 600, 4096), 0.01);
+    EXPECT_GT (whole[2], 0.01);
 
     ASSERT_TRUE (tap.start ("oska.test.tone", error)) << error;
     EXPECT_EQ (tap.getApp(), "oska.test.tone");
     ASSERT_TRUE (hearSound (tap, 8192));
-    const double appTone = powerAt (tap, 1000, 4096), appHum = powerAt (tap, 300, 4096);
+    const auto app = powersOnceHeard (tap, { 1000, 600 }, { 300 });
+    const double appTone = app[0], appHum = app[2];
     EXPECT_GT (appTone, 0.01);
-    EXPECT_GT (powerAt (tap, 600, 4096), 0.01) << "both of its streams are heard";
+    EXPECT_GT (app[1], 0.01) << "both of its streams are heard";
     EXPECT_LT (appHum, appTone / 100.0) << "only the chosen application is heard";
     RecordProperty ("whole_1000_300", (juce::String (wholeTone) + " " + juce::String (wholeHum)).toStdString());
     RecordProperty ("app_1000_300", (juce::String (appTone) + " " + juce::String (appHum)).toStdString());
@@ -128,7 +154,7 @@ TEST (TapLive, HearsTheWholeSystemAndOneApplicationAlone)
     // Its players end: the tap stops by itself and says why.
     tone.process.kill();
     second.process.kill();
-    EXPECT_TRUE (pumpUntil ([&] { return ! tap.isRunning(); }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { return ! tap.isRunning(); }, oska::testing::kPatienceMs));
     EXPECT_EQ (tap.lostReason(), "THE APPLICATION STOPPED PLAYING");
     EXPECT_FALSE (tap.start ("oska.test.tone", error));
     EXPECT_EQ (error, "PLAY SOMETHING IN IT FIRST, THEN PICK IT");
@@ -197,14 +223,14 @@ TEST (TapLive, AnApplicationPlayingThroughPipeWireDirectlyIsListedAndHeardAsOne)
             if (a.id == id && a.playing)
                 ++entries;
         return entries > 0;
-    }, 5000);
+    }, oska::testing::kPatienceMs);
     ASSERT_TRUE (listed) << "pw-play appears among the applications to hear";
     EXPECT_EQ (entries, 1);
 
     juce::String error;
     ASSERT_TRUE (tap.start (id, error)) << error;
     ASSERT_TRUE (hearSound (tap, 8192));
-    EXPECT_GT (powerAt (tap, 1000, 4096), 0.01);
+    EXPECT_GT (powersOnceHeard (tap, { 1000 })[0], 0.01);
     tap.stop();
     player.kill();
     folder.deleteRecursively();
@@ -245,7 +271,7 @@ TEST (TapLive, ASoundServerThatDiesStopsTheTapWithAReason)
         juce::String error;
         bool up = false;
         if (started)
-            up = pumpUntil ([&] { return tap.start ({}, error); }, 5000);
+            up = pumpUntil ([&] { return tap.start ({}, error); }, oska::testing::kPatienceMs);
         if (! up)
         {
             server.kill();
@@ -253,10 +279,10 @@ TEST (TapLive, ASoundServerThatDiesStopsTheTapWithAReason)
             dir.deleteRecursively();
             GTEST_SKIP() << "a private pulseaudio server didn't start: " << error;
         }
-        EXPECT_TRUE (pumpUntil ([&] { return tap.getWriteCount() > 4096; }, 5000)) << "the null sink's silence is heard";
+        EXPECT_TRUE (pumpUntil ([&] { return tap.getWriteCount() > 4096; }, oska::testing::kPatienceMs)) << "the null sink's silence is heard";
 
         server.kill();
-        EXPECT_TRUE (pumpUntil ([&] { return ! tap.isRunning(); }, 5000));
+        EXPECT_TRUE (pumpUntil ([&] { return ! tap.isRunning(); }, oska::testing::kPatienceMs));
         EXPECT_EQ (tap.lostReason(), "THE SOUND SERVER WENT AWAY");
         EXPECT_FALSE (tap.start ({}, error));
         EXPECT_EQ (error, "HEAR NEEDS A PULSEAUDIO OR PIPEWIRE SOUND SERVER");

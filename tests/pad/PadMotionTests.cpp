@@ -1,11 +1,13 @@
 #include "PadFixture.h"
 
 #include "common/AllocationCounter.h"
+#include "common/AssertionsFail.h"
 #include "oska/pad/Drive.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <thread>
 
 using oska::pad::Engine;
@@ -428,15 +430,18 @@ TEST (PadMotion, NothingOutOfRangeReachesAParameter)
     };
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Where the test plays a host that hands a parameter no number or one beyond its range,
+    // the framework asserts in its range conversion wherever the value is met, as it should.
     struct Case
     {
         const char* what;
         std::function<void (PadRig&)> upset;
+        bool hostBreaksTheRange = false;
     };
     const Case cases[] = {
-        { "NaN on X from MIDI", [nan] (PadRig& r) { r.processor.move ("padX", nan); } },
-        { "NaN on every axis", [nan] (PadRig& r) { for (auto* id : { "padX", "padY", "padZ", "padW" }) r.processor.move (id, nan); } },
-        { "X beyond 1", [] (PadRig& r) { r.processor.move ("padX", 7.0f); } },
+        { "NaN on X from MIDI", [nan] (PadRig& r) { r.processor.move ("padX", nan); }, true },
+        { "NaN on every axis", [nan] (PadRig& r) { for (auto* id : { "padX", "padY", "padZ", "padW" }) r.processor.move (id, nan); }, true },
+        { "X beyond 1", [] (PadRig& r) { r.processor.move ("padX", 7.0f); }, true },
         { "NaN in a restored state", [] (PadRig& r)
           {
               auto s = r.processor.parameters.copyState();
@@ -444,7 +449,7 @@ TEST (PadMotion, NothingOutOfRangeReachesAParameter)
                   if (child.getProperty ("id").toString().startsWith ("pad"))
                       child.setProperty ("value", std::numeric_limits<double>::quiet_NaN(), nullptr);
               r.processor.parameters.replaceState (s);
-          } },
+          }, true },
         { "NaN DRIVE size", [nan] (PadRig& r) { r.engine.set ("size", nan); r.engine.setDrive (true); } },
         { "huge DRIVE size", [] (PadRig& r) { r.engine.set ("size", 1.0e30); r.engine.setDrive (true); } },
         { "DRIVE shape out of range", [] (PadRig& r) { r.engine.set ("shape", -4); r.engine.setDrive (true); } },
@@ -458,8 +463,8 @@ TEST (PadMotion, NothingOutOfRangeReachesAParameter)
               r.engine.applyTemplate (fourCorners(), false);
               r.processor.move ("melt", nan);
               r.processor.move ("padX", 0.9f);
-          } },
-        { "a NaN target in AXES", [nan] (PadRig& r) { r.processor.move ("stretch", nan); r.processor.move ("padY", 0.9f); } },
+          }, true },
+        { "a NaN target in AXES", [nan] (PadRig& r) { r.processor.move ("stretch", nan); r.processor.move ("padY", 0.9f); }, true },
     };
 
     for (const auto& c : cases)
@@ -468,6 +473,9 @@ TEST (PadMotion, NothingOutOfRangeReachesAParameter)
         Watch watch;
         for (auto* p : rig.processor.getParameters())
             p->addListener (&watch);
+        std::optional<oska::testing::AssertionsExpectedIn> rangeAssertions;
+        if (c.hostBreaksTheRange)
+            rangeAssertions.emplace ("juce_NormalisableRange.h");
 
         const int badBefore = watch.bad;
         c.upset (rig);

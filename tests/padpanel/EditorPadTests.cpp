@@ -13,7 +13,7 @@ namespace
 // An editor in a window of its own, as the application shows it.
 struct EditorOnScreen
 {
-    EditorOnScreen() : processor (makeProcessor (true)), editor (*processor)
+    EditorOnScreen() : processor (makeProcessor (true)), editor (*processor, oska::glimmora::LaunchOptions {})
     {
         editor.addToDesktop (0);
         editor.setVisible (true);

@@ -24,8 +24,8 @@ protected:
         const auto kept = juce::SystemStats::getEnvironmentVariable ("OSKA_TEST_SHOTS", {});
         folder = kept.isNotEmpty() ? juce::File (kept) : freshFolder (::testing::UnitTest::GetInstance()->current_test_info()->name());
         folder.createDirectory();
-        setenv ("GLIMMORA_SNAPSHOTS", folder.getFullPathName().toRawUTF8(), 1);
-        setenv ("GLIMMORA_SNAP_MS", "50", 1);
+        launch.snapshotFolder = folder.getFullPathName();
+        launch.snapshotEveryMs = 50;
         for (int r : { rows::distort, rows::beam, rows::afterglow, rows::paperOn, rows::color, rows::mutate, rows::drift, rows::grain })
             source.setHeard (r, 0.0f);
         source.setMedia ({ pictureMedia (markedPicture (320, 180, juce::Colours::white, juce::Colours::black)) });
@@ -35,8 +35,6 @@ protected:
     void TearDown() override
     {
         window = nullptr;
-        unsetenv ("GLIMMORA_SNAPSHOTS");
-        unsetenv ("GLIMMORA_SNAP_MS");
     }
 
     // The area of a display that is not the primary one, or an empty one.
@@ -56,7 +54,7 @@ protected:
 
     void open (juce::Rectangle<int> area)
     {
-        window = std::make_unique<ProjectorWindow> (source, area);
+        window = std::make_unique<ProjectorWindow> (source, area, launch);
         window->onClose = [this] { ++closes; };
     }
 
@@ -67,6 +65,7 @@ protected:
     }
 
     FakeSource source;
+    LaunchOptions launch;
     juce::File folder;
     std::unique_ptr<ProjectorWindow> window;
     int closes = 0;
@@ -104,7 +103,7 @@ TEST_F (Projector, OnTheSecondScreenItPresentsThePictureAndClosesOnlyByItsWays)
     EXPECT_TRUE (window->getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NoCursor));
     EXPECT_EQ (window->getView().getBounds(), window->getLocalBounds());
 
-    ASSERT_TRUE (pumpUntil ([&] { return folder.getChildFile ("projector_002.png").existsAsFile(); }, 30000))
+    ASSERT_TRUE (pumpUntil ([&] { return folder.getChildFile ("projector_002.png").existsAsFile(); }, oska::testing::kPatienceMs))
         << "the projected view takes no snapshots";
     EXPECT_FALSE (folder.getChildFile ("page_000.png").existsAsFile());
     const auto shot = juce::ImageFileFormat::loadFrom (folder.getChildFile ("projector_001.png"));
@@ -159,13 +158,13 @@ TEST_F (Projector, OnThePrimaryItTakesKioskModeAndBackFadesUnlessHovered)
     pump (1500);
     EXPECT_TRUE (back.isVisible());
     EXPECT_FLOAT_EQ (back.getAlpha(), 1.0f);
-    EXPECT_TRUE (pumpUntil ([&] { return ! back.isVisible(); }, 5000)) << "BACK never fades";
+    EXPECT_TRUE (pumpUntil ([&] { return ! back.isVisible(); }, oska::testing::kPatienceMs)) << "BACK never fades";
 
 
     // A movement brings it back; resting on it keeps it, long after the hold.
     movePointer (area.getTopLeft() + juce::Point<int> (60, 38));
     // On a busy machine the server's report of the movement can take longer than a pump.
-    EXPECT_TRUE (pumpUntil ([&] { return back.isVisible(); }, 5000)) << "a movement did not bring BACK back";
+    EXPECT_TRUE (pumpUntil ([&] { return back.isVisible(); }, oska::testing::kPatienceMs)) << "a movement did not bring BACK back";
     pump (4000);
     EXPECT_TRUE (back.isVisible()) << "BACK hid under the pointer";
     EXPECT_FLOAT_EQ (back.getAlpha(), 1.0f);
@@ -185,19 +184,19 @@ TEST_F (Projector, APageViewUnderTheFullScreenPictureRestsUntilItShowsAgain)
     ASSERT_FALSE (area.isEmpty());
     auto page = std::make_unique<ScreenView> (source, true);
     auto home = std::make_unique<Window> (*page, 640, 360);
-    ASSERT_TRUE (pumpUntil ([&] { return page->framesRendered() > 2; }, 30000)) << "the page view does not render";
+    ASSERT_TRUE (pumpUntil ([&] { return page->framesRendered() > 2; }, oska::testing::kPatienceMs)) << "the page view does not render";
 
     open (area);
-    ASSERT_TRUE (pumpUntil ([&] { return window->getView().framesRendered() > 2; }, 30000)) << "the projector does not render";
+    ASSERT_TRUE (pumpUntil ([&] { return window->getView().framesRendered() > 2; }, oska::testing::kPatienceMs)) << "the projector does not render";
     pump (500);   // the page view sees that it is covered
     const int covered = page->framesRendered();
     const int projected = window->getView().framesRendered();
-    EXPECT_TRUE (pumpUntil ([&] { return window->getView().framesRendered() > projected + 5; }, 30000)) << "the projector stopped";
+    EXPECT_TRUE (pumpUntil ([&] { return window->getView().framesRendered() > projected + 5; }, oska::testing::kPatienceMs)) << "the projector stopped";
     EXPECT_LE (page->framesRendered() - covered, 1) << "the covered page view kept rendering";
 
     window = nullptr;
     const int back = page->framesRendered();
-    EXPECT_TRUE (pumpUntil ([&] { return page->framesRendered() > back + 3; }, 10000)) << "the page view did not come back";
+    EXPECT_TRUE (pumpUntil ([&] { return page->framesRendered() > back + 3; }, oska::testing::kPatienceMs)) << "the page view did not come back";
     home = nullptr;
     page = nullptr;
 }

@@ -42,7 +42,8 @@ std::vector<std::uint8_t> decodedAlone (const Media& m, int frame)
 
 bool waitFor (const std::function<bool()>& done)
 {
-    for (int k = 0; k < 2000 && ! done(); ++k)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (oska::testing::kPatienceMs);
+    while (! done() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
     return done();
 }

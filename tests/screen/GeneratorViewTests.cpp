@@ -26,11 +26,6 @@ protected:
         picturesPerView = 6;
     }
 
-    void TearDown() override
-    {
-        SnapshotViewTest::TearDown();
-        unsetenv ("GLIMMORA_CROSS");
-    }
 };
 
 float light (const juce::Image& image, juce::Rectangle<int> area)
@@ -108,14 +103,14 @@ TEST_F (GeneratorView, APoolGeneratorEntryDrawsOnTheClipSlot)
 
 TEST_F (GeneratorView, TheEnvironmentsCrossingStartsWithItsFirstGeneratorAlone)
 {
-    setenv ("GLIMMORA_CROSS", "sun,glitch", 1);
+    launch.cross = screen::parseCross ("sun,glitch");
     auto frame = playingFrame (-1);
     frame.playing = false; // the view clock stays at 0, and so the mix
     source.setFrame (frame);
     source.setHeard (rows::generator, 2.0f);
     start();
     const auto crossing = nextSnapshot();
-    unsetenv ("GLIMMORA_CROSS");
+    launch.cross = { -1, -1 };
     source.setHeard (rows::generator, 11.0f);
     start();
     const auto sun = nextSnapshot();

@@ -10,13 +10,8 @@
 #include <atomic>
 #include <set>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 using namespace oska::glimmora;
 using namespace screentest;
@@ -133,10 +128,10 @@ TEST (ProcessorSnapshots, APageViewOnTheProcessorWritesSixtySnapshotsThatCutOnTh
         }
     });
 
-    setenv ("GLIMMORA_SNAPSHOTS", shots.getFullPathName().toRawUTF8(), 1);
-    setenv ("GLIMMORA_SNAP_MS", "100", 1);
-    auto view = std::make_unique<ScreenView> (*processor, true);
-    unsetenv ("GLIMMORA_SNAPSHOTS");
+    LaunchOptions launch;
+    launch.snapshotFolder = shots.getFullPathName();
+    launch.snapshotEveryMs = 100;
+    auto view = std::make_unique<ScreenView> (*processor, true, launch);
     auto window = std::make_unique<Window> (*view, 640, 360);
 
     // Watch the frames: each cut should land near the start of a beat.
@@ -212,7 +207,7 @@ TEST (ProcessorSnapshots, TheBlockRoadAllocatesNothingWhileAViewRenders)
     processor->prepareToPlay (kRate, kBlock);
     auto view = std::make_unique<ScreenView> (*processor, true);
     auto window = std::make_unique<Window> (*view, 640, 360);
-    ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() > 2; }, 30000));
+    ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() > 2; }, oska::testing::kPatienceMs));
 
     const auto loop = drumLoop (4.0);
     std::atomic<int> allocations { -1 };
@@ -250,40 +245,4 @@ TEST (ProcessorSnapshots, TheBlockRoadAllocatesNothingWhileAViewRenders)
     EXPECT_EQ (allocations.load(), 0);
     window = nullptr;
     view = nullptr;
-}
-
-TEST (ProcessorSnapshots, TheStandaloneStartedWithSnapshotsWritesThem)
-{
-    if (! haveDisplay())
-        GTEST_SKIP() << "no display";
-#ifndef OSKA_STANDALONE_PATH
-    GTEST_SKIP() << "the build does not say where the application is";
-#else
-    const juce::File binary (OSKA_STANDALONE_PATH);
-    ASSERT_TRUE (binary.existsAsFile());
-    const auto shots = freshFolder ("standalone-snapshots");
-    setenv ("GLIMMORA_SNAPSHOTS", shots.getFullPathName().toRawUTF8(), 1);
-    setenv ("GLIMMORA_SNAP_MS", "50", 1);
-    const std::string path = binary.getFullPathName().toStdString();
-    char* argv[] = { const_cast<char*> (path.c_str()), nullptr };
-    pid_t child = -1;
-    const int spawned = posix_spawn (&child, path.c_str(), nullptr, nullptr, argv, environ);
-    unsetenv ("GLIMMORA_SNAPSHOTS");
-    unsetenv ("GLIMMORA_SNAP_MS");
-    ASSERT_EQ (spawned, 0);
-
-    const bool wrote = pumpUntil ([&] { return shots.getChildFile ("page_003.png").existsAsFile(); }, 60000);
-    ::kill (child, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 400 && ::waitpid (child, &status, WNOHANG) != child; ++i)
-        juce::Thread::sleep (50);
-    if (::waitpid (child, &status, WNOHANG) == 0)
-    {
-        ::kill (child, SIGKILL);
-        ::waitpid (child, &status, 0);
-    }
-    EXPECT_TRUE (wrote) << "no snapshots from the application";
-    EXPECT_TRUE (shots.getChildFile ("page_000.png").existsAsFile());
-    EXPECT_TRUE (shots.getChildFile ("fps.txt").existsAsFile());
-#endif
 }

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <link.h>
 #include <map>
 #include <mutex>
 #include <string>
@@ -83,6 +84,50 @@ Owner ownerOf (const oska::test::AllocationTrace::Stack& stack)
 
 using Sites = std::map<std::array<std::uintptr_t, 3>, int>;
 
+// The code of this program and of each driver library loaded now, for the trace to tell
+// the driver's allocations apart as they are made.
+struct LoadedCode
+{
+    std::vector<oska::test::AllocationTrace::Span> program;
+    std::vector<std::pair<int, oska::test::AllocationTrace::Span>> driver;
+    std::vector<std::string> driverNames;   // by the index the spans carry
+};
+
+LoadedCode loadedCode()
+{
+    LoadedCode code;
+    dl_iterate_phdr ([] (dl_phdr_info* info, size_t, void* out) -> int
+    {
+        auto& code = *static_cast<LoadedCode*> (out);
+        const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        const bool program = name.empty() || reinterpret_cast<const void*> (info->dlpi_addr) == programBase();
+        int library = -1;
+        if (! program && isDriverLibrary (name.c_str()))
+        {
+            if (code.driverNames.size() >= (size_t) oska::test::AllocationTrace::kLibraries)
+                return 0;
+            library = (int) code.driverNames.size();
+            code.driverNames.push_back (name);
+        }
+        if (! program && library < 0)
+            return 0;
+        for (int i = 0; i < info->dlpi_phnum; ++i)
+        {
+            const auto& segment = info->dlpi_phdr[i];
+            if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0)
+                continue;
+            const oska::test::AllocationTrace::Span span { info->dlpi_addr + segment.p_vaddr,
+                                                           info->dlpi_addr + segment.p_vaddr + segment.p_memsz };
+            if (program)
+                code.program.push_back (span);
+            else
+                code.driver.emplace_back (library, span);
+        }
+        return 0;
+    }, &code);
+    return code;
+}
+
 // Function names of offsets into this program (the symbol table), for the failure message.
 std::string describe (const Sites& sites)
 {
@@ -136,7 +181,9 @@ public:
             else
                 ++ours[owner.site];
         }
-        untraced += trace.count() - trace.kept();
+        for (size_t library = 0; library < code.driverNames.size(); ++library)
+            driver[code.driverNames[library]] += trace.apart ((int) library);
+        untraced += trace.lost();
     }
 
     struct Tally
@@ -172,6 +219,13 @@ public:
             driver.clear();
             driverSites.clear();
         }
+        // Once, before any frame is traced (the driver is loaded with the context); a
+        // library it loads later is still told apart from the stacks kept.
+        if (code.program.empty())
+        {
+            code = loadedCode();
+            trace.tellApart (code.program, code.driver);
+        }
         tracing.store (true);
         pumpUntil ([&] { const std::lock_guard<std::mutex> hold (lock); return frames >= count; }, 120000);
         tracing.store (false);
@@ -181,6 +235,7 @@ public:
 
 private:
     oska::test::AllocationTrace trace;
+    LoadedCode code;
     std::atomic<bool> tracing { false };
     std::mutex lock;
     int frames = 0, untraced = 0;
@@ -336,7 +391,7 @@ protected:
         source.film = &handOff;
         view = std::make_unique<TracedView> (source, true);
         window = std::make_unique<Window> (*view, 640, 360);
-        ASSERT_TRUE (pumpUntil ([this] { return view->framesRendered() > 2; }, 30000)) << "the view does not render";
+        ASSERT_TRUE (pumpUntil ([this] { return view->framesRendered() > 2; }, oska::testing::kPatienceMs)) << "the view does not render";
         ASSERT_TRUE (view->isReady()) << view->getBuildLog();
     }
 
@@ -346,7 +401,7 @@ protected:
         view = nullptr;
         if (recorder.isRecording())
             recorder.stop ([] (bool, juce::File) {});
-        recorder.waitForFilms (10000);
+        recorder.waitForFilms (oska::testing::kPatienceMs);
         source.film = nullptr;
     }
 
@@ -355,13 +410,15 @@ protected:
     {
         const int target = view->framesRendered() + warmUp;
         ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() >= target; }, 120000)) << scene;
-        // A frame that allocated more than the trace keeps is almost always the driver
-        // turning a program into machine code on its first draw with a new state (its
-        // compiler allocates by the hundred thousand), which timing alone decides on a busy
-        // machine. Such a window is traced again, at most twice more; any allocation of
-        // ours among the stacks kept fails at once.
+        // The driver's allocations are told apart as they are made (its compiler allocates
+        // by the hundred thousand when it turns a program into machine code on its first
+        // draw with a new state, which timing alone decides on a busy machine), so the
+        // stacks kept are those of the rest. Should even those overflow the trace, the
+        // window is traced again until one is traced whole; any allocation of ours among
+        // the stacks kept fails at once.
         auto tally = view->traceFrames (traced);
-        for (int again = 0; again < 2 && tally.untraced > 0 && tally.ours.empty(); ++again)
+        const auto patience = juce::Time::getMillisecondCounterHiRes() + oska::testing::kPatienceMs;
+        while (tally.untraced > 0 && tally.ours.empty() && juce::Time::getMillisecondCounterHiRes() < patience)
             tally = view->traceFrames (traced);
         ASSERT_GE (tally.frames, traced) << scene;
         EXPECT_EQ (tally.oursCount(), 0) << scene << ": our code allocated on the render thread in "

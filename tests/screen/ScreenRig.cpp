@@ -163,13 +163,12 @@ Window::~Window()
 
 GlRig::GlRig()
 {
-    component.setOpaque (true);
     window = std::make_unique<Window> (component, 320, 180);
     context.setRenderer (this);
     context.setComponentPaintingEnabled (false);
     context.setContinuousRepainting (false);
     context.attachTo (component);
-    pumpUntil ([this] { return created.load(); }, 20000);
+    pumpUntil ([this] { return created.load(); }, ::oska::testing::kPatienceMs);
 }
 
 GlRig::~GlRig()
@@ -220,7 +219,7 @@ void SnapshotViewTest::SetUp()
     if (! haveDisplay())
         GTEST_SKIP() << "no display";
     base = freshFolder (::testing::UnitTest::GetInstance()->current_test_info()->name());
-    setenv ("GLIMMORA_SNAP_MS", "20", 1);
+    launch.snapshotEveryMs = 20;
     for (int r : { rows::distort, rows::beam, rows::afterglow, rows::paperOn, rows::color, rows::mutate, rows::drift, rows::grain })
         source.setHeard (r, 0.0f);
 }
@@ -229,8 +228,6 @@ void SnapshotViewTest::TearDown()
 {
     window = nullptr;
     view = nullptr;
-    unsetenv ("GLIMMORA_SNAPSHOTS");
-    unsetenv ("GLIMMORA_SNAP_MS");
 }
 
 void SnapshotViewTest::start (bool page)
@@ -239,20 +236,20 @@ void SnapshotViewTest::start (bool page)
     view = nullptr;
     folder = folderPerView ? base.getChildFile ("view" + juce::String (++views)) : base;
     folder.createDirectory();
-    setenv ("GLIMMORA_SNAPSHOTS", folder.getFullPathName().toRawUTF8(), 1);
+    launch.snapshotFolder = folder.getFullPathName();
     pictures = 0;
-    view = std::make_unique<ScreenView> (source, page);
+    view = std::make_unique<ScreenView> (source, page, launch);
     if (beforeShowing)
         beforeShowing (*view);
     window = std::make_unique<Window> (*view, 640, 360);
-    ASSERT_TRUE (pumpUntil ([this] { return view->framesRendered() > 2; }, 30000)) << "the view does not render";
+    ASSERT_TRUE (pumpUntil ([this] { return view->framesRendered() > 2; }, oska::testing::kPatienceMs)) << "the view does not render";
     ASSERT_TRUE (view->isReady()) << view->getBuildLog();
 }
 
 void SnapshotViewTest::settle (int frames)
 {
     const int target = view->framesRendered() + frames;
-    ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() >= target; }, 30000));
+    ASSERT_TRUE (pumpUntil ([&] { return view->framesRendered() >= target; }, oska::testing::kPatienceMs));
 }
 
 juce::Image SnapshotViewTest::nextSnapshot (const juce::String& keepAs)
@@ -261,7 +258,7 @@ juce::Image SnapshotViewTest::nextSnapshot (const juce::String& keepAs)
         start();
     settle();
     const int first = countSnapshots();
-    pumpUntil ([&] { return countSnapshots() >= first + 2; }, 30000);
+    pumpUntil ([&] { return countSnapshots() >= first + 2; }, oska::testing::kPatienceMs);
     const int n = countSnapshots() - 2;
     EXPECT_LT (n, 58) << "the view has taken all its snapshots";
     const auto file = folder.getChildFile ("page_" + juce::String (n).paddedLeft ('0', 3) + ".png");

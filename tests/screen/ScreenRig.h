@@ -89,14 +89,20 @@ public:
     bool isRunning() const { return created.load(); }
 
     // Runs fn on the render thread with the context current; false when it did not run in time.
-    bool run (std::function<void (juce::OpenGLContext&)> fn, int milliseconds = 20000);
+    bool run (std::function<void (juce::OpenGLContext&)> fn, int milliseconds = ::oska::testing::kPatienceMs);
 
 private:
     void newOpenGLContextCreated() override { created.store (true); }
     void renderOpenGL() override {}
     void openGLContextClosing() override {}
 
-    juce::Component component;
+    // Opaque, so it paints every pixel: black until the context draws.
+    struct Canvas : juce::Component
+    {
+        Canvas() { setOpaque (true); }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    };
+    Canvas component;
     std::unique_ptr<Window> window;
     juce::OpenGLContext context;
     std::atomic<bool> created { false };
@@ -120,6 +126,8 @@ protected:
     juce::Image nextSnapshot (const juce::String& keepAs = {});
     int countSnapshots() const;
 
+    // What each new view is made with: its snapshot folder (set by start), a snapshot every 20 ms.
+    oska::glimmora::LaunchOptions launch;
     // When above 0, a new view is started after that many snapshots of one.
     int picturesPerView = 0;
     // Called with each new view before it is shown (and its context made).

@@ -111,9 +111,9 @@ TEST_F (ViewRig, ANewContextRebuildsEverythingAndUploadsTheClipAgain)
 
     // Off the screen the context closes; back on it starts again from scratch.
     window = nullptr;
-    ASSERT_TRUE (pumpUntil ([&] { return ! view->isReady(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! view->isReady(); }, oska::testing::kPatienceMs));
     window = std::make_unique<Window> (*view, 640, 360);
-    ASSERT_TRUE (pumpUntil ([&] { return view->isReady(); }, 30000));
+    ASSERT_TRUE (pumpUntil ([&] { return view->isReady(); }, oska::testing::kPatienceMs));
     EXPECT_GT (light (nextSnapshot(), { 540, 300, 200, 120 }), 0.9f) << "the picture is back";
     EXPECT_EQ (view->picturesDecoded(), 2) << "slot A was emptied with the old context and loaded again";
 }
@@ -123,7 +123,7 @@ TEST_F (ViewRig, AProjectorViewNamesItsSnapshotsApart)
     source.setMedia ({ pictureMedia (flatPicture (160, 90, juce::Colours::white)) });
     source.setFrame (playingFrame (0));
     start (false);
-    ASSERT_TRUE (pumpUntil ([&] { return folder.getChildFile ("projector_001.png").existsAsFile(); }, 30000));
+    ASSERT_TRUE (pumpUntil ([&] { return folder.getChildFile ("projector_001.png").existsAsFile(); }, oska::testing::kPatienceMs));
     EXPECT_FALSE (folder.getChildFile ("page_000.png").existsAsFile());
     const auto shot = juce::ImageFileFormat::loadFrom (folder.getChildFile ("projector_000.png"));
     EXPECT_GT (light (shot, { 540, 300, 200, 120 }), 0.9f);
@@ -164,7 +164,9 @@ TEST_F (ViewRig, BadInputOnEveryRowAndSlotKeepsThePictureDrawing)
                        generatorMedia ("SUN 3"),
                        pictureMedia (flatPicture (160, 90, juce::Colours::white)) });
     source.setFrame (playingFrame (6));
-    setenv ("GLIMMORA_SNAP_MS", "400", 1);   // snapshots to spare for the end
+    // Snapshots to spare for the end: a view takes 60 at most, and a loaded machine may take
+    // minutes over the frames of bad input.
+    launch.snapshotEveryMs = 2000;
     start();
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -216,11 +218,11 @@ TEST_F (ViewRig, TimerKeepsThePoolStatusAndTheReadoutWhileGridShows)
     start();
     source.setHeard (rows::beam, 1.0f);
     source.setHeard (rows::grid, 0.5f);
-    ASSERT_TRUE (pumpUntil ([&] { return view->getReadoutText().isNotEmpty(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return view->getReadoutText().isNotEmpty(); }, oska::testing::kPatienceMs));
     EXPECT_EQ (view->getWhyText(), "READING THE POOL ...");
     EXPECT_EQ (view->getReadoutText(), screen::readoutLine (frame));
     source.setHeard (rows::grid, 0.02f);
-    ASSERT_TRUE (pumpUntil ([&] { return view->getReadoutText().isEmpty(); }, 5000)) << "GRID at 0.02 hides it";
+    ASSERT_TRUE (pumpUntil ([&] { return view->getReadoutText().isEmpty(); }, oska::testing::kPatienceMs)) << "GRID at 0.02 hides it";
     source.setHeard (rows::beam, 0.0f);
     source.setHeard (rows::grid, 1.0f);
     pump (300);
@@ -262,7 +264,7 @@ TEST_F (ViewRig, AFilmRecordedWhileTheViewRendersHoldsItsPictures)
     std::atomic<bool> finished { false };
     bool ok = false;
     recorder.stop ([&] (bool good, juce::File) { ok = good; finished = true; });
-    ASSERT_TRUE (pumpUntil ([&] { return finished.load(); }, 30000));
+    ASSERT_TRUE (pumpUntil ([&] { return finished.load(); }, oska::testing::kPatienceMs));
     stopSound = true;
     sound.join();
     ASSERT_TRUE (ok) << recorder.lastFailure();

@@ -74,8 +74,8 @@ TEST (WordPainter, EachLaneHandsOverThePictureOfItsRequestOnce)
     const auto second = requestAt (7.0f, 2.0f);
     painter.ask (0, first);
     painter.ask (3, second);
-    const auto a = takeWithin (painter, 0, 20000);
-    const auto b = takeWithin (painter, 3, 20000);
+    const auto a = takeWithin (painter, 0, oska::testing::kPatienceMs);
+    const auto b = takeWithin (painter, 3, oska::testing::kPatienceMs);
     ASSERT_FALSE (a.empty());
     ASSERT_FALSE (b.empty());
     EXPECT_TRUE (a == drawnHere ({ first }));
@@ -92,8 +92,12 @@ TEST (WordPainter, EachLaneHandsOverThePictureOfItsRequestOnce)
     for (int i = 0; i < 20; ++i)
         painter.ask (0, requestAt (0.0f, 0.5f + 0.1f * (float) i));
     const auto newest = requestAt (0.0f, 0.5f + 0.1f * 19.0f);
+    const auto expected = drawnHere ({ first, newest });
     std::vector<std::uint8_t> last;
-    for (auto shown = takeWithin (painter, 0, 20000); ! shown.empty(); shown = takeWithin (painter, 0, 500))
-        last = shown;
-    EXPECT_TRUE (last == drawnHere ({ first, newest }));
+    const auto end = juce::Time::getMillisecondCounterHiRes() + oska::testing::kPatienceMs;
+    while (last != expected && juce::Time::getMillisecondCounterHiRes() < end)
+        if (auto shown = takeWithin (painter, 0, 1000); ! shown.empty())
+            last = std::move (shown);
+    EXPECT_TRUE (last == expected) << "the newest request is painted";
+    EXPECT_TRUE (takeWithin (painter, 0, 500).empty()) << "and painted last";
 }

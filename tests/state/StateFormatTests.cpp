@@ -92,6 +92,7 @@ TEST (StateBlock, BytesThatAreNoBlockGiveTheirReason)
         { "another magic", bytesOf ({ "VC3!xxxx<a/>" }, 1), false, "THIS IS NOT A SAVED STATE" },
         { "binary junk", bytesOf ({ "\x7f" "ELF\x02\x01\x01 junk junk" }), false, "THIS IS NOT A SAVED STATE" },
         { "zero length", bytesOf ({ "VC2!" }, 5), false, "THE STATE HOLDS NO TEXT" },
+        { "not UTF-8", bytesOf ({ "VC2!\x10\x01\x01\x01<a x=\"\xc3\x28\"/>" }, 1), false, "THE STATE IS NOT UTF-8 TEXT" },
         { "lying length", lying, true, "" },
         { "no zero", open, true, "" },
     };

@@ -101,7 +101,7 @@ TEST (SafeXml, ReadsWhatTheFrameworkWritesAndWhatPeopleWrite)
     juce::XmlElement written ("MIDI_MAP");
     written.setAttribute ("version", 2);
     auto* child = written.createNewChildElement ("LINK");
-    child->setAttribute ("param", "a \"quoted\" <name> & more, é");
+    child->setAttribute ("param", juce::CharPointer_UTF8 ("a \"quoted\" <name> & more, \xc3\xa9"));
     child->setAttribute ("min", 0.25);
     written.createNewChildElement ("NOTES")->addTextElement ("some text");
 
@@ -139,6 +139,26 @@ TEST (SafeXml, ReadsWhatTheFrameworkWritesAndWhatPeopleWrite)
     const auto wider = oska::xml::parse (utf16.getData(), utf16.getDataSize(), why);
     ASSERT_NE (wider, nullptr) << why;
     EXPECT_EQ (wider->getStringAttribute ("x"), juce::String::fromUTF8 ("\xc3\xa9"));
+}
+
+// Text of a document from outside (a value tree holds none) is left out at every depth;
+// the elements and attributes around it are kept as the framework's own reading keeps them.
+TEST (SafeXml, AValueTreeLeavesTheTextOut)
+{
+    juce::String why;
+    const auto xml = oska::xml::parse (juce::String ("<MAP v=\"2\">top<LINK a=\"1\">inner<X/>more</LINK><![CDATA[c]]><LINK b=\"x\"/></MAP>"), why);
+    ASSERT_NE (xml, nullptr) << why;
+    const auto tree = oska::xml::toValueTree (*xml);
+    ASSERT_TRUE (tree.hasType ("MAP"));
+    EXPECT_EQ ((int) tree.getProperty ("v"), 2);
+    ASSERT_EQ (tree.getNumChildren(), 2);
+    EXPECT_EQ (tree.getChild (0).getProperty ("a").toString(), "1");
+    ASSERT_EQ (tree.getChild (0).getNumChildren(), 1);
+    EXPECT_TRUE (tree.getChild (0).getChild (0).hasType ("X"));
+    EXPECT_EQ (tree.getChild (1).getProperty ("b").toString(), "x");
+
+    const std::unique_ptr<juce::XmlElement> alone (juce::XmlElement::createTextElement ("alone"));
+    EXPECT_FALSE (oska::xml::toValueTree (*alone).isValid());
 }
 
 // Found by fuzzing: UTF-16 without a byte order mark whose element name expat takes from
