@@ -1,6 +1,7 @@
 #include "BenchHome.h"
 
 #include "glimmora/catalogue/Rows.h"
+#include "tests/common/ProcessorProbe.h"
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -30,13 +31,13 @@ void fillFully (OskaGlimmoraProcessor& processor)
     juce::Array<juce::File> files;
     for (int i = 0; i < 64; ++i)
         files.add (juce::File ("/nowhere/pool/file" + juce::String (i) + ".png"));
-    processor.getPool().setFiles (files);
+    probe (processor).getPool ().setFiles (files);
 
     auto table = oska::glimmora::emptyLocks();
     for (auto& step : table.steps)
         for (int row = 0; row < OskaGlimmoraProcessor::kRows; ++row)
             step[(size_t) row] = oska::glimmora::getParamSpec (row).def;
-    processor.getLocks().replace (table);
+    probe (processor).getLocks ().replace (table);
 
     for (int place = 1; place <= 7; ++place)
         processor.takeShoreFromFactory (place, place * 3);

@@ -1,5 +1,6 @@
 #include "BenchHome.h"
 #include "glimmora/catalogue/Rows.h"
+#include "tests/common/ProcessorProbe.h"
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 #include "glimmora/look/LookAndFeel.h"
 #include "glimmora/ui/HistoryPanel.h"
@@ -87,7 +88,7 @@ void historyReload (benchmark::State& state)
         processor->beginStep ("GLOW  " + juce::String (n));
         glow->setValueNotifyingHost (n % 2 == 0 ? 0.25f : 0.75f);
         processor->flushParameters();
-        const int now = processor->getUndoManager().getUndoDescriptions().size();
+        const int now = probe (*processor).getUndoManager ().getUndoDescriptions().size();
         if (now == kept && n > 100)
             break;
         kept = now;

@@ -173,18 +173,13 @@ public:
     // each one's generator for the picture source.
     void putShores() { shores.put (rowParameters); ++shoreChanges; }
 
-    // The stored shores (index 0, shore A, stands for the live knobs and stays empty).
-    oska::glimmora::Shores& getShores() noexcept { return shores; }
+    // The ferry between the shores and the route and pad point last applied.
     const oska::vaiven::Ferry& getFerry() const noexcept { return ferry; }
     const oska::glimmora::VaivenWalk& getVaiven() const noexcept { return vaiven; }
-
-    // The step locks the audio thread applies, behind their spin lock.
-    oska::glimmora::SharedLocks& getLocks() noexcept { return locks; }
 
     // The SYNC values beside the parameters. Setting the mode here also announces
     // the latency it gives to the host.
     void setSyncMode (int mode) override;
-    oska::glimmora::SyncSettings& getSync() noexcept { return sync; }
     const oska::glimmora::SyncSettings& getSync() const noexcept override { return sync; }
 
     // The by-hand transport.
@@ -196,13 +191,9 @@ public:
     // Whether sound or a note has ever reached the instrument.
     bool hasHeardSomething() const noexcept { return somethingHeard.load (std::memory_order_relaxed); }
 
-    // The LFOs' last values, for the editor's scopes.
-    const oska::glimmora::Lfos& getLfos() const noexcept { return lfos; }
-
     // The step-lock edit: the audio thread leaves this step's locks out while it is open
     // (-1: no edit open).
     int getLockEditStep() const noexcept override { return lockEditStep.load (std::memory_order_relaxed); }
-    void setLockEditStep (int step) noexcept { lockEditStep.store (step, std::memory_order_relaxed); }
 
     // The pool's change function: publishes the clip count and the clip lengths to the
     // engine, then tells the listeners. Message thread.
@@ -309,20 +300,11 @@ public:
     bool isStandalone() const noexcept override { return wrapperType == wrapperType_Standalone; }
 
     juce::AudioProcessorValueTreeState& getParameterState() noexcept override { return parameters; }
-    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
     juce::RangedAudioParameter* getRowParameter (int row) const noexcept override;
     float getRawValue (int row) const noexcept override;
-    const oska::glimmora::Engine& getEngine() const noexcept { return engine; }
-    oska::glimmora::Engine& getEngine() noexcept { return engine; }
     const oska::glimmora::MidiSettings& getMidiSettings() const noexcept { return midiSettings; }
     oska::glimmora::MidiSettings& getMidiSettings() noexcept override { return midiSettings; }
-    oska::glimmora::Words& getWords() noexcept { return wordStore; }
     const Held& getHeld() const noexcept override { return held; }
-    const juce::AudioBuffer<float>& getFeed() const noexcept { return feed; }
-    int64_t getSampleCounter() const noexcept { return sampleCounter; }
-    const oska::glimmora::MidiClock& getMidiClock() const noexcept { return midiClock; }
-    const oska::glimmora::Transport& getLastTransport() const noexcept { return transport; }
-    oska::glimmora::Pool& getPool() noexcept { return pool; }
     oska::glimmora::SystemTap& getSystemTap() noexcept { return systemTap; }
     oska::glimmora::Recorder& getRecorder() noexcept { return recorder; }
     oska::MidiMap* getMidiMap() noexcept override { return midiMap.get(); }
@@ -333,6 +315,10 @@ public:
     void flushParameters() override;
 
 private:
+    // The tests' and benchmarks' way to the parts that no caller may change past the
+    // edits above (tests/common/ProcessorProbe.h).
+    friend struct ProcessorProbe;
+
     using Values = oska::glimmora::Engine::Values;
 
     static BusesProperties makeBuses();

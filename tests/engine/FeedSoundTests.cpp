@@ -72,9 +72,9 @@ TEST (FeedSound, IsMadeAgainForANewSampleRate)
     for (const double rate : { 48000.0, 96000.0, 22050.0, 48000.0 })
     {
         processor->prepareToPlay (rate, 512);
-        EXPECT_EQ (processor->getFeed().getNumSamples(), (int) (44100.0 / (44100.0 / rate))) << rate;
+        EXPECT_EQ (probe (*processor).getFeed ().getNumSamples(), (int) (44100.0 / (44100.0 / rate))) << rate;
         // One second of sound lasts one second at every rate.
-        EXPECT_NEAR ((double) processor->getFeed().getNumSamples() / rate, 1.0, 0.001) << rate;
+        EXPECT_NEAR ((double) probe (*processor).getFeed ().getNumSamples() / rate, 1.0, 0.001) << rate;
         for (int block = 0; block < 200; ++block)
         {
             buffer.clear();
@@ -85,7 +85,7 @@ TEST (FeedSound, IsMadeAgainForANewSampleRate)
     // The file gone: the sound made for the old rate is not kept.
     wav.deleteFile();
     processor->prepareToPlay (44100.0, 512);
-    EXPECT_EQ (processor->getFeed().getNumSamples(), 0);
+    EXPECT_EQ (probe (*processor).getFeed ().getNumSamples(), 0);
     buffer.clear();
     processor->processBlock (buffer, midi);
 }

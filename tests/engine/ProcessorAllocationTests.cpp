@@ -52,7 +52,7 @@ TEST (ProcessorAllocation, TheBlockRoadAllocatesNothingAfterPrepare)
     for (bool standalone : { true, false })
     {
         auto processor = makeProcessor (standalone);
-        processor->getSync().setStart (1);
+        probe (*processor).getSync ().setStart (1);
         processor->getMidiSettings().setReceiveChannel (standalone ? 0 : 10);   // the filter runs in one of them
         setRow (*processor, 138, 1.0f);   // LFO 1 on
         setRow (*processor, 126, 1.0f);   // VAIVÉN on

@@ -14,7 +14,7 @@ constexpr double kRate = 48000.0;
 std::unique_ptr<OskaGlimmoraProcessor> clockedProcessor()
 {
     auto processor = makeProcessor (true);
-    processor->getSync().setStart (1);
+    probe (*processor).getSync ().setStart (1);
     processor->prepareToPlay (kRate, 512);
     return processor;
 }
@@ -36,7 +36,7 @@ void run (OskaGlimmoraProcessor& processor, int blocks, double interval,
 
         if (interval > 0.0)
         {
-            const auto start = processor.getSampleCounter();
+            const auto start = probe (processor).getSampleCounter ();
             const double period = interval * kRate;
             for (auto tick = (int64_t) std::ceil ((double) start / period);
                  (double) tick * period < (double) (start + 512); ++tick)
@@ -53,7 +53,7 @@ TEST (ProcessorClock, FollowsAClockAt120BeatsAMinute)
     auto processor = clockedProcessor();
     run (*processor, 200, 0.0208333, { juce::MidiMessage::midiStart() });
 
-    const auto& transport = processor->getLastTransport();
+    const auto& transport = probe (*processor).getLastTransport ();
     EXPECT_NEAR (transport.tempo, 120.0, 0.05);
     EXPECT_TRUE (transport.playing);
     EXPECT_TRUE (transport.outsidePosition);
@@ -72,9 +72,9 @@ TEST (ProcessorClock, ASteadyClockGivesAPositionThatGrowsEvenly)
     run (*processor, 1, 1000.0 / kRate, { juce::MidiMessage::midiStart() });
     for (int block = 1; block < 100; ++block)
     {
-        const auto start = processor->getSampleCounter();
+        const auto start = probe (*processor).getSampleCounter ();
         run (*processor, 1, 1000.0 / kRate);
-        ASSERT_NEAR (processor->getLastTransport().position, (1.0 + (double) start / 1000.0) / 24.0, 1e-9)
+        ASSERT_NEAR (probe (*processor).getLastTransport ().position, (1.0 + (double) start / 1000.0) / 24.0, 1e-9)
             << "block " << block;
     }
 }
@@ -83,11 +83,11 @@ TEST (ProcessorClock, SettlesOnANewTempoAndIgnoresSlowTicks)
 {
     auto processor = clockedProcessor();
     run (*processor, 400, 0.025, { juce::MidiMessage::midiStart() });    // 100 BPM
-    EXPECT_NEAR (processor->getLastTransport().tempo, 100.0, 0.1);
+    EXPECT_NEAR (probe (*processor).getLastTransport ().tempo, 100.0, 0.1);
 
     // Ticks 300 ms apart count but do not move the tempo.
     run (*processor, 200, 0.3);
-    EXPECT_NEAR (processor->getLastTransport().tempo, 100.0, 0.1);
+    EXPECT_NEAR (probe (*processor).getLastTransport ().tempo, 100.0, 0.1);
 }
 
 TEST (ProcessorClock, SongPositionPointerSetsTheTicks)
@@ -96,12 +96,12 @@ TEST (ProcessorClock, SongPositionPointerSetsTheTicks)
     // 16 sixteenth notes: 96 ticks, 4 beats; stopped, so no fraction is added.
     const juce::MidiMessage pointer = juce::MidiMessage::songPositionPointer (16);
     run (*processor, 1, 0.0, { juce::MidiMessage::midiClock(), pointer });
-    EXPECT_EQ (processor->getMidiClock().ticks(), 96);
-    EXPECT_DOUBLE_EQ (processor->getLastTransport().position, 4.0);
-    EXPECT_FALSE (processor->getLastTransport().playing);
+    EXPECT_EQ (probe (*processor).getMidiClock ().ticks(), 96);
+    EXPECT_DOUBLE_EQ (probe (*processor).getLastTransport ().position, 4.0);
+    EXPECT_FALSE (probe (*processor).getLastTransport ().playing);
 
     run (*processor, 1, 0.0, { juce::MidiMessage::midiContinue() });
-    EXPECT_TRUE (processor->getLastTransport().playing);
+    EXPECT_TRUE (probe (*processor).getLastTransport ().playing);
 }
 
 TEST (ProcessorClock, IsLostAfterTwoSecondsWithoutAMessage)
@@ -109,33 +109,33 @@ TEST (ProcessorClock, IsLostAfterTwoSecondsWithoutAMessage)
     auto processor = clockedProcessor();
     setRow (*processor, 133, 90.0f);   // TEMPO
     run (*processor, 400, 0.025, { juce::MidiMessage::midiStart() });
-    ASSERT_NEAR (processor->getLastTransport().tempo, 100.0, 0.1);
-    const double stoppedAt = processor->getLastTransport().position;
+    ASSERT_NEAR (probe (*processor).getLastTransport ().tempo, 100.0, 0.1);
+    const double stoppedAt = probe (*processor).getLastTransport ().position;
 
     run (*processor, 200, 0.0);   // 2.13 s of silence
-    EXPECT_FALSE (processor->getMidiClock().present());
-    EXPECT_NEAR (processor->getLastTransport().tempo, 90.0, 1e-4);
-    EXPECT_TRUE (processor->getLastTransport().playing);          // playing keeps its state
-    EXPECT_LE (processor->getLastTransport().position, stoppedAt + 1.0 / 24.0);
+    EXPECT_FALSE (probe (*processor).getMidiClock ().present());
+    EXPECT_NEAR (probe (*processor).getLastTransport ().tempo, 90.0, 1e-4);
+    EXPECT_TRUE (probe (*processor).getLastTransport ().playing);          // playing keeps its state
+    EXPECT_LE (probe (*processor).getLastTransport ().position, stoppedAt + 1.0 / 24.0);
 }
 
 TEST (ProcessorClock, OnlyTheStandaloneByClockReadsTheClock)
 {
     auto host = makeProcessor (false);
-    host->getSync().setStart (1);
+    probe (*host).getSync ().setStart (1);
     host->prepareToPlay (kRate, 512);
     run (*host, 10, 0.0208333, { juce::MidiMessage::midiStart() });
-    EXPECT_FALSE (host->getMidiClock().present());
+    EXPECT_FALSE (probe (*host).getMidiClock ().present());
 
     auto byHand = makeProcessor (true);
     byHand->prepareToPlay (kRate, 512);
     run (*byHand, 10, 0.0208333, { juce::MidiMessage::midiStart() });
-    EXPECT_FALSE (byHand->getMidiClock().present());
-    EXPECT_FALSE (byHand->getLastTransport().outsidePosition);
-    EXPECT_TRUE (byHand->getLastTransport().playing);
+    EXPECT_FALSE (probe (*byHand).getMidiClock ().present());
+    EXPECT_FALSE (probe (*byHand).getLastTransport ().outsidePosition);
+    EXPECT_TRUE (probe (*byHand).getLastTransport ().playing);
     byHand->setPaused (true);
     run (*byHand, 1, 0.0);
-    EXPECT_FALSE (byHand->getLastTransport().playing);
+    EXPECT_FALSE (probe (*byHand).getLastTransport ().playing);
 }
 
 TEST (MidiClockBytes, AnyBytesKeepTheTicksCountingAndThePositionBelowTheNextTick)
@@ -205,7 +205,7 @@ TEST (ProcessorClock, RandomMidiNeverBreaksTheRoad)
     for (bool standalone : { true, false })
     {
         auto processor = makeProcessor (standalone);
-        processor->getSync().setStart (1);
+        probe (*processor).getSync ().setStart (1);
         processor->getMidiSettings().setReceiveChannel (standalone ? 0 : 5);
         processor->getMidiSettings().setProgramChange (standalone);
         processor->prepareToPlay (kRate, 256);
@@ -234,7 +234,7 @@ TEST (ProcessorClock, RandomMidiNeverBreaksTheRoad)
                 midi.addEvent (juce::MidiMessage::midiClock(), tick);
             processor->processBlock (buffer, midi);
 
-            const auto& t = processor->getLastTransport();
+            const auto& t = probe (*processor).getLastTransport ();
             ASSERT_TRUE (midi.isEmpty());
             ASSERT_TRUE (std::isfinite (t.tempo) && std::isfinite (t.position));
             ASSERT_GT (t.tempo, 1.0);
@@ -243,6 +243,6 @@ TEST (ProcessorClock, RandomMidiNeverBreaksTheRoad)
                 ASSERT_LE (t.tempo, 400.0);
             }
         }
-        EXPECT_EQ (processor->getSampleCounter(), 600 * 256);
+        EXPECT_EQ (probe (*processor).getSampleCounter (), 600 * 256);
     }
 }

@@ -47,7 +47,7 @@ juce::MemoryBlock blockOf (const juce::String& xmlText)
 
 juce::String lastStep (OskaGlimmoraProcessor& processor)
 {
-    return stepLabel (processor.getUndoManager().getUndoDescription());
+    return stepLabel (probe (processor).getUndoManager ().getUndoDescription());
 }
 
 // A processor with something in every part the state carries.
@@ -59,7 +59,7 @@ void fillDocument (OskaGlimmoraProcessor& processor)
     auto table = emptyLocks();
     table.steps[3][42] = 0.75f;
     table.steps[31][316] = 1.0f;
-    processor.getLocks().replace (table);
+    probe (processor).getLocks ().replace (table);
 
     OskaGlimmoraProcessor::ShoreSet shores;
     Shores::Shore shore;
@@ -70,12 +70,12 @@ void fillDocument (OskaGlimmoraProcessor& processor)
     shores[2] = shore;
     processor.putShores (shores);
 
-    processor.getWords().setText ("HOLA MUNDO");
-    processor.getSync().setNudge (-12);
-    processor.getSync().setStart (2);
+    probe (processor).getWords ().setText ("HOLA MUNDO");
+    probe (processor).getSync ().setNudge (-12);
+    probe (processor).getSync ().setStart (2);
     processor.setHeld ({ "Cometa", 7 });
     processor.getMidiSettings().setReceiveChannel (5);
-    processor.getPool().setFiles ({ juce::File ("/nowhere/a.png"), juce::File ("/nowhere/b.mov") });
+    probe (processor).getPool ().setFiles ({ juce::File ("/nowhere/a.png"), juce::File ("/nowhere/b.mov") });
     (void) processor.getParameterState().copyState(); // as the framework's timer would
 }
 }
@@ -134,14 +134,14 @@ TEST (ProcessorDocument, AStateRestoresToTheSameBytes)
     EXPECT_EQ (second->getHeld().factoryIndex, 7);
     EXPECT_EQ (second->locksOn (3), 1);
     EXPECT_EQ (second->locksOn (31), 1);
-    EXPECT_EQ (second->getWords().text(), "HOLA MUNDO");
-    EXPECT_EQ (second->getSync().nudge(), -12);
-    EXPECT_EQ (second->getSync().start(), 2);
+    EXPECT_EQ (probe (*second).getWords ().text(), "HOLA MUNDO");
+    EXPECT_EQ (probe (*second).getSync ().nudge(), -12);
+    EXPECT_EQ (probe (*second).getSync ().start(), 2);
     EXPECT_EQ (second->getMidiSettings().receiveChannel(), 5);
-    EXPECT_EQ (second->getPool().getFiles().size(), 2);
-    ASSERT_TRUE (second->getShores()[2].has_value());
-    EXPECT_EQ (second->getShores()[2]->name, "LEJOS");
-    EXPECT_FLOAT_EQ (second->getShores()[2]->values[42], 0.5f);
+    EXPECT_EQ (probe (*second).getPool ().getFiles().size(), 2);
+    ASSERT_TRUE (probe (*second).getShores ()[2].has_value());
+    EXPECT_EQ (probe (*second).getShores ()[2]->name, "LEJOS");
+    EXPECT_FLOAT_EQ (probe (*second).getShores ()[2]->values[42], 0.5f);
     EXPECT_NEAR (second->getRawValue (42), 0.33f, 1e-6f);
     EXPECT_EQ (second->getLatencySamples(), 1200); // TIGHT in a host before the rate is known
 }
@@ -259,7 +259,7 @@ TEST (ProcessorDocument, OddValuesNeverLeaveTheirRanges)
             const auto& spec = getParamSpec (row);
             ASSERT_TRUE (std::isfinite (v) && v >= spec.min && v <= spec.max) << value << " row " << row;
         }
-        const auto table = processor->getLocks().copy();
+        const auto table = probe (*processor).getLocks ().copy();
         for (const auto& step : table.steps)
             for (int row = 0; row < OskaGlimmoraProcessor::kRows; ++row)
             {
@@ -268,7 +268,7 @@ TEST (ProcessorDocument, OddValuesNeverLeaveTheirRanges)
                     ASSERT_TRUE (step[(size_t) row] >= getParamSpec (row).min && step[(size_t) row] <= getParamSpec (row).max);
                 }
             }
-        if (const auto& shore = processor->getShores()[1])
+        if (const auto& shore = probe (*processor).getShores ()[1])
             for (int row = 0; row < OskaGlimmoraProcessor::kRows; ++row)
             {
                 if (! std::isnan (shore->values[(size_t) row]))
@@ -278,8 +278,8 @@ TEST (ProcessorDocument, OddValuesNeverLeaveTheirRanges)
             }
         EXPECT_GE (processor->getHeld().factoryIndex, 0);
         EXPECT_LT (processor->getHeld().factoryIndex, 68);
-        EXPECT_GE (processor->getSync().nudge(), -80);
-        EXPECT_LE (processor->getSync().nudge(), 80);
+        EXPECT_GE (probe (*processor).getSync ().nudge(), -80);
+        EXPECT_LE (probe (*processor).getSync ().nudge(), 80);
         EXPECT_GE (processor->getMidiSettings().receiveChannel(), 0);
         EXPECT_LE (processor->getMidiSettings().receiveChannel(), 16);
         EXPECT_NEAR (processor->getRawValue (42), 0.5f, 1e-6f);  // the later duplicate wins
@@ -294,39 +294,39 @@ TEST (ProcessorDocument, AForeignRootKeepsParametersAndHistoryAndWhatItDoesNotCa
 {
     auto processor = makeProcessor (false);
     fillDocument (*processor);
-    processor->getUndoManager().beginNewTransaction ("STEP");
+    probe (*processor).getUndoManager ().beginNewTransaction ("STEP");
     setRow (*processor, 43, 0.2f);
     (void) processor->getParameterState().copyState();
-    ASSERT_TRUE (processor->getUndoManager().canUndo());
+    ASSERT_TRUE (probe (*processor).getUndoManager ().canUndo());
 
     restore (*processor, blockOf ("<OTHER_PRODUCT><PARAM id=\"" + getParamSpec (42).id + "\" value=\"0.9\"/>"
                                   "<SYNC nudge=\"30\"/></OTHER_PRODUCT>"));
 
     EXPECT_NEAR (processor->getRawValue (42), 0.33f, 1e-6f);
-    EXPECT_TRUE (processor->getUndoManager().canUndo());
+    EXPECT_TRUE (probe (*processor).getUndoManager ().canUndo());
     EXPECT_EQ (processor->getHeld().name, "Cometa");
     EXPECT_EQ (processor->locksOn (3), 1);
-    EXPECT_EQ (processor->getSync().nudge(), 30);
+    EXPECT_EQ (probe (*processor).getSync ().nudge(), 30);
     // Not carried: left as they were.
-    EXPECT_EQ (processor->getWords().text(), "HOLA MUNDO");
-    EXPECT_EQ (processor->getPool().getFiles().size(), 2);
-    EXPECT_TRUE (processor->getShores()[2].has_value());
+    EXPECT_EQ (probe (*processor).getWords ().text(), "HOLA MUNDO");
+    EXPECT_EQ (probe (*processor).getPool ().getFiles().size(), 2);
+    EXPECT_TRUE (probe (*processor).getShores ()[2].has_value());
 
     // Carried: replaced.
     restore (*processor, blockOf ("<OTHER_PRODUCT><WORDS text=\"OTRA\"/><POOL/><VAIVEN/></OTHER_PRODUCT>"));
-    EXPECT_EQ (processor->getWords().text(), "OTRA");
-    EXPECT_EQ (processor->getPool().getFiles().size(), 0);
-    EXPECT_FALSE (processor->getShores()[2].has_value());
+    EXPECT_EQ (probe (*processor).getWords ().text(), "OTRA");
+    EXPECT_EQ (probe (*processor).getPool ().getFiles().size(), 0);
+    EXPECT_FALSE (probe (*processor).getShores ()[2].has_value());
     EXPECT_NEAR (processor->getRawValue (42), 0.33f, 1e-6f);
 }
 
 TEST (ProcessorDocument, AnOldStateHearsTheHitsAndARestoreEndsTheLockEditAndEmptiesHistory)
 {
     auto processor = makeProcessor (false);
-    processor->getUndoManager().beginNewTransaction ("STEP");
+    probe (*processor).getUndoManager ().beginNewTransaction ("STEP");
     setRow (*processor, 43, 0.2f);
     (void) processor->getParameterState().copyState();
-    processor->setLockEditStep (4);
+    probe (*processor).setLockEditStep (4);
 
     juce::String xml = "<OSKA_GLIMMORA version=\"0.8.3\" factory=\"99\">";
     const int bands[] = { 1, 2, 3, 1 };
@@ -341,8 +341,8 @@ TEST (ProcessorDocument, AnOldStateHearsTheHitsAndARestoreEndsTheLockEditAndEmpt
     EXPECT_EQ (processor->getHeld().factoryIndex, 67);
     EXPECT_EQ (processor->getHeld().name, "INIT");
     EXPECT_EQ (processor->getLockEditStep(), -1);
-    EXPECT_FALSE (processor->getUndoManager().canUndo());
-    EXPECT_FALSE (processor->getShores()[2].has_value());
+    EXPECT_FALSE (probe (*processor).getUndoManager ().canUndo());
+    EXPECT_FALSE (probe (*processor).getShores ()[2].has_value());
 }
 
 TEST (ProcessorDocument, EveryFactoryPresetLoadsAsOneStepThatUndoes)
@@ -362,7 +362,7 @@ TEST (ProcessorDocument, EveryFactoryPresetLoadsAsOneStepThatUndoes)
 
     for (int index : order)
     {
-        processor->getLocks().replace (table);
+        probe (*processor).getLocks ().replace (table);
         const auto knobsBefore = processor->knobs();
         const auto heldBefore = processor->getHeld();
 
@@ -379,13 +379,13 @@ TEST (ProcessorDocument, EveryFactoryPresetLoadsAsOneStepThatUndoes)
             ASSERT_NEAR (got[(size_t) row], wanted[(size_t) row], 1e-4f) << presets[(size_t) index].name << " row " << row;
 
         // One undo takes the whole load back; redo brings it again.
-        ASSERT_TRUE (processor->getUndoManager().undo());
+        ASSERT_TRUE (probe (*processor).getUndoManager ().undo());
         EXPECT_EQ (processor->getHeld().factoryIndex, heldBefore.factoryIndex);
         EXPECT_EQ (processor->locksOn (0), 1);
         const auto back = processor->knobs();
         for (int row = 0; row < OskaGlimmoraProcessor::kRows; ++row)
             ASSERT_NEAR (back[(size_t) row], knobsBefore[(size_t) row], 1e-4f) << presets[(size_t) index].name << " row " << row;
-        ASSERT_TRUE (processor->getUndoManager().redo());
+        ASSERT_TRUE (probe (*processor).getUndoManager ().redo());
         EXPECT_EQ (processor->getHeld().factoryIndex, index);
     }
 }
@@ -398,31 +398,31 @@ TEST (ProcessorDocument, InitBringsBackPadPoolShoresAndTheBesideValuesInOneStep)
     processor->setSyncMode (0);
     processor->getPadEngine()->setAxis (2, 0.8f);
     (void) processor->getParameterState().copyState();
-    processor->getUndoManager().clearUndoHistory();
+    probe (*processor).getUndoManager ().clearUndoHistory();
 
     processor->loadFactoryPreset (0);
     EXPECT_EQ (lastStep (*processor), "PRESET  INIT");
-    EXPECT_EQ (processor->getPool().getFiles().size(), 0);
-    for (const auto& shore : processor->getShores())
+    EXPECT_EQ (probe (*processor).getPool ().getFiles().size(), 0);
+    for (const auto& shore : probe (*processor).getShores ())
         EXPECT_FALSE (shore.has_value());
-    EXPECT_EQ (processor->getWords().text(), "");
+    EXPECT_EQ (probe (*processor).getWords ().text(), "");
     EXPECT_FALSE (processor->isPaused());
-    EXPECT_EQ (processor->getSync().mode(), 1);
-    EXPECT_EQ (processor->getSync().nudge(), 0);
-    EXPECT_EQ (processor->getSync().start(), 0);
+    EXPECT_EQ (probe (*processor).getSync ().mode(), 1);
+    EXPECT_EQ (probe (*processor).getSync ().nudge(), 0);
+    EXPECT_EQ (probe (*processor).getSync ().start(), 0);
     EXPECT_NEAR (processor->getPadEngine()->getAxis (2)->getValue(), 0.0f, 1e-6f);
     EXPECT_EQ (processor->getHeld().name, "INIT");
     EXPECT_NEAR (processor->getRawValue (42), getFactoryPresets()[0].values[42], 1e-6f);
 
-    ASSERT_TRUE (processor->getUndoManager().undo());
-    EXPECT_FALSE (processor->getUndoManager().canUndo());
-    EXPECT_EQ (processor->getPool().getFiles().size(), 2);
-    EXPECT_TRUE (processor->getShores()[2].has_value());
-    EXPECT_EQ (processor->getWords().text(), "HOLA MUNDO");
+    ASSERT_TRUE (probe (*processor).getUndoManager ().undo());
+    EXPECT_FALSE (probe (*processor).getUndoManager ().canUndo());
+    EXPECT_EQ (probe (*processor).getPool ().getFiles().size(), 2);
+    EXPECT_TRUE (probe (*processor).getShores ()[2].has_value());
+    EXPECT_EQ (probe (*processor).getWords ().text(), "HOLA MUNDO");
     EXPECT_TRUE (processor->isPaused());
-    EXPECT_EQ (processor->getSync().mode(), 0);
-    EXPECT_EQ (processor->getSync().nudge(), -12);
-    EXPECT_EQ (processor->getSync().start(), 2);
+    EXPECT_EQ (probe (*processor).getSync ().mode(), 0);
+    EXPECT_EQ (probe (*processor).getSync ().nudge(), -12);
+    EXPECT_EQ (probe (*processor).getSync ().start(), 2);
     EXPECT_EQ (processor->getHeld().name, "Cometa");
     EXPECT_NEAR (processor->getRawValue (42), 0.33f, 1e-6f);
     EXPECT_NEAR (processor->getPadEngine()->getAxis (2)->getValue(), 0.8f, 1e-6f);
@@ -491,7 +491,7 @@ TEST (ProcessorDocument, QuietoTogglesAsItsOwnNamedStep)
     processor->toggleFreeze();
     EXPECT_EQ (lastStep (*processor), "QUIETO  OFF");
     EXPECT_EQ (processor->getRawValue (rows::quieto), 0.0f);
-    ASSERT_TRUE (processor->getUndoManager().undo());
+    ASSERT_TRUE (probe (*processor).getUndoManager ().undo());
     EXPECT_EQ (processor->getRawValue (rows::quieto), 1.0f);
 }
 
@@ -541,7 +541,7 @@ TEST (ProcessorDocument, TheAudioThreadRunsOnThroughRestores)
         for (int row = 0; row < OskaGlimmoraProcessor::kRows; ++row)
             if (isLockable (row))
                 step[(size_t) row] = getParamSpec (row).def;
-    processor->getLocks().replace (table);
+    probe (*processor).getLocks ().replace (table);
     const auto block = stateOf (*processor);
 
     std::atomic<bool> running { true };
@@ -624,7 +624,7 @@ TEST (ProcessorDocument, TextsComeBackLessWhatXmlCannotHold)
         setRow (*processor, rows::stretch, 0.25f);
         auto table = emptyLocks();
         table.steps[4][rows::glow] = 0.5f;
-        processor->getLocks().replace (table);
+        probe (*processor).getLocks ().replace (table);
 
         juce::ValueTree map ("MIDI_MAP");
         juce::ValueTree controllerMap ("CONTROLLER_MAP");
@@ -656,14 +656,14 @@ TEST (ProcessorDocument, TextsComeBackLessWhatXmlCannotHold)
         ear.onSay = [&said] (const juce::String& s) { said = s; };
         restore (*again, block);
         EXPECT_TRUE (said.isEmpty()) << said;
-        EXPECT_EQ (again->getWords().text(), expected);
+        EXPECT_EQ (probe (*again).getWords ().text(), expected);
         EXPECT_EQ (again->getHeld().name, expected);
         EXPECT_EQ (again->getHeld().factoryIndex, 3);
-        ASSERT_EQ (again->getPool().getFiles().size(), 1);
-        EXPECT_EQ (again->getPool().getFiles()[0].getFullPathName(), lessWhatXmlCannotHold (picture.getFullPathName()));
+        ASSERT_EQ (probe (*again).getPool ().getFiles().size(), 1);
+        EXPECT_EQ (probe (*again).getPool ().getFiles()[0].getFullPathName(), lessWhatXmlCannotHold (picture.getFullPathName()));
         EXPECT_EQ (again->getMidiMap()->getMapName(), expected);
         EXPECT_NEAR (again->getRawValue (rows::stretch), 0.25f, 1e-6f);
-        EXPECT_FLOAT_EQ (again->getLocks().copy().steps[4][rows::glow], 0.5f);
+        EXPECT_FLOAT_EQ (probe (*again).getLocks ().copy().steps[4][rows::glow], 0.5f);
 
         // The user preset reads back and holds its name less the same characters.
         ASSERT_TRUE (OskaGlimmoraProcessor::filePresetValues (preset).has_value()) << preset.loadFileAsString();
@@ -692,25 +692,25 @@ TEST (ProcessorDocument, AStateWrittenBeforeTheMendRestoresWhole)
     restore (*processor, blockOf (text));
 
     EXPECT_TRUE (said.isEmpty()) << said;
-    EXPECT_EQ (processor->getWords().text(), "LINE ONELINE TWO\t\r\nEND");
+    EXPECT_EQ (probe (*processor).getWords ().text(), "LINE ONELINE TWO\t\r\nEND");
     EXPECT_EQ (processor->getHeld().name, "Derretir");
     EXPECT_EQ (processor->getHeld().factoryIndex, 13);
     EXPECT_NEAR (processor->getRawValue (rows::stretch), 0.1f, 1e-6f);
     EXPECT_NEAR (processor->getRawValue (rows::glow), 0.75f, 1e-6f);
-    EXPECT_FLOAT_EQ (processor->getLocks().copy().steps[2][rows::melt], 0.5f);
+    EXPECT_FLOAT_EQ (probe (*processor).getLocks ().copy().steps[2][rows::melt], 0.5f);
     EXPECT_EQ (processor->getMidiMap()->getMapName(), "NANOKONTROL");
     EXPECT_EQ (processor->getMidiMap()->getLinks().size(), 2u);
     EXPECT_EQ (processor->getMidiSettings().receiveChannel(), 3);
     EXPECT_FALSE (processor->getMidiSettings().programChange());
-    ASSERT_TRUE (processor->getShores()[2].has_value());
-    EXPECT_EQ (processor->getShores()[2]->name, "LEJOS");
-    EXPECT_NEAR (processor->getShores()[2]->values[rows::stretch], 0.9f, 1e-6f);
-    ASSERT_EQ (processor->getPool().getFiles().size(), 2);
-    EXPECT_EQ (processor->getPool().getFiles()[0].getFullPathName(), "/media/pictures/noche.png");
-    EXPECT_EQ (processor->getPool().getFiles()[1].getFullPathName(), juce::String::fromUTF8 ("/media/pictures/d\xc3\xad" "a.mov"));
-    EXPECT_EQ (processor->getSync().nudge(), 12);
-    EXPECT_EQ (processor->getSync().start(), 1);
-    EXPECT_EQ (processor->getSync().mode(), 0);
+    ASSERT_TRUE (probe (*processor).getShores ()[2].has_value());
+    EXPECT_EQ (probe (*processor).getShores ()[2]->name, "LEJOS");
+    EXPECT_NEAR (probe (*processor).getShores ()[2]->values[rows::stretch], 0.9f, 1e-6f);
+    ASSERT_EQ (probe (*processor).getPool ().getFiles().size(), 2);
+    EXPECT_EQ (probe (*processor).getPool ().getFiles()[0].getFullPathName(), "/media/pictures/noche.png");
+    EXPECT_EQ (probe (*processor).getPool ().getFiles()[1].getFullPathName(), juce::String::fromUTF8 ("/media/pictures/d\xc3\xad" "a.mov"));
+    EXPECT_EQ (probe (*processor).getSync ().nudge(), 12);
+    EXPECT_EQ (probe (*processor).getSync ().start(), 1);
+    EXPECT_EQ (probe (*processor).getSync ().mode(), 0);
 }
 
 // A restored state keeps only what it reads: the first of each element, one of each
@@ -748,12 +748,12 @@ TEST (ProcessorDocument, ARestoreKeepsOneOfEachElementAndNothingUnknown)
     auto processor = makeProcessor (false);
     restore (*processor, block);
 
-    EXPECT_EQ (processor->getWords().text(), "HOLA MUNDO") << "the first is read";
+    EXPECT_EQ (probe (*processor).getWords ().text(), "HOLA MUNDO") << "the first is read";
     EXPECT_NEAR (processor->getRawValue (rows::stretch), 0.125f, 1e-6f) << "of two PARAMs the later, as always";
     EXPECT_EQ (processor->getParameterState().state.getNumChildren(), OskaGlimmoraProcessor::kHostParameters + 1)
         << "every parameter and the pad";
 
-    processor->getWords().setText ("EDITED LATER");
+    probe (*processor).getWords ().setText ("EDITED LATER");
     const auto saved = juce::AudioProcessor::getXmlFromBinary (stateOf (*processor).getData(), (int) stateOf (*processor).getSize());
     ASSERT_NE (saved, nullptr);
     std::map<juce::String, int> counts;
@@ -772,6 +772,6 @@ TEST (ProcessorDocument, ARestoreKeepsOneOfEachElementAndNothingUnknown)
     // And it stays so across another round.
     auto third = makeProcessor (false);
     restore (*third, stateOf (*processor));
-    EXPECT_EQ (third->getWords().text(), "EDITED LATER");
+    EXPECT_EQ (probe (*third).getWords ().text(), "EDITED LATER");
     EXPECT_EQ (stateOf (*third), stateOf (*processor));
 }

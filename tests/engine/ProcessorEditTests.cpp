@@ -17,12 +17,12 @@ namespace
 {
 juce::String lastStep (OskaGlimmoraProcessor& processor)
 {
-    return stepLabel (processor.getUndoManager().getUndoDescription());
+    return stepLabel (probe (processor).getUndoManager ().getUndoDescription());
 }
 
 int steps (OskaGlimmoraProcessor& processor)
 {
-    return processor.getUndoManager().getUndoDescriptions().size();
+    return probe (processor).getUndoManager ().getUndoDescriptions().size();
 }
 
 void turn (OskaGlimmoraProcessor& processor, int row, float value)
@@ -38,7 +38,7 @@ TEST (ProcessorEdits, ALockEditIsOneStepWithTheKnobsBack)
 {
     auto processor = makeProcessor (false);
     turn (*processor, 42, 0.2f);
-    processor->getUndoManager().clearUndoHistory();
+    probe (*processor).getUndoManager ().clearUndoHistory();
 
     processor->beginLockEdit (5);
     EXPECT_EQ (processor->getLockEditStep(), 5);
@@ -51,7 +51,7 @@ TEST (ProcessorEdits, ALockEditIsOneStepWithTheKnobsBack)
     EXPECT_EQ (lastStep (*processor), "LOCK  STEP 6");
     EXPECT_EQ (steps (*processor), 1);
     EXPECT_EQ (processor->locksOn (5), 1);
-    EXPECT_FLOAT_EQ (processor->getLocks().copy().steps[5][42], 0.8f);
+    EXPECT_FLOAT_EQ (probe (*processor).getLocks ().copy().steps[5][42], 0.8f);
     EXPECT_NEAR (processor->getRawValue (42), 0.2f, 1e-6f);
     EXPECT_NEAR (processor->getRawValue (rows::stepChance + 5), 0.5f, 1e-6f);
 
@@ -63,8 +63,8 @@ TEST (ProcessorEdits, ALockEditIsOneStepWithTheKnobsBack)
     EXPECT_NEAR (processor->getRawValue (42), 0.2f, 1e-6f);
 
     // Undo of the first edit takes the lock away.
-    ASSERT_TRUE (processor->getUndoManager().undo());
-    ASSERT_TRUE (processor->getUndoManager().undo());
+    ASSERT_TRUE (probe (*processor).getUndoManager ().undo());
+    ASSERT_TRUE (probe (*processor).getUndoManager ().undo());
     EXPECT_EQ (processor->locksOn (5), 0);
     EXPECT_NEAR (processor->getRawValue (rows::stepChance + 5), getParamSpec (rows::stepChance + 5).def, 1e-6f);
 
@@ -88,12 +88,12 @@ TEST (ProcessorEdits, ClearingLocksFilesItsStepEvenOnAnEmptyTable)
     auto table = emptyLocks();
     table.steps[2][42] = 0.1f;
     table.steps[3][42] = 0.1f;
-    processor->getLocks().replace (table);
+    probe (*processor).getLocks ().replace (table);
     processor->clearLocks (2);
     EXPECT_EQ (lastStep (*processor), "UNLOCK  STEP 3");
     EXPECT_EQ (processor->locksOn (2), 0);
     EXPECT_EQ (processor->locksOn (3), 1);
-    ASSERT_TRUE (processor->getUndoManager().undo());
+    ASSERT_TRUE (probe (*processor).getUndoManager ().undo());
     EXPECT_EQ (processor->locksOn (2), 1);
 }
 
@@ -128,7 +128,7 @@ TEST (ProcessorEdits, ByHandMakesAShoreOfTheMovedKnobsOnly)
 {
     auto processor = makeProcessor (false);
     turn (*processor, 42, 0.2f);
-    processor->getUndoManager().clearUndoHistory();
+    probe (*processor).getUndoManager ().clearUndoHistory();
 
     const auto status = processor->beginShoreEdit (3);
     EXPECT_EQ (status, "SHORE D BY HAND  |  TURN ANY KNOBS: THEY RIDE ON THIS SHORE ONLY  |  CLICK THE SHORE AGAIN OR ESC ENDS IT");
@@ -137,8 +137,8 @@ TEST (ProcessorEdits, ByHandMakesAShoreOfTheMovedKnobsOnly)
     processor->endShoreEdit();
 
     EXPECT_EQ (lastStep (*processor), "SHORE D  BY HAND");
-    ASSERT_TRUE (processor->getShores()[3].has_value());
-    const auto& shore = *processor->getShores()[3];
+    ASSERT_TRUE (probe (*processor).getShores ()[3].has_value());
+    const auto& shore = *probe (*processor).getShores ()[3];
     EXPECT_EQ (shore.name, "BY HAND");
     for (int row = 0; row < OskaGlimmoraProcessor::kRows; ++row)
         EXPECT_EQ (std::isnan (shore.values[(size_t) row]), row != 42) << row;
@@ -150,12 +150,12 @@ TEST (ProcessorEdits, ByHandMakesAShoreOfTheMovedKnobsOnly)
     const int before = steps (*processor);
     processor->beginShoreEdit (4);
     processor->endShoreEdit();
-    EXPECT_FALSE (processor->getShores()[4].has_value());
-    EXPECT_EQ (processor->getUndoManager().getNumActionsInCurrentTransaction(), 0);
+    EXPECT_FALSE (probe (*processor).getShores ()[4].has_value());
+    EXPECT_EQ (probe (*processor).getUndoManager ().getNumActionsInCurrentTransaction(), 0);
     (void) before;
 
-    ASSERT_TRUE (processor->getUndoManager().undo());
-    EXPECT_FALSE (processor->getShores()[3].has_value());
+    ASSERT_TRUE (probe (*processor).getUndoManager ().undo());
+    EXPECT_FALSE (probe (*processor).getShores ()[3].has_value());
     EXPECT_EQ (processor->beginShoreEdit (0), "");
     EXPECT_EQ (processor->beginShoreEdit (8), "");
 }
@@ -166,34 +166,34 @@ TEST (ProcessorEdits, ShoreTakersFillOnePlaceAsOneStep)
     processor->setHeld ({ "Mine", 0 });
     turn (*processor, 42, 0.6f);
 
-    const int version = processor->getShores().exchange().version();
+    const int version = probe (*processor).getShores ().exchange().version();
     processor->takeShoreFromKnobs (1);
     EXPECT_EQ (lastStep (*processor), "SHORE B  Mine (THE KNOBS)");
-    EXPECT_EQ (processor->getShores().exchange().version(), version + 1);
-    ASSERT_TRUE (processor->getShores()[1].has_value());
-    EXPECT_EQ (processor->getShores()[1]->name, "Mine");
-    EXPECT_FLOAT_EQ (processor->getShores()[1]->values[42], 0.6f);
+    EXPECT_EQ (probe (*processor).getShores ().exchange().version(), version + 1);
+    ASSERT_TRUE (probe (*processor).getShores ()[1].has_value());
+    EXPECT_EQ (probe (*processor).getShores ()[1]->name, "Mine");
+    EXPECT_FLOAT_EQ (probe (*processor).getShores ()[1]->values[42], 0.6f);
     for (int row = 0; row < OskaGlimmoraProcessor::kRows; ++row)
     {
         if (OskaGlimmoraProcessor::takenShoreLeavesEmpty (row))
         {
-            EXPECT_TRUE (std::isnan (processor->getShores()[1]->values[(size_t) row])) << row;
+            EXPECT_TRUE (std::isnan (probe (*processor).getShores ()[1]->values[(size_t) row])) << row;
         }
     }
-    EXPECT_FALSE (std::isnan (processor->getShores()[1]->values[rows::generator]));
+    EXPECT_FALSE (std::isnan (probe (*processor).getShores ()[1]->values[rows::generator]));
 
     const auto& preset = getFactoryPresets()[5];
     processor->takeShoreFromFactory (2, 5);
     EXPECT_EQ (lastStep (*processor), "SHORE C  " + preset.name);
-    EXPECT_FLOAT_EQ (processor->getShores()[2]->values[42], preset.values[42]);
+    EXPECT_FLOAT_EQ (probe (*processor).getShores ()[2]->values[42], preset.values[42]);
 
     auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Lejano.glimmora");
     file.replaceWithText ("<OSKA_GLIMMORA><PARAM id=\"" + getParamSpec (42).id + "\" value=\"inf\"/><PARAM id=\""
                           + getParamSpec (rows::speed).id + "\" value=\"1e30\"/></OSKA_GLIMMORA>");
     processor->takeShoreFromFile (3, file);
     EXPECT_EQ (lastStep (*processor), "SHORE D  Lejano");
-    EXPECT_FLOAT_EQ (processor->getShores()[3]->values[rows::speed], getParamSpec (rows::speed).max);
-    EXPECT_FLOAT_EQ (processor->getShores()[3]->values[42], getParamSpec (42).def);
+    EXPECT_FLOAT_EQ (probe (*processor).getShores ()[3]->values[rows::speed], getParamSpec (rows::speed).max);
+    EXPECT_FLOAT_EQ (probe (*processor).getShores ()[3]->values[42], getParamSpec (42).def);
 
     // Nothing for a bad place, a bad index, a broken, empty or foreign file.
     const int count = steps (*processor);
@@ -207,13 +207,13 @@ TEST (ProcessorEdits, ShoreTakersFillOnePlaceAsOneStep)
         processor->takeShoreFromFile (4, file);
     }
     EXPECT_EQ (steps (*processor), count);
-    EXPECT_FALSE (processor->getShores()[4].has_value());
+    EXPECT_FALSE (probe (*processor).getShores ()[4].has_value());
     file.deleteFile();
 
     // Undo gives back the eight shores as they were.
-    ASSERT_TRUE (processor->getUndoManager().undo());
-    EXPECT_FALSE (processor->getShores()[3].has_value());
-    EXPECT_TRUE (processor->getShores()[2].has_value());
+    ASSERT_TRUE (probe (*processor).getUndoManager ().undo());
+    EXPECT_FALSE (probe (*processor).getShores ()[3].has_value());
+    EXPECT_TRUE (probe (*processor).getShores ()[2].has_value());
 }
 
 TEST (ProcessorEdits, RandomKeepsItsRulesOverManyRolls)
@@ -319,7 +319,7 @@ TEST (ProcessorEdits, ResetTellsWhatItDidAndTakesTheShoresInTheSameStep)
     auto processor = makeProcessor (false);
     EXPECT_EQ (processor->resetFromDock ({}), "NOTHING TICKED");
     EXPECT_EQ (processor->resetFromDock ({ "SHORES" }), "NOTHING TO RESET");
-    EXPECT_FALSE (processor->getUndoManager().canUndo());
+    EXPECT_FALSE (probe (*processor).getUndoManager ().canUndo());
 
     turn (*processor, rows::speed, 3.0f);
     turn (*processor, 42, 0.9f);
@@ -333,14 +333,14 @@ TEST (ProcessorEdits, ResetTellsWhatItDidAndTakesTheShoresInTheSameStep)
     EXPECT_FLOAT_EQ (processor->getRawValue (rows::earSource), getParamSpec (rows::earSource).def);
     EXPECT_NEAR (processor->getRawValue (42), 0.9f, 1e-6f);
     EXPECT_FLOAT_EQ (processor->getRawValue (rows::tempo), getParamSpec (rows::tempo).max);
-    EXPECT_FALSE (processor->getShores()[2].has_value());
+    EXPECT_FALSE (probe (*processor).getShores ()[2].has_value());
 
-    ASSERT_TRUE (processor->getUndoManager().undo());
-    EXPECT_TRUE (processor->getShores()[2].has_value());
+    ASSERT_TRUE (probe (*processor).getUndoManager ().undo());
+    EXPECT_TRUE (probe (*processor).getShores ()[2].has_value());
     EXPECT_FLOAT_EQ (processor->getRawValue (rows::speed), 3.0f);
 
     // With no shore stored, SHORES drops out of the name.
-    processor->getUndoManager().redo();
+    probe (*processor).getUndoManager ().redo();
     EXPECT_EQ (processor->resetFromDock ({ "SHORES", "BEAM" }), "RESET  BEAM  (UNDO takes it back)");
 
     // The groups are the catalogue's modules: a group resets its own rows and no other.
@@ -372,19 +372,19 @@ TEST (ProcessorEdits, PoolAddsAndMovesAreNamedStepsThatUndo)
     for (int i = 0; i < 60; ++i)
         sixty.add (juce::File ("/nowhere/f" + juce::String (i) + ".png"));
     processor->swapPool (sixty);
-    processor->getUndoManager().clearUndoHistory();
+    probe (*processor).getUndoManager ().clearUndoHistory();
 
     juce::Array<juce::File> ten;
     for (int i = 0; i < 10; ++i)
         ten.add (juce::File ("/nowhere/new" + juce::String (i) + ".png"));
     processor->addMedia (ten);
     EXPECT_EQ (lastStep (*processor), "POOL  + 4 FILES");
-    EXPECT_EQ (processor->getPool().getFiles().size(), 64);
+    EXPECT_EQ (probe (*processor).getPool ().getFiles().size(), 64);
     processor->addMedia ({ juce::File ("/nowhere/more.png") });
     EXPECT_EQ (steps (*processor), 1);
 
-    ASSERT_TRUE (processor->getUndoManager().undo());
-    EXPECT_EQ (processor->getPool().getFiles(), sixty);
+    ASSERT_TRUE (probe (*processor).getUndoManager ().undo());
+    EXPECT_EQ (probe (*processor).getPool ().getFiles(), sixty);
 
     processor->addMedia ({ juce::File ("/nowhere/f1.png"), juce::File ("/nowhere/late.mov") });
     EXPECT_EQ (lastStep (*processor), "POOL  + LATE.MOV");
@@ -397,9 +397,9 @@ TEST (ProcessorEdits, PoolAddsAndMovesAreNamedStepsThatUndo)
 
     processor->moveMedia (0, 2);
     EXPECT_EQ (lastStep (*processor), "POOL  MOVE F0.PNG");
-    EXPECT_EQ (processor->getPool().getFiles()[2], juce::File ("/nowhere/f0.png"));
-    ASSERT_TRUE (processor->getUndoManager().undo());
-    EXPECT_EQ (processor->getPool().getFiles()[0], juce::File ("/nowhere/f0.png"));
+    EXPECT_EQ (probe (*processor).getPool ().getFiles()[2], juce::File ("/nowhere/f0.png"));
+    ASSERT_TRUE (probe (*processor).getUndoManager ().undo());
+    EXPECT_EQ (probe (*processor).getPool ().getFiles()[0], juce::File ("/nowhere/f0.png"));
 }
 
 TEST (ProcessorEdits, WordsAreRememberedInTheirFile)
@@ -409,7 +409,7 @@ TEST (ProcessorEdits, WordsAreRememberedInTheirFile)
     auto processor = makeProcessor (false);
 
     processor->setWords ("hola, Hola! a mar\tfin.");
-    EXPECT_EQ (processor->getWords().text(), "hola, Hola! a mar\tfin.");
+    EXPECT_EQ (probe (*processor).getWords ().text(), "hola, Hola! a mar\tfin.");
     EXPECT_EQ (processor->rememberedWords()->joinIntoString (" "), "HOLA MAR FIN");
     juce::MemoryBlock bytes;
     ASSERT_TRUE (file.loadFileAsData (bytes));
@@ -428,8 +428,8 @@ TEST (ProcessorEdits, WordsAreRememberedInTheirFile)
     // Long text and control characters: kept as typed, nothing breaks.
     const auto longText = juce::String::repeatedString ("x", 100000) + juce::String::charToString (1);
     processor->setWords (longText);
-    EXPECT_EQ (processor->getWords().text(), longText);
-    EXPECT_FALSE (processor->getUndoManager().canUndo());
+    EXPECT_EQ (probe (*processor).getWords ().text(), longText);
+    EXPECT_FALSE (probe (*processor).getUndoManager ().canUndo());
 
     // The words come back with a new processor.
     auto again = makeProcessor (false);
@@ -534,7 +534,7 @@ TEST (ProcessorEdits, AnOpenEditEndsBeforeWhatReplacesTheKnobs)
             SCOPED_TRACE (juce::String (edit == Edit::lock ? "lock edit, " : "BY HAND, ") + what);
             EditRig rig;
             auto& p = *rig.processor;
-            auto& undo = p.getUndoManager();
+            auto& undo = probe (p).getUndoManager ();
             setRow (p, rows::stretch, 0.1f);
             rig.frameworkFlush();
             p.toggleFreeze();                       // a step to take back, so REDO has one
@@ -555,14 +555,14 @@ TEST (ProcessorEdits, AnOpenEditEndsBeforeWhatReplacesTheKnobs)
                 if (edit == Edit::lock)
                 {
                     EXPECT_EQ (q.locksOn (3), 1);
-                    EXPECT_FLOAT_EQ (q.getLocks().copy().steps[3][rows::melt], 0.8f);
+                    EXPECT_FLOAT_EQ (probe (q).getLocks ().copy().steps[3][rows::melt], 0.8f);
                 }
                 else
                 {
-                    ASSERT_TRUE (q.getShores()[1].has_value());
-                    EXPECT_EQ (q.getShores()[1]->name, "BY HAND");
-                    EXPECT_FLOAT_EQ (q.getShores()[1]->values[rows::melt], 0.8f);
-                    EXPECT_TRUE (std::isnan (q.getShores()[1]->values[rows::stretch]));
+                    ASSERT_TRUE (probe (q).getShores ()[1].has_value());
+                    EXPECT_EQ (probe (q).getShores ()[1]->name, "BY HAND");
+                    EXPECT_FLOAT_EQ (probe (q).getShores ()[1]->values[rows::melt], 0.8f);
+                    EXPECT_TRUE (std::isnan (probe (q).getShores ()[1]->values[rows::stretch]));
                 }
             };
             const auto usersKnobs = [&] (OskaGlimmoraProcessor& q)
@@ -620,7 +620,7 @@ TEST (ProcessorEdits, AnOpenEditEndsBeforeWhatReplacesTheKnobs)
                     closed();
                     usersKnobs (p);
                     EXPECT_EQ (p.locksOn (3), 0);
-                    EXPECT_FALSE (p.getShores()[1].has_value());
+                    EXPECT_FALSE (probe (p).getShores ()[1].has_value());
                     ASSERT_TRUE (undo.redo());
                     editKept (p);
                     usersKnobs (p);
@@ -642,7 +642,7 @@ TEST (ProcessorEdits, AnOpenEditEndsBeforeWhatReplacesTheKnobs)
                     EXPECT_NEAR (p.getRawValue (rows::stretch), 0.4f, 1e-6f);
                     EXPECT_NEAR (p.getRawValue (rows::melt), meltDefault, 1e-6f);
                     EXPECT_EQ (p.locksOn (3), 0);
-                    EXPECT_FALSE (p.getShores()[1].has_value());
+                    EXPECT_FALSE (probe (p).getShores ()[1].has_value());
                     break;
 
                 case Act::save:
@@ -668,7 +668,7 @@ TEST (ProcessorEdits, MidiAndPadMovesMakeStepsOfTheirOwn)
 {
     EditRig rig;
     auto& p = *rig.processor;
-    auto& undo = p.getUndoManager();
+    auto& undo = probe (p).getUndoManager ();
     undo.clearUndoHistory();
 
     EXPECT_EQ (rig.press (53), juce::StringArray ("MIDI  |  QUIETO  |  THE PICTURE STANDS STILL"));

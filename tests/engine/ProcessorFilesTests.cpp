@@ -223,7 +223,7 @@ TEST (ProcessorFiles, TheFeedReplacesTheMainInputInTheStandalone)
     auto standalone = makeProcessor (true);
     standalone->setLaunchOptions (feedOf (wav.getFullPathName()));
     standalone->prepareToPlay (48000.0, 512);
-    EXPECT_EQ (standalone->getFeed().getNumSamples(), feed.getNumSamples());
+    EXPECT_EQ (probe (*standalone).getFeed ().getNumSamples(), feed.getNumSamples());
 
     juce::AudioBuffer<float> buffer (2, 512);
     buffer.clear();
@@ -243,7 +243,7 @@ TEST (ProcessorFiles, TheFeedReplacesTheMainInputInTheStandalone)
     auto host = makeProcessor (false);
     host->setLaunchOptions (feedOf (wav.getFullPathName()));
     host->prepareToPlay (48000.0, 512);
-    EXPECT_EQ (host->getFeed().getNumSamples(), 0);
+    EXPECT_EQ (probe (*host).getFeed ().getNumSamples(), 0);
     wav.deleteFile();
 }
 
@@ -256,7 +256,7 @@ TEST (ProcessorFiles, AMissingOrBrokenFeedKeepsTheInput)
         auto processor = makeProcessor (true);
         processor->setLaunchOptions (feedOf (path));
         processor->prepareToPlay (48000.0, 512);
-        EXPECT_EQ (processor->getFeed().getNumSamples(), 0) << path;
+        EXPECT_EQ (probe (*processor).getFeed ().getNumSamples(), 0) << path;
 
         juce::AudioBuffer<float> buffer (2, 512);
         buffer.clear();

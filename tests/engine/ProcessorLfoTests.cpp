@@ -57,7 +57,7 @@ TEST (ProcessorLfo, SwingsItsTargetAroundTheKnob)
     EXPECT_NEAR (*low, 0.0f, 1e-6f);          // 0.25 - 0.5, clamped
     EXPECT_NEAR (*high, 0.75f, 1e-3f);
     EXPECT_NEAR (processor->getRawValue (kStretch), 0.25f, 1e-6f);   // the knob never moves
-    EXPECT_NE (processor->getLfos().valueOf (0), 0.0f);
+    EXPECT_NE (probe (*processor).getLfos ().valueOf (0), 0.0f);
 }
 
 TEST (ProcessorLfo, OpposedLfosOnOneTargetCancel)
@@ -91,9 +91,9 @@ TEST (ProcessorLocks, AStepLockWinsOverTheLfo)
     setRow (*processor, 2, 4.0f);              // LENGTH 4
     lfo (*processor, 0, 0, 5, 0, 1.0f);
 
-    auto table = processor->getLocks().copy();
+    auto table = probe (*processor).getLocks ().copy();
     table.steps[1][kStretch] = 0.9f;
-    processor->getLocks().replace (table);
+    probe (*processor).getLocks ().replace (table);
 
     // Two seconds: four steps of 0.5 s; step 1 (the second) holds STRETCH at 0.9 exactly.
     const auto values = heardOver (*processor, kStretch, 1500);
@@ -125,16 +125,16 @@ TEST (ProcessorLocks, TheEditedStepAndCutOffApplyNoLock)
         auto processor = playingProcessor();
         setRow (*processor, kStretch, 0.2f);
         setRow (*processor, 0, variant == 0 ? 1.0f : 0.0f);
-        auto table = processor->getLocks().copy();
+        auto table = probe (*processor).getLocks ().copy();
         for (auto& step : table.steps)
             step[kStretch] = 0.9f;
-        processor->getLocks().replace (table);
+        probe (*processor).getLocks ().replace (table);
         if (variant == 0)
         {
             // STEP 4 BARS with LENGTH 1: the song stays on step 0 (index 0) throughout.
             setRow (*processor, 1, 10.0f);
             setRow (*processor, 2, 1.0f);
-            processor->setLockEditStep (0);
+            probe (*processor).setLockEditStep (0);
         }
         for (float value : heardOver (*processor, kStretch, 100))
             ASSERT_NEAR (value, 0.2f, 1e-6f) << variant;

@@ -220,16 +220,16 @@ TEST (ProcessorMidi, ProgramChangeLoadsTheFactoryPresetsOnly)
     }
     EXPECT_EQ (rig.said, juce::StringArray ("MIDI  |  PROGRAM 33  |  " + presets[33].name.toUpperCase()));
 
-    const int steps = rig.processor->getUndoManager().getNumActionsInCurrentTransaction()
-                      + rig.processor->getUndoManager().getUndoDescriptions().size();
+    const int steps = probe (*rig.processor).getUndoManager ().getNumActionsInCurrentTransaction()
+                      + probe (*rig.processor).getUndoManager ().getUndoDescriptions().size();
     for (int program : { 68, 100, 127 })
     {
         rig.send ({ juce::MidiMessage::programChange (1, program) });
         EXPECT_TRUE (rig.tick().isEmpty()) << program;
         EXPECT_EQ (rig.processor->getHeld().factoryIndex, 33) << program;
     }
-    EXPECT_EQ (rig.processor->getUndoManager().getNumActionsInCurrentTransaction()
-                   + rig.processor->getUndoManager().getUndoDescriptions().size(),
+    EXPECT_EQ (probe (*rig.processor).getUndoManager ().getNumActionsInCurrentTransaction()
+                   + probe (*rig.processor).getUndoManager ().getUndoDescriptions().size(),
                steps);
 
     // Several within one interval: the last one loads.
@@ -268,7 +268,7 @@ TEST (ProcessorMidi, QuietoTideRandomUndoAndRedoFromLearnedControls)
     for (int action = 0; action < 8; ++action)
         if (action != 5)
             rig.learnAction (action, 40 + action);
-    p.getUndoManager().clearUndoHistory();
+    probe (p).getUndoManager ().clearUndoHistory();
 
     EXPECT_EQ (rig.press (46), juce::StringArray ("MIDI  |  NOTHING TO UNDO"));
     EXPECT_EQ (rig.press (47), juce::StringArray ("MIDI  |  NOTHING TO REDO"));
@@ -307,7 +307,7 @@ TEST (ProcessorMidi, CutNowFollowsOrder)
     MidiRig rig;
     auto& p = *rig.processor;
     rig.learnAction (5, 30);
-    auto& request = p.getEngine().cutRequest;
+    auto& request = probe (p).getEngine ().cutRequest;
 
     // An empty pool: nothing is asked and nothing said.
     EXPECT_TRUE (rig.press (30).isEmpty());
@@ -363,7 +363,7 @@ TEST (ProcessorMidi, AStormOfProgramChangesAndActionsStaysBoundedAndAllocatesNot
     auto& p = *rig.processor;
     rig.learnAction (4, 50);   // TIDE
     rig.learnAction (3, 51);   // QUIETO
-    p.getUndoManager().clearUndoHistory();
+    probe (p).getUndoManager ().clearUndoHistory();
 
     // A second of 1000 messages in blocks of about 5 ms: program changes and button
     // presses on the action controls, with no step run in between.
@@ -396,5 +396,5 @@ TEST (ProcessorMidi, AStormOfProgramChangesAndActionsStaysBoundedAndAllocatesNot
     const auto said = rig.tick();
     EXPECT_LE (said.size(), 2);
     EXPECT_TRUE (rig.tick().isEmpty()) << "nothing left queued";
-    EXPECT_LE (p.getUndoManager().getUndoDescriptions().size(), 2);
+    EXPECT_LE (probe (p).getUndoManager ().getUndoDescriptions().size(), 2);
 }

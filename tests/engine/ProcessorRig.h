@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
+#include "../common/ProcessorProbe.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -62,14 +62,14 @@ TEST (ProcessorRoad, ABlockOf150SamplesRunsSubBlocksOf64And64And22)
 
     // One frame per sub-block, stamped by its first sample: three frames, the newest
     // 128 samples after the oldest.
-    const auto& ring = processor->getEngine().frameRing();
+    const auto& ring = probe (*processor).getEngine ().frameRing();
     ASSERT_EQ (ring.count(), 3);
     Frame newest, oldest;
     ring.copyFrame (newest, 1e300);
     ring.copyFrame (oldest, -1e300);
     EXPECT_NEAR (newest.stamp - oldest.stamp, 128.0 * 1000.0 / 8000.0, 1e-6);
-    EXPECT_EQ (processor->getEngine().getSampleClock(), 150);
-    EXPECT_EQ (processor->getSampleCounter(), 150);
+    EXPECT_EQ (probe (*processor).getEngine ().getSampleClock(), 150);
+    EXPECT_EQ (probe (*processor).getSampleCounter (), 150);
 }
 
 TEST (ProcessorRoad, AnEmptyBlockRunsNoSubBlockButRefreshesTheHeardValues)
@@ -82,9 +82,9 @@ TEST (ProcessorRoad, AnEmptyBlockRunsNoSubBlockButRefreshesTheHeardValues)
     juce::MidiBuffer midi;
     processor->processBlock (buffer, midi);
 
-    EXPECT_EQ (processor->getEngine().frameRing().count(), 0);
+    EXPECT_EQ (probe (*processor).getEngine ().frameRing().count(), 0);
     EXPECT_NEAR (processor->heard (42), 0.8f, 1e-6f);
-    EXPECT_EQ (processor->getSampleCounter(), 0);
+    EXPECT_EQ (probe (*processor).getSampleCounter (), 0);
 }
 
 TEST (ProcessorRoad, TheStandaloneApplicationNeverSounds)
@@ -115,7 +115,7 @@ TEST (ProcessorRoad, TightLatencyInsideAHostDelaysTheOutputExactly)
         processor->prepareToPlay (rate, 512);
         const int latency = (int) std::lround (0.025 * rate);
         EXPECT_EQ (processor->getLatencySamples(), latency);
-        EXPECT_EQ (processor->getSync().reportedLatency(), latency);
+        EXPECT_EQ (probe (*processor).getSync ().reportedLatency(), latency);
 
         std::vector<float> input (4096, 0.0f);
         input[0] = 1.0f;
@@ -136,10 +136,10 @@ TEST (ProcessorRoad, LiveAndTheStandaloneKeepNoLatency)
     EXPECT_EQ (runThrough (*live, input, 256), input);
 
     auto standalone = makeProcessor (true);
-    EXPECT_EQ (standalone->getSync().mode(), 1);
+    EXPECT_EQ (probe (*standalone).getSync ().mode(), 1);
     standalone->prepareToPlay (48000.0, 256);
     EXPECT_EQ (standalone->getLatencySamples(), 0);
-    EXPECT_EQ (standalone->getSync().reportedLatency(), 0);
+    EXPECT_EQ (probe (*standalone).getSync ().reportedLatency(), 0);
 }
 
 TEST (ProcessorRoad, SwitchingFromTightToLiveCrossfadesOverTenMilliseconds)
@@ -180,8 +180,8 @@ TEST (ProcessorRoad, BypassKeepsTheLatencyAndPublishesNoFrame)
 
     EXPECT_EQ (firstNonZero (buffer, 0), 1200);
     EXPECT_TRUE (midi.isEmpty());
-    EXPECT_EQ (processor->getEngine().frameRing().count(), 0);
-    EXPECT_EQ (processor->getSampleCounter(), 0);
+    EXPECT_EQ (probe (*processor).getEngine ().frameRing().count(), 0);
+    EXPECT_EQ (probe (*processor).getSampleCounter (), 0);
     EXPECT_FALSE (processor->hasHeardSomething());
 }
 

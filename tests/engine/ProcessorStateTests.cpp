@@ -67,18 +67,18 @@ TEST (ProcessorState, StartsWithEverythingInItsFirstState)
         ASSERT_EQ (processor->heard (row), processor->getRawValue (row)) << row;
 
     EXPECT_EQ (processor->getLockEditStep(), -1);
-    EXPECT_EQ (processor->getSync().mode(), 1);
-    EXPECT_EQ (processor->getSync().start(), 0);
+    EXPECT_EQ (probe (*processor).getSync ().mode(), 1);
+    EXPECT_EQ (probe (*processor).getSync ().start(), 0);
     EXPECT_EQ (processor->getMidiSettings().receiveChannel(), 0);
     EXPECT_TRUE (processor->getMidiSettings().programChange());
     EXPECT_EQ (processor->getMidiSettings().outChannel(), 1);
     EXPECT_FALSE (processor->getMidiSettings().thru());
-    EXPECT_EQ (processor->getUndoManager().getNumberOfUnitsTakenUpByStoredCommands(), 0);
+    EXPECT_EQ (probe (*processor).getUndoManager ().getNumberOfUnitsTakenUpByStoredCommands(), 0);
     EXPECT_NE (processor->filmRecorder(), nullptr);
     EXPECT_FALSE (processor->filmRecorder()->isRecording());
     EXPECT_TRUE (processor->rememberedWords()->isEmpty());
     EXPECT_EQ (processor->words(), "");
-    for (const auto& shore : processor->getShores())
+    for (const auto& shore : probe (*processor).getShores ())
         EXPECT_FALSE (shore.has_value());
 
     // The ferry: one carry per row, kept for the rows VAIVÉN never moves.
@@ -118,7 +118,7 @@ TEST (ProcessorState, AnEmptyShoreNeverReadsAsAGenerator)
     shore.name = "B";
     shore.values.fill (std::numeric_limits<float>::quiet_NaN());
     shore.values[175] = 3.0f;
-    processor->getShores()[1] = shore;
+    probe (*processor).getShores ()[1] = shore;
     processor->putShores();
     EXPECT_TRUE (processor->generatorCrossing (first, second, mix));
     EXPECT_EQ (first, 14);
@@ -181,12 +181,12 @@ TEST (ProcessorState, AnEmptyPoolPublishesNoClips)
     auto processor = makeProcessor (true);
     DoorEar ear (*processor);
     const int& calls = ear.poolChanges;
-    processor->getEngine().clipCount = 9;
-    processor->getEngine().clipSeconds[3] = 2.0f;
+    probe (*processor).getEngine ().clipCount = 9;
+    probe (*processor).getEngine ().clipSeconds[3] = 2.0f;
     processor->poolChanged();
     EXPECT_EQ (calls, 1);
-    EXPECT_EQ (processor->getEngine().clipCount.load(), 0);
-    for (const auto& seconds : processor->getEngine().clipSeconds)
+    EXPECT_EQ (probe (*processor).getEngine ().clipCount.load(), 0);
+    for (const auto& seconds : probe (*processor).getEngine ().clipSeconds)
         EXPECT_EQ (seconds.load(), 0.0f);
     EXPECT_EQ (processor->poolSize(), 0);
     EXPECT_EQ (processor->poolWhy(), "");
@@ -217,10 +217,10 @@ TEST (ProcessorState, ThePoolChangePublishesTheFirst64VideoLengths)
         slots[1].media = picture;
         for (size_t i = 3; i < slots.size(); ++i)
             slots[i].media = video ((double) i);
-        processor->getPool().setSlots (slots);   // announced: the processor takes the lengths
+        probe (*processor).getPool ().setSlots (slots);   // announced: the processor takes the lengths
     }
 
-    const auto& engine = processor->getEngine();
+    const auto& engine = probe (*processor).getEngine ();
     EXPECT_EQ (calls, 1);
     EXPECT_EQ (engine.clipCount.load(), 64);
     EXPECT_EQ (engine.clipSeconds[0].load(), 12.5f);
@@ -232,8 +232,8 @@ TEST (ProcessorState, ThePoolChangePublishesTheFirst64VideoLengths)
     {
         std::vector<Pool::Slot> slots;
         for (int i = 0; i < 4; ++i)
-            slots.push_back (processor->getPool().getSlot (i));
-        processor->getPool().setSlots (slots);   // announced: the processor takes the lengths
+            slots.push_back (probe (*processor).getPool ().getSlot (i));
+        probe (*processor).getPool ().setSlots (slots);   // announced: the processor takes the lengths
     }
     EXPECT_EQ (engine.clipCount.load(), 4);
     EXPECT_EQ (engine.clipSeconds[3].load(), 3.0f);
@@ -241,7 +241,7 @@ TEST (ProcessorState, ThePoolChangePublishesTheFirst64VideoLengths)
     EXPECT_EQ (engine.clipSeconds[63].load(), 0.0f);
     EXPECT_EQ (calls, 2);
 
-    processor->getPool().setSlots ({});
+    probe (*processor).getPool ().setSlots ({});
 }
 
 TEST (ProcessorState, ThePoolsSlotsReachTheEngineAndThePicture)
@@ -251,7 +251,7 @@ TEST (ProcessorState, ThePoolsSlotsReachTheEngineAndThePicture)
     const int& calls = ear.poolChanges;
 
     // Two missing pictures: nothing loaded, the first one's reason is the line.
-    processor->getPool().setFiles ({ juce::File ("/nowhere/First Picture.jpg"), juce::File ("/nowhere/b.png") });
+    probe (*processor).getPool ().setFiles ({ juce::File ("/nowhere/First Picture.jpg"), juce::File ("/nowhere/b.png") });
     EXPECT_EQ (processor->poolSize(), 2);
     EXPECT_EQ (processor->poolWhy(), "FIRST PICTURE.JPG: NOT FOUND");
     EXPECT_EQ (processor->poolSlotName (0), "FIRST PICTURE");
@@ -260,13 +260,13 @@ TEST (ProcessorState, ThePoolsSlotsReachTheEngineAndThePicture)
 
     // A generator entry counts as loaded; every clip length is 0 (no video). The pool
     // calls the change function itself.
-    processor->getPool().setFiles ({ juce::File ("/nowhere/a.jpg"),
+    probe (*processor).getPool ().setFiles ({ juce::File ("/nowhere/a.jpg"),
                                      oska::glimmora::media::generatorFile ("ESTALLIDO", 1) });
     EXPECT_EQ (calls, 2);
     EXPECT_EQ (processor->poolWhy(), "");
     EXPECT_NE (processor->media (1), nullptr);
-    EXPECT_EQ (processor->getEngine().clipCount.load(), 2);
-    for (const auto& seconds : processor->getEngine().clipSeconds)
+    EXPECT_EQ (probe (*processor).getEngine ().clipCount.load(), 2);
+    for (const auto& seconds : probe (*processor).getEngine ().clipSeconds)
         EXPECT_EQ (seconds.load(), 0.0f);
 }
 
@@ -283,7 +283,7 @@ TEST (ProcessorState, VaivenCarriesTheKnobsToAStoredShore)
     shore.values.fill (std::numeric_limits<float>::quiet_NaN());
     shore.values[42] = 0.6f;
     shore.values[133] = 200.0f;
-    processor->getShores()[1] = shore;
+    probe (*processor).getShores ()[1] = shore;
     processor->putShores();
 
     processor->prepareToPlay (48000.0, 512);

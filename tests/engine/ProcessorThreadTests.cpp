@@ -77,17 +77,17 @@ TEST (ProcessorThreads, ReadersAndWritersRunBesideTheBlockRoad)
     {
         ticks += processor->isPlaying() ? 1 : 0;
         ticks += processor->hasHeardSomething() ? 1 : 0;
-        ticks += (int) (processor->getLfos().valueOf (0) * 0.0f);
-        processor->setLockEditStep (ticks % 3 == 0 ? 2 : -1);
-        processor->getSync().setNudge (ticks % 80);
-        processor->getSync().setStart (ticks % 2 == 0 ? 0 : 2);
+        ticks += (int) (probe (*processor).getLfos ().valueOf (0) * 0.0f);
+        probe (*processor).setLockEditStep (ticks % 3 == 0 ? 2 : -1);
+        probe (*processor).getSync ().setNudge (ticks % 80);
+        probe (*processor).getSync ().setStart (ticks % 2 == 0 ? 0 : 2);
         processor->setPaused (ticks % 5 == 0);
         processor->getMidiSettings().setReceiveChannel (ticks % 17);
-        auto table = processor->getLocks().copy();
+        auto table = probe (*processor).getLocks ().copy();
         if (putOnce && table.steps[2][42] != 0.5f)
             wrongReads.fetch_add (1);   // the table put last time comes back whole
         table.steps[2][42] = 0.5f;
-        processor->getLocks().replace (table);
+        probe (*processor).getLocks ().replace (table);
         putOnce = true;
         processor->putShores();
         processor->poolChanged();
@@ -98,7 +98,7 @@ TEST (ProcessorThreads, ReadersAndWritersRunBesideTheBlockRoad)
     render.join();
     EXPECT_EQ (wrongReads.load(), 0);
     EXPECT_GT (renderReads.load(), 0);
-    EXPECT_EQ (processor->getSampleCounter(), 3000 * 256) << "every block counted once";
+    EXPECT_EQ (probe (*processor).getSampleCounter (), 3000 * 256) << "every block counted once";
     EXPECT_TRUE (processor->hasHeardSomething());
-    EXPECT_EQ (processor->getLocks().copy().steps[2][42], 0.5f);
+    EXPECT_EQ (probe (*processor).getLocks ().copy().steps[2][42], 0.5f);
 }

@@ -35,7 +35,7 @@ TEST (ProcessorTransport, InsideAHostThePlayHeadDecides)
 
     // No play head: 120 BPM, position 0, 4 beats a bar, not playing.
     runBlock (*processor);
-    auto t = processor->getLastTransport();
+    auto t = probe (*processor).getLastTransport ();
     EXPECT_EQ (t.tempo, 120.0);
     EXPECT_EQ (t.position, 0.0);
     EXPECT_EQ (t.beatsPerBar, 4);
@@ -51,7 +51,7 @@ TEST (ProcessorTransport, InsideAHostThePlayHeadDecides)
     info.setIsPlaying (true);
     head.info = info;
     runBlock (*processor);
-    t = processor->getLastTransport();
+    t = probe (*processor).getLastTransport ();
     EXPECT_EQ (t.tempo, 97.0);
     EXPECT_EQ (t.position, 12.5);
     EXPECT_EQ (t.beatsPerBar, 7);
@@ -64,15 +64,15 @@ TEST (ProcessorTransport, InsideAHostThePlayHeadDecides)
     head.info = info;
     processor->returnToBarOne();
     runBlock (*processor);
-    EXPECT_EQ (processor->getLastTransport().tempo, 120.0);
-    EXPECT_NEAR (processor->getEngine().getSongPosition(), 12.5 + 448.0 * 120.0 / 60.0 / 48000.0, 1e-9);
+    EXPECT_EQ (probe (*processor).getLastTransport ().tempo, 120.0);
+    EXPECT_NEAR (probe (*processor).getEngine ().getSongPosition(), 12.5 + 448.0 * 120.0 / 60.0 / 48000.0, 1e-9);
     processor->setPlayHead (nullptr);
 }
 
 TEST (ProcessorTransport, TheStandaloneStartsBySound)
 {
     auto processor = makeProcessor (true);
-    processor->getSync().setStart (2);
+    probe (*processor).getSync ().setStart (2);
     processor->prepareToPlay (48000.0, 512);
 
     runBlock (*processor);
@@ -82,7 +82,7 @@ TEST (ProcessorTransport, TheStandaloneStartsBySound)
     runBlock (*processor, 0.0031f);
     runBlock (*processor, 0.0031f);
     EXPECT_TRUE (processor->isPlaying());
-    EXPECT_FALSE (processor->getLastTransport().outsidePosition);
+    EXPECT_FALSE (probe (*processor).getLastTransport ().outsidePosition);
 
     // At exactly 0.003 silence grows; after 4 s the transport stops.
     const int blocks = (int) std::ceil (4.0 * 48000.0 / 512.0) + 2;
@@ -99,16 +99,16 @@ TEST (ProcessorTransport, ByHandTheEngineKeepsThePosition)
     for (int b = 0; b < 100; ++b)
         runBlock (*processor, 0.0f, 480);
     EXPECT_TRUE (processor->isPlaying());
-    EXPECT_NEAR (processor->getEngine().getSongPosition(), 2.0, 1e-5);   // 1 s at 120 BPM
+    EXPECT_NEAR (probe (*processor).getEngine ().getSongPosition(), 2.0, 1e-5);   // 1 s at 120 BPM
 
     processor->setPaused (true);
     for (int b = 0; b < 50; ++b)
         runBlock (*processor, 0.0f, 480);
     EXPECT_FALSE (processor->isPlaying());
-    EXPECT_NEAR (processor->getEngine().getSongPosition(), 2.0, 1e-5);
+    EXPECT_NEAR (probe (*processor).getEngine ().getSongPosition(), 2.0, 1e-5);
 
     processor->setPaused (false);
     processor->returnToBarOne();
     runBlock (*processor, 0.0f, 480);
-    EXPECT_NEAR (processor->getEngine().getSongPosition(), 480.0 * 2.0 / 48000.0, 1e-7);
+    EXPECT_NEAR (probe (*processor).getEngine ().getSongPosition(), 480.0 * 2.0 / 48000.0, 1e-7);
 }

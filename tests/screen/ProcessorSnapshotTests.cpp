@@ -1,6 +1,7 @@
 #include "ScreenRig.h"
 
 #include "common/AllocationCounter.h"
+#include "common/ProcessorProbe.h"
 
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 #include "glimmora/screen/ScreenView.h"
@@ -101,7 +102,7 @@ TEST (ProcessorSnapshots, APageViewOnTheProcessorWritesSixtySnapshotsThatCutOnTh
     // Ear 1 hears the kick and cuts.
     auto* role = processor->getRowParameter (95);
     role->setValueNotifyingHost (role->convertTo0to1 (0.0f));
-    processor->getPool().setFiles (files);
+    probe (*processor).getPool ().setFiles (files);
     ASSERT_TRUE (pumpUntil ([&]
     {
         for (int i = 0; i < files.size(); ++i)

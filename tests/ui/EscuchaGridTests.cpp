@@ -83,7 +83,7 @@ TEST (EscuchaGrid, AClickPutsTheEarInOrOutOfTheBar)
     auto processor = makeProcessor (true);
     EscuchaGrid grid (*processor);
     placeAsTheEditorDoes (grid);
-    const auto& history = processor->getUndoManager();
+    const auto& history = probe (*processor).getUndoManager ();
     const auto lastStep = [&]
     {
         processor->flushParameters();

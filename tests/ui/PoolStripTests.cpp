@@ -60,9 +60,9 @@ struct PoolRig
         strip.onSay = [this] (const juce::String& text) { said.add (text); };
     }
 
-    int cut() { return processor->getEngine().cutRequest.exchange (-1); }
-    int undoCount() const { return processor->getUndoManager().getUndoDescriptions().size(); }
-    juce::String lastStep() const { return HistoryPanel::labelOf (processor->getUndoManager().getUndoDescription()); }
+    int cut() { return probe (*processor).getEngine ().cutRequest.exchange (-1); }
+    int undoCount() const { return probe (*processor).getUndoManager ().getUndoDescriptions().size(); }
+    juce::String lastStep() const { return HistoryPanel::labelOf (probe (*processor).getUndoManager ().getUndoDescription()); }
 
     std::unique_ptr<OskaGlimmoraProcessor> processor = makeProcessor (true);
     oska::glimmora::EditorDoor& door = *processor;
@@ -407,7 +407,7 @@ TEST (PoolStrip, PaintsThumbnailsReasonsNumbersAndTheClipOnScreen)
         slotOf ("wide.jpg", pictureOf (160, 20, red, red)),
         slotOf ("broken.mp4", nullptr, "CAN'T READ THIS VIDEO"),
     };
-    processor->getPool().setSlots (slots);
+    probe (*processor).getPool ().setSlots (slots);
     strip.setBounds (0, 0, 806, 54);
     strip.setShown (2);
 
@@ -451,7 +451,7 @@ TEST (PoolStrip, PaintsThumbnailsReasonsNumbersAndTheClipOnScreen)
     }
 
     // Empty: the field and the text that says how to fill it.
-    processor->getPool().setSlots ({});
+    probe (*processor).getPool ().setSlots ({});
     strip.setShown (-1);
     for (const auto& [skin, name] : looktest::kSkins)
     {
@@ -487,7 +487,7 @@ TEST (PoolStrip, OddSlotsAndAFullPoolStayInBounds)
     };
     while (slots.size() < 64)
         slots.push_back (slotOf ("more" + juce::String ((int) slots.size()) + ".jpg", nullptr, "READING"));
-    processor->getPool().setSlots (slots);
+    probe (*processor).getPool ().setSlots (slots);
     strip.setShown (std::numeric_limits<int>::max());
 
     looktest::SkinScope scope (oska::glimmora::Skin::oska);
@@ -498,6 +498,6 @@ TEST (PoolStrip, OddSlotsAndAFullPoolStayInBounds)
     strip.mouseWheelMove (pressAt (strip, { 10, 10 }), { 0, -1.0e6f, false, false, false });
     looktest::keep (looktest::renderComponent (strip, juce::Colours::black), "pool-strip-full-end");
     strip.mouseDown (pressAt (strip, { 440, 20 }));
-    EXPECT_EQ (processor->getEngine().cutRequest.load(), 63);
+    EXPECT_EQ (probe (*processor).getEngine ().cutRequest.load(), 63);
     EXPECT_EQ (said[1], "SHOW  |  CLIP 64  MORE63.JPG");
 }

@@ -44,7 +44,7 @@ struct StripRig
     }
 
     float value (int row) const { return processor->getRawValue (row); }
-    juce::String newestStep() const { return stepLabel (processor->getUndoManager().getUndoDescription()); }
+    juce::String newestStep() const { return stepLabel (probe (*processor).getUndoManager ().getUndoDescription()); }
 
     std::unique_ptr<OskaGlimmoraProcessor> processor = makeProcessor (true);
     VaivenStrip strip { *processor };
@@ -324,7 +324,7 @@ TEST (VaivenStripEvents, ReleasesTellWhenVaivenIsOffAndPopUpClicksDoNothing)
                 rig.strip.mouseDown (eventAt (rig.strip, at, mods));
                 rig.strip.mouseUp (eventAt (rig.strip, at, mods));
             }
-            EXPECT_FALSE (rig.processor->getUndoManager().canUndo()) << pad;
+            EXPECT_FALSE (probe (*rig.processor).getUndoManager ().canUndo()) << pad;
             EXPECT_EQ (rig.processor->knobs(), values);
             EXPECT_TRUE (rig.said.isEmpty()) << rig.said.joinIntoString ("/");
         }
@@ -338,7 +338,7 @@ TEST (VaivenStripEvents, ShoreAOnlyExplainsItself)
     click (pad.strip, { 300.0f, 10.0f });
     EXPECT_EQ (ferry.said.joinIntoString ("/"), "SHORE A  |  ALWAYS THE KNOBS  |  TURN A KNOB AND SHORE A CHANGES");
     EXPECT_EQ (pad.said.joinIntoString ("/"), "CORNER W  |  ALWAYS THE KNOBS  |  TURN A KNOB AND W CHANGES");
-    EXPECT_FALSE (ferry.processor->getUndoManager().canUndo());
+    EXPECT_FALSE (probe (*ferry.processor).getUndoManager ().canUndo());
 }
 
 //==============================================================================
@@ -487,25 +487,25 @@ TEST (VaivenStripShores, TheUndoHintOnlyFollowsAStep)
     };
     for (const auto& c : cases)
     {
-        const auto before = rig.processor->getUndoManager().getUndoDescriptions();
+        const auto before = probe (*rig.processor).getUndoManager ().getUndoDescriptions();
         rig.said.clear();
         rig.strip.shoreChosen (c.shore, c.r, files);
         EXPECT_EQ (rig.said.joinIntoString ("/"), c.said) << c.r;
         if (c.step.isEmpty())
-            EXPECT_EQ (rig.processor->getUndoManager().getUndoDescriptions(), before) << c.r;
+            EXPECT_EQ (probe (*rig.processor).getUndoManager ().getUndoDescriptions(), before) << c.r;
         else
             EXPECT_EQ (rig.newestStep(), c.step) << c.r;
     }
 
     // Dismissed, or ids no item carries, or no shore place: nothing at all.
     rig.said.clear();
-    const auto before = rig.processor->getUndoManager().getUndoDescriptions();
+    const auto before = probe (*rig.processor).getUndoManager ().getUndoDescriptions();
     for (int r : { 0, 4, 49, 63, 99 })
         rig.strip.shoreChosen (2, r, files);
     for (int shore : { 0, 8, -1 })
         rig.strip.shoreChosen (shore, 1, files);
     EXPECT_TRUE (rig.said.isEmpty()) << rig.said.joinIntoString ("/");
-    EXPECT_EQ (rig.processor->getUndoManager().getUndoDescriptions(), before);
+    EXPECT_EQ (probe (*rig.processor).getUndoManager ().getUndoDescriptions(), before);
     folder.deleteRecursively();
 }
 
