@@ -34,7 +34,7 @@ TEST (EditorCommandLine, GeneratorsPageAndValue)
     EditorRig rig;
     auto& editor = *rig.editor;
     auto& processor = *rig.processor;
-    processor.getUndoManager().clearUndoHistory();
+    probe (processor).getUndoManager().clearUndoHistory();
     const juce::StringArray line { "--gen", "raiz", "--gen", "MOIRE", "--page", "2", "--set", "glow", "0.7" };
 
     editor.applyCommandLine (line);

@@ -86,7 +86,7 @@ TEST (EditorEvents, UndoWithNoHistoryRepaintsTheStrip)
     EditorRig rig;
     auto& editor = *rig.editor;
     editor.showPage (3, false);
-    rig.processor->getUndoManager().clearUndoHistory();
+    probe (*rig.processor).getUndoManager().clearUndoHistory();
     const auto before = rig.processor->knobs();
     auto& counter = RepaintCounter::on (editor.getVaivenStrip());
     click (editor.getUndoKey());
