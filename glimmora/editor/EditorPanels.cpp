@@ -50,7 +50,9 @@ void OskaGlimmoraEditor::openSidePanel (juce::Component& panel, juce::Button& ke
     content.addAndMakeVisible (panel);
     key.setToggleState (true, juce::dontSendNotification);
     layoutContent();
-    panel.grabKeyboardFocus();
+    // Return and Esc reach the panel; a window not on the screen yet has no focus to give.
+    if (panel.isShowing())
+        panel.grabKeyboardFocus();
 }
 
 void OskaGlimmoraEditor::closeDock (std::unique_ptr<RandomDock>& dock, juce::Button& key, bool random)

@@ -164,6 +164,7 @@ TEST (ActionWiring, SidePanelsOpenOneAtATimeAndKeepTheirChoice)
 {
     SKIP_WITHOUT_DISPLAY();
     ActionRig r;
+    r.show();
     auto& e = *r.editor;
     auto k = r.keys();
 
