@@ -27,9 +27,14 @@ std::function<void()> postedClose (OskaGlimmoraEditor* owner, Member isOpen, voi
     };
 }
 
-std::unique_ptr<RandomDock> makeDock (const oska::glimmora::ui::DockContents& contents)
+// A dock with its chips, quick picks and texts, and the choice it was closed with last
+// (none without a settings file).
+std::unique_ptr<RandomDock> makeDock (const oska::glimmora::ui::DockContents& contents, const juce::String* state)
 {
-    return std::make_unique<RandomDock> (contents.chips, contents.quicks, contents.ticked, contents.words);
+    auto dock = std::make_unique<RandomDock> (contents.chips, contents.quicks, contents.ticked, contents.words);
+    if (state != nullptr)
+        dock->setState (*state);
+    return dock;
 }
 }
 
@@ -43,6 +48,13 @@ void OskaGlimmoraEditor::closeSidePanels()
         toggleHistory();
     if (padPanel != nullptr)
         toggleOskaPad();
+}
+
+void OskaGlimmoraEditor::makeWayForPanel()
+{
+    if (thanksPage.isVisible() && thanksPage.getParentComponent() != nullptr && thanksPage.onClose)
+        thanksPage.onClose();
+    closeSidePanels();
 }
 
 void OskaGlimmoraEditor::openSidePanel (juce::Component& panel, juce::Button& key)
@@ -79,27 +91,22 @@ void OskaGlimmoraEditor::toggleRandomDock()
     }
 
     // The credits page and the other panels make way first.
-    if (thanksPage.isVisible() && thanksPage.getParentComponent() != nullptr && thanksPage.onClose)
-        thanksPage.onClose();
-    closeSidePanels();
+    makeWayForPanel();
 
-    randomDock = makeDock (oska::glimmora::ui::randomDockContents());
-    if (settings != nullptr)
-        randomDock->setState (settings->random());
-    randomDock->onRoll = [this] (const juce::StringArray& ids, float amount)
+    const auto saved = settings != nullptr ? settings->random() : juce::String();
+    randomDock = makeDock (oska::glimmora::ui::randomDockContents(), settings != nullptr ? &saved : nullptr);
+    // After a roll or an ORIGINAL press: the key as RANDOM's memory has it, and the note.
+    const auto show = [dock = randomDock.get()] (const actions::OriginalKey& key)
     {
-        const auto key = actions::rollFromDock (processor, ids, amount);
-        randomDock->setOriginal (key.show, key.back);
-        randomDock->status = key.note;
-        randomDock->repaint();
+        dock->setOriginal (key.show, key.back);
+        dock->status = key.note;
+        dock->repaint();
     };
-    randomDock->onOriginal = [this]
+    randomDock->onRoll = [this, show] (const juce::StringArray& ids, float amount)
     {
-        const auto key = actions::pressOriginal (processor);
-        randomDock->setOriginal (key.show, key.back);
-        randomDock->status = key.note;
-        randomDock->repaint();
+        show (actions::rollFromDock (processor, ids, amount));
     };
+    randomDock->onOriginal = [this, show] { show (actions::pressOriginal (processor)); };
     followOriginal();
     randomDock->onClose = postedClose (this, &OskaGlimmoraEditor::getRandomDock, &OskaGlimmoraEditor::toggleRandomDock);
     openSidePanel (*randomDock, randomKey);
@@ -121,13 +128,10 @@ void OskaGlimmoraEditor::toggleResetPanel()
         return;
     }
 
-    if (thanksPage.isVisible() && thanksPage.getParentComponent() != nullptr && thanksPage.onClose)
-        thanksPage.onClose();
-    closeSidePanels();
+    makeWayForPanel();
 
-    resetDock = makeDock (oska::glimmora::ui::resetDockContents());
-    if (settings != nullptr)
-        resetDock->setState (settings->reset());
+    const auto saved = settings != nullptr ? settings->reset() : juce::String();
+    resetDock = makeDock (oska::glimmora::ui::resetDockContents(), settings != nullptr ? &saved : nullptr);
     // The dock stays open after a RESET, saying what went back.
     resetDock->onRoll = [this] (const juce::StringArray& ids, float)
     {
@@ -150,9 +154,7 @@ void OskaGlimmoraEditor::toggleHistory()
         return;
     }
 
-    if (thanksPage.isVisible() && thanksPage.getParentComponent() != nullptr && thanksPage.onClose)
-        thanksPage.onClose();
-    closeSidePanels();
+    makeWayForPanel();
 
     historyPanel = std::make_unique<oska::glimmora::ui::HistoryPanel> (processor);
     historyPanel->onClose = postedClose (this, &OskaGlimmoraEditor::getHistoryPanel, &OskaGlimmoraEditor::toggleHistory);

@@ -508,6 +508,8 @@ private:
     // The actions' wiring and their parts.
     void wireActions();
     void restoreHearLater();
+    // The credits page and the open side panels close before another panel opens.
+    void makeWayForPanel();
     void openSidePanel (juce::Component& panel, juce::Button& key);
     void closeDock (std::unique_ptr<oska::glimmora::ui::RandomDock>& dock, juce::Button& key, bool random);
     void presetChosen (int id, const juce::Array<juce::File>& files);
