@@ -1,7 +1,7 @@
 #include "BenchHome.h"
+#include "tests/engine/ProcessorRig.h"
 
 #include "glimmora/catalogue/Rows.h"
-#include "tests/common/ProcessorProbe.h"
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -18,11 +18,7 @@ namespace
 std::unique_ptr<OskaGlimmoraProcessor> makeDocument()
 {
     useBenchHome();
-
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-    auto processor = std::make_unique<OskaGlimmoraProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    return processor;
+    return makeProcessor (false);
 }
 
 // 64 pool files, every lockable row locked on all 32 steps, seven shores.

@@ -1,4 +1,5 @@
 #include "BenchHome.h"
+#include "tests/engine/ProcessorRig.h"
 
 #include "glimmora/editor/OskaGlimmoraEditor.h"
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
@@ -15,11 +16,7 @@ namespace
 std::unique_ptr<OskaGlimmoraProcessor> makeStandalone()
 {
     useBenchHome();
-
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-    auto processor = std::make_unique<OskaGlimmoraProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    return processor;
+    return makeProcessor (true);
 }
 
 void BM_EditorConstruct (benchmark::State& state)

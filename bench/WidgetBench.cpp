@@ -1,6 +1,6 @@
 #include "BenchHome.h"
+#include "tests/engine/ProcessorRig.h"
 #include "glimmora/catalogue/Rows.h"
-#include "tests/common/ProcessorProbe.h"
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 #include "glimmora/look/LookAndFeel.h"
 #include "glimmora/ui/HistoryPanel.h"
@@ -17,10 +17,7 @@ using oska::glimmora::Skin;
 std::unique_ptr<OskaGlimmoraProcessor> makeWidgetProcessor()
 {
     useBenchHome();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-    auto processor = std::make_unique<OskaGlimmoraProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    return processor;
+    return makeProcessor (true);
 }
 
 struct InSkin
