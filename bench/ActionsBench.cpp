@@ -1,4 +1,5 @@
 #include "BenchHome.h"
+#include "tests/engine/ProcessorRig.h"
 
 #include "glimmora/catalogue/Rows.h"
 #include "glimmora/editor/KeepBlend.h"
@@ -16,16 +17,7 @@ namespace rows = oska::glimmora::rows;
 std::unique_ptr<OskaGlimmoraProcessor> makeActionDocument()
 {
     useBenchHome();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-    auto processor = std::make_unique<OskaGlimmoraProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    return processor;
-}
-
-void setRow (OskaGlimmoraProcessor& p, int row, float value)
-{
-    auto* parameter = p.getRowParameter (row);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    return makeProcessor (true);
 }
 
 // Two presets loaded in turn, so that every load moves the rows that differ.
