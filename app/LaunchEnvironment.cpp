@@ -28,3 +28,12 @@ const oska::glimmora::LaunchOptions& launchOptions()
     static const auto options = readEnvironment();
     return options;
 }
+
+const oska::glimmora::CheckOptions& checkOptions()
+{
+    static const auto options = oska::glimmora::CheckOptions::from ([] (const juce::String& name)
+    {
+        return juce::SystemStats::getEnvironmentVariable (name, {});
+    });
+    return options;
+}

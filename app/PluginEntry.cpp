@@ -8,7 +8,7 @@ namespace
 {
 juce::AudioProcessorEditor* makeEditor (OskaGlimmoraProcessor& processor)
 {
-    auto* editor = new OskaGlimmoraEditor (processor, launchOptions());
+    auto* editor = new OskaGlimmoraEditor (processor, launchOptions(), checkOptions());
     if (processor.isStandalone())
         editor->setPortsOpener (openStandalonePorts);
     return editor;

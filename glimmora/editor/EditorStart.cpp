@@ -27,9 +27,10 @@ void OskaGlimmoraEditor::readSettings()
     oska::glimmora::currentSkin() = settings->skin();
     lookAndFeel.applyColours();
 
-    const bool diagnostic = oska::glimmora::isDiagnosticRun ([] (const juce::String& name)
+    const bool diagnostic = oska::glimmora::isDiagnosticRun ([this] (const juce::String& name)
     {
-        return juce::SystemStats::getEnvironmentVariable (name, {});
+        return name == "GLIMMORA_SNAPSHOTS" ? juce::SystemStats::getEnvironmentVariable (name, {})
+                                            : selfChecks.getOptions().valueOf (name);
     });
     oska::glimmora::EditorReadout now;
     processor.readout (now);
@@ -139,6 +140,9 @@ void OskaGlimmoraEditor::updateWhy()
 
 void OskaGlimmoraEditor::timerCallback()
 {
+    if (runSelfChecks())
+        return;
+
     updateWhy();
 
     auto* map = processor.getMidiMap();

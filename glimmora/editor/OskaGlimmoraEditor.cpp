@@ -39,7 +39,8 @@ int OskaGlimmoraEditor::moduleOf (int row)
     return oska::glimmora::moduleOf (row);
 }
 
-OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& door, const oska::glimmora::LaunchOptions& launch)
+OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& door, const oska::glimmora::LaunchOptions& launch,
+                                        const oska::glimmora::CheckOptions& checks)
     : AudioProcessorEditor (door.getAudioProcessor()),
       processor (door),
       midiKey (text::kMidiTip, IconKey::midi),
@@ -53,7 +54,8 @@ OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& door, const 
       helpKey (text::kHelpTip, IconKey::help),
       startKey (text::kStartTip, IconKey::play),
       recKey (text::recTip(), IconKey::rec),
-      screenView (door.getPictureSource(), true, launch)
+      screenView (door.getPictureSource(), true, launch),
+      selfChecks (checks, [standalone = door.isStandalone()] { return oska::glimmora::checks::quitApplication (standalone); })
 {
     // Every component without a look of its own, menus and alerts among them, takes ours.
     setLookAndFeel (&lookAndFeel);

@@ -6,6 +6,7 @@
 #include "glimmora/editor/Choosers.h"
 #include "glimmora/editor/EditorSettings.h"
 #include "glimmora/editor/ModuleMenu.h"
+#include "glimmora/editor/SelfChecks.h"
 #include "glimmora/look/ControlLook.h"
 #include "glimmora/look/LookAndFeel.h"
 #include "glimmora/screen/ProjectorWindow.h"
@@ -76,8 +77,10 @@ public:
     using IconKey = oska::glimmora::ui::IconKey;
     using LearnableIconKey = oska::glimmora::ui::Learnable<oska::glimmora::ui::IconKey>;
 
-    // launch: what the application was started with, for the page view (its snapshots).
-    OskaGlimmoraEditor (oska::glimmora::EditorDoor& door, const oska::glimmora::LaunchOptions& launch);
+    // launch: what the application was started with, for the page view (its snapshots);
+    // checks: the built-in self-checks it was started with.
+    OskaGlimmoraEditor (oska::glimmora::EditorDoor& door, const oska::glimmora::LaunchOptions& launch,
+                        const oska::glimmora::CheckOptions& checks = {});
     ~OskaGlimmoraEditor() override;
 
     //==============================================================================
@@ -516,6 +519,21 @@ private:
     Choosers& getChoosers();
     MenuShower menuShower;
     std::unique_ptr<Choosers> choosers;
+
+    //==============================================================================
+    // The built-in self-checks the application was started with (none in normal use),
+    // run at step 3 of the tick.
+public:
+    const oska::glimmora::checks::SelfChecks& getSelfChecks() const noexcept { return selfChecks; }
+    // Step 3 of the tick: true when the rest of the tick is skipped.
+    bool runSelfChecks();
+
+private:
+    oska::glimmora::checks::SelfChecks selfChecks;
+    oska::glimmora::CheckSite checkSite { processor, content, &screenView,
+                                          [this] (int p) { showPage (p, false); layoutContent(); },
+                                          [this]() -> oska::glimmora::ui::HelpPanel* { return helpOpen ? &helpPanel : nullptr; },
+                                          [this] { return stepGrid.getProperties()["help"].toString(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskaGlimmoraEditor)
 };

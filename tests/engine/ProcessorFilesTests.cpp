@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 using namespace oska::glimmora;
@@ -30,11 +32,19 @@ juce::File descriptionFile()
     return oska::folders::music().getChildFile ("Ombrel Works/Controllers/Products/OSKA GLIMMORA.json");
 }
 
+// A file in the temporary folder named after this process too: the test runs of other
+// build folders may run at the same time.
+juce::File tempFileOfThisRun (const juce::String& name)
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory)
+        .getChildFile (juce::String ((int) ::getpid()) + "-" + name);
+}
+
 // Writes a WAV file whose left channel is 0.2 and right channel 0.6 at every sample
 // but sample k, where left and right carry k / frames (a ramp).
 juce::File writeWav (const juce::String& name, double rate, int channels, int frames)
 {
-    auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name);
+    auto file = tempFileOfThisRun (name);
     file.deleteFile();
     juce::AudioBuffer<float> sound (channels, frames);
     for (int i = 0; i < frames; ++i)
@@ -249,7 +259,7 @@ TEST (ProcessorFiles, TheFeedReplacesTheMainInputInTheStandalone)
 
 TEST (ProcessorFiles, AMissingOrBrokenFeedKeepsTheInput)
 {
-    const auto broken = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("glimmora-broken.wav");
+    const auto broken = tempFileOfThisRun ("glimmora-broken.wav");
     broken.replaceWithText ("RIFF but not really a sound file");
     for (const auto& path : { juce::String ("/nowhere/at/all.wav"), broken.getFullPathName(), juce::String ("relative.wav") })
     {

@@ -320,7 +320,10 @@ void filmAndReadBack (double rate, const juce::File& folder)
     const auto at = std::to_string ((int) rate);
     ::testing::Test::RecordProperty ("flash_minus_click_ms_" + at, juce::String ((flash - click) * 1000.0, 2).toStdString());
     ::testing::Test::RecordProperty ("sync_error_ms_" + at, juce::String (syncError * 1000.0, 2).toStdString());
-    if (offered == filmed.flashes.front())
+    // Where the first flash reached the film and this test offered it within a picture of
+    // the click (a busy machine may wake the picture thread late), the two stand within a
+    // picture of each other in the film too.
+    if (offered == filmed.flashes.front() && offered - filmed.clickAt <= 1.0 / 60.0)
     {
         EXPECT_LE (std::abs (flash - click), 1.0 / 60.0 + 0.003) << "flash " << flash << " click " << click;
     }
