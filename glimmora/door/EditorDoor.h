@@ -178,6 +178,25 @@ public:
     virtual void setWords (const juce::String& text) = 0;
 
     //==============================================================================
+    // The user's own files, as the header's keys and the words dialog keep them.
+
+    // Loads a user preset file as one undo step (its values with the performer's rows,
+    // SOURCE and GENERATOR kept, its locks, its name held); false, changing nothing,
+    // when the file is no user preset.
+    virtual bool loadUserPreset (const juce::File& file) = 0;
+    // Writes the state as a user preset file under the name the file gives. False with
+    // the reason ("CAN'T WRITE /path/Mine.glimmora: THE DISK IS FULL") when it was not
+    // written; the held preset is then what it was before.
+    virtual bool saveUserPreset (const juce::File& file, juce::String& why) = 0;
+    // setWords, saying whether the words file took the remembered words: false with the
+    // reason when it could not be written (the words are set all the same).
+    virtual bool keepWords (const juce::String& text, juce::String& why) = 0;
+    // Forgets every remembered word, in memory and in the words file, which is deleted
+    // or, where it can't be, written empty. False with the reason when the file still
+    // holds words.
+    virtual bool forgetWords (juce::String& why) = 0;
+
+    //==============================================================================
     // Time, sound and films.
     virtual const SyncSettings& getSync() const noexcept = 0;
     virtual void setSyncMode (int mode) = 0;

@@ -43,6 +43,7 @@ struct EditorReadout
     bool hearing = false;           // the system's sound replaces the input
     float hearPeak = 0.0f;          // its level
     juce::String hearLost;          // why hearing stopped by itself; empty while it runs or was stopped
+    juce::String hearApp;           // the application heard alone; empty for the whole system or the input
 
     int learnTarget = -1;           // the MIDI target being learned, -1 while learn is not armed
     bool rollRequested = false;     // MIDI asked for RANDOM (left for the editor to take)

@@ -14,6 +14,7 @@ int SyncSettings::latencyFor (int mode, double sampleRate, bool standalone) noex
 {
     if (mode != tight || standalone)
         return 0;
-    return (int) std::lround (0.025 * sampleRate);
+    // Before a device gives a rate the host is told the 25 ms of 48 kHz.
+    return sampleRate > 0.0 ? (int) std::lround (0.025 * sampleRate) : 1200;
 }
 }

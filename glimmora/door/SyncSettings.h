@@ -24,7 +24,8 @@ public:
     int start() const noexcept { return startValue.load (std::memory_order_relaxed); }
 
     // The latency a mode gives at a sample rate: 25 ms when TIGHT inside a host, none
-    // in LIVE and none in the standalone application, which never sounds.
+    // in LIVE and none in the standalone application, which never sounds; 1200 samples
+    // while there is no rate yet.
     static int latencyFor (int mode, double sampleRate, bool standalone) noexcept;
 
     // The latency last announced to the host, in samples.

@@ -27,6 +27,8 @@ void OskaGlimmoraEditor::mouseDown (const juce::MouseEvent& e)
 
     if (oska::glimmora::ui::isPopupClick (e.mods))
     {
+        if (openKeyMenu (pressed))
+            return;
         // The menu hangs from what was pressed, not from the ancestor that holds the target.
         const int target = midiTargetOf (pressed);
         if (target >= 0)
@@ -34,6 +36,8 @@ void OskaGlimmoraEditor::mouseDown (const juce::MouseEvent& e)
             oska::glimmora::ui::showMidiMenu (processor, target, pressed, sayFunction());
             return;
         }
+        if (pressed == &content && openZoneMenu (e.getEventRelativeTo (&content).getPosition()))
+            return;
     }
     beginGesture();
 }
@@ -66,6 +70,8 @@ bool OskaGlimmoraEditor::keyPressed (const juce::KeyPress& key)
             redoStep();
             return true;
         case oska::glimmora::KeyUse::startPause:
+            togglePlay();
+            return true;
         case oska::glimmora::KeyUse::none:
             break;
     }
@@ -94,6 +100,11 @@ void OskaGlimmoraEditor::escape()
     open.learnArmed = map != nullptr && map->isLearning();
     open.shoreEdit = processor.getShoreEditPlace() >= 0;
     open.padPanel = padPanel != nullptr;
+    open.projector = projector != nullptr;
+    open.randomDock = randomDock != nullptr;
+    open.resetDock = resetDock != nullptr;
+    open.history = historyPanel != nullptr;
+    open.recording = processor.isRecording();
     open.lockEdit = processor.getLockEditStep() >= 0;
     open.credits = thanksPage.isVisible() && thanksPage.getParentComponent() != nullptr;
     open.help = helpOpen;
@@ -140,10 +151,20 @@ void OskaGlimmoraEditor::escape()
             say (oska::glimmora::padOffText());
             break;
         case EscStep::closeProjector:
+            toggleProjector();
+            break;
         case EscStep::closeRandomDock:
+            toggleRandomDock();
+            break;
         case EscStep::closeResetDock:
+            toggleResetPanel();
+            break;
         case EscStep::closeHistory:
+            toggleHistory();
+            break;
         case EscStep::stopFilm:
+            toggleRec();
+            break;
         case EscStep::nothing:
             break;
     }

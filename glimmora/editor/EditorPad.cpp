@@ -45,6 +45,8 @@ void OskaGlimmoraEditor::toggleOskaPad()
     auto* engine = processor.getPadEngine();
     if (engine == nullptr)
         return;
+    // One side panel at a time.
+    closeSidePanels();
 
     padPanel = std::make_unique<oska::pad::Panel> (*engine, padStyle(),
                                                    oska::glimmora::ui::makePadLearn (processor, sayFunction()), sayFunction());

@@ -43,6 +43,10 @@ void OskaGlimmoraEditor::readSettings()
         if (hearKey.getButtonText() != keyText)
             hearKey.setButtonText (keyText);
     }
+    else if (atStart == oska::glimmora::HearAtStart::restore)
+    {
+        restoreHearLater();
+    }
 }
 
 void OskaGlimmoraEditor::applyCommandLine (const juce::StringArray& arguments)

@@ -69,6 +69,8 @@ void OskaGlimmoraEditor::timerCallback()
 void OskaGlimmoraEditor::tick (juce::uint32 now)
 {
     processor.readout (reading);
+    // A text said during this tick is stamped later than now: it can't expire in it.
+    const auto saidBefore = sayTime;
 
     showHeardChoice (paletteBox, rows::colorPalette);
     showHeardChoice (colorMoodBox, rows::colorMood);
@@ -107,7 +109,7 @@ void OskaGlimmoraEditor::tick (juce::uint32 now)
 
     followSwitches();
 
-    if (oska::glimmora::statusExpires (sayText, sayTime, now, reading.learnTarget >= 0))
+    if (sayTime == saidBefore && oska::glimmora::statusExpires (sayText, sayTime, now, reading.learnTarget >= 0))
     {
         sayText = {};
         repaintContent (oska::glimmora::editortext::kStatusStrip);
@@ -148,10 +150,25 @@ void OskaGlimmoraEditor::followKeys()
     if (presetsKey.getButtonText() != reading.held.name)
         presetsKey.setButtonText (reading.held.name);
 
-    if (randomDock != nullptr)
-        randomDock->setOriginal (reading.originalHeld, reading.originalShowing);
+    followOriginal();
+
+    // MIDI's RANDOM rolls the dock, opening it first when it is closed.
+    if (processor.takeRollRequest())
+    {
+        if (randomDock == nullptr)
+            toggleRandomDock();
+        if (randomDock != nullptr)
+            randomDock->roll();
+    }
 
     light (midiKey, reading.learnTarget >= 0);
+
+    // The projector's display may be gone, or another may have come to take its place.
+    if (projector != nullptr && displayCount() != projectorDisplayCount)
+    {
+        toggleProjector();
+        say ("PROJECT  |  A SCREEN CAME OR WENT  |  PRESS PROJECT AGAIN");
+    }
     light (projectKey, projector != nullptr);
     light (startKey, reading.playing);
 

@@ -83,6 +83,7 @@ OskaGlimmoraEditor::OskaGlimmoraEditor (oska::glimmora::EditorDoor& door, const 
     finishWindow();
     startTimer (33);
     applyTints();
+    wireActions();
 
     // Brings the window back onto a display when the shell placed it off screen.
     juce::MessageManager::callAsync ([editor = juce::Component::SafePointer<OskaGlimmoraEditor> (this)]
@@ -183,8 +184,7 @@ void OskaGlimmoraEditor::repaintAfterStep()
 void OskaGlimmoraEditor::showCredits()
 {
     // The side panels close first, so the credits stand alone over the page.
-    if (padPanel != nullptr)
-        toggleOskaPad();
+    closeSidePanels();
     thanksPage.showOver (content);
 }
 

@@ -3,7 +3,9 @@
 #include "glimmora/door/EditorDoor.h"
 #include "glimmora/door/Frame.h"
 #include "glimmora/door/LaunchOptions.h"
+#include "glimmora/editor/Choosers.h"
 #include "glimmora/editor/EditorSettings.h"
+#include "glimmora/editor/ModuleMenu.h"
 #include "glimmora/editor/SelfChecks.h"
 #include "glimmora/look/ControlLook.h"
 #include "glimmora/look/LookAndFeel.h"
@@ -154,6 +156,95 @@ public:
     void applySkin (oska::glimmora::Skin skin);
 
     //==============================================================================
+    // What the keys, boxes and menus do: every change one named undo step, every outcome
+    // on the status line. Menus go out through showActionMenu; a result arriving after
+    // the editor has gone does nothing.
+
+    // The side panels RANDOM, RESET and HISTORY: each opens when closed and closes when
+    // open; at most one of them and the pad panel is open, none over the credits page.
+    void toggleRandomDock();
+    void toggleResetPanel();
+    void toggleHistory();
+    // Closes every open side panel through its own toggle.
+    void closeSidePanels();
+    oska::glimmora::ui::RandomDock* getRandomDock() const noexcept { return randomDock.get(); }
+    oska::glimmora::ui::RandomDock* getResetDock() const noexcept { return resetDock.get(); }
+    oska::glimmora::ui::HistoryPanel* getHistoryPanel() const noexcept { return historyPanel.get(); }
+    // Shows RANDOM's ORIGINAL key as the processor's memory has it now.
+    void followOriginal();
+
+    // The module panels of the current page and their menus.
+    using ModuleZone = oska::glimmora::actions::ModuleZone;
+    std::vector<ModuleZone> moduleZones() const;
+    void collectModule (const ModuleZone& zone, std::vector<int>& rows, std::vector<int>& switches) const;
+    void showModuleMenu (const ModuleZone& zone);
+    // A pop-up click on the bare content page at this point (content coordinates): the
+    // menu of the first zone there; false when it lies in none.
+    bool openZoneMenu (juce::Point<int> point);
+    // A pop-up click on START, REC or PROJECT: that key's menu; false for anything else.
+    bool openKeyMenu (const juce::Component* pressed);
+
+    // The picture full screen on a display, and the PROJECT key's display menu.
+    void toggleProjector();
+    void showDisplayMenu();
+    void displayChosen (int id);
+    oska::glimmora::ProjectorWindow* getProjector() const noexcept { return projector.get(); }
+
+    // START / PAUSE and REC with their menus; the film-finished report.
+    void togglePlay();
+    void showPlayMenu();
+    void toggleRec();
+    void showRecMenu();
+    void recChosen (int id);
+    void filmFinished (bool ok, const juce::File& film, int seconds);
+    const juce::File& getLastFilm() const noexcept { return lastFilm; }
+
+    // PRESETS, SAVE, "<" and ">".
+    void showPresetMenu();
+    void savePreset();
+    void saveChosen (const juce::File& chosen);
+    void stepPreset (int d);
+
+    // "+ POOL", "+ ADD" and the source keys YOURS (0), GENERATOR (1), BOTH (2).
+    void showGeneratorMenu();
+    void addPictures();
+    void setPictureSource (int source);
+
+    // HEAR: the menu, the switch of source (remember: kept in the settings), the restore
+    // at start, and a tap that stopped by itself (the tick's hook).
+    void showHearMenu();
+    void startHear (const juce::String& choice, const juce::String& name, bool remember);
+    void hearLost (const juce::String& reason);
+    const juce::String& getHearName() const noexcept { return hearName; }
+
+    // The skin key's VIEW menu and its results.
+    void showViewMenu();
+    void viewChosen (int id);
+
+    // WORDS, VAIVÉN's KEEP, PALETTE and COLOR MOOD.
+    void editWords();
+    void keepVaiven();
+    void paletteChosen();
+    void moodChosen();
+
+    // How menus are shown: at the target (at the mouse without one); tests read the menu
+    // and answer through the callback instead.
+    using MenuShower = std::function<void (const juce::PopupMenu&, juce::Component* target, std::function<void (int)>)>;
+    void setMenuShower (MenuShower shower) { menuShower = std::move (shower); }
+    void showActionMenu (const juce::PopupMenu& menu, juce::Component* target, std::function<void (int)> chosen);
+    // The dialogs the actions ask through (the desktop's until a test sets its own).
+    void setChoosers (std::unique_ptr<Choosers> replacement) { choosers = std::move (replacement); }
+
+    // The keys and boxes the actions hang on.
+    struct ActionKeys
+    {
+        juce::Button *random, *reset, *history, *project, *add, *hear, *skin, *keep, *words, *genPool, *save,
+            *presets, *previous, *next, *start, *rec, *yours, *generator, *both;
+        juce::ComboBox *palette, *colorMood;
+    };
+    ActionKeys actionKeys() noexcept;
+
+    //==============================================================================
     // What tests and the tick read.
     Content& getContent() noexcept { return content; }
     const juce::String& getSayText() const noexcept { return sayText; }
@@ -212,6 +303,9 @@ public:
     // One tick at the millisecond counter now: what the sound and the other threads did,
     // shown on the keys, lights, marks, meters and lines, repainting only what changed.
     void tick (juce::uint32 now);
+    // How many displays the framework lists; tests put a count of their own here, as no
+    // test server plugs a screen in or out.
+    std::function<int()> displayCount = [] { return juce::Desktop::getInstance().getDisplays().displays.size(); };
 
     // A release names the gesture its press began, at once and again 300 ms later.
     void mouseUp (const juce::MouseEvent& e) override;
@@ -454,6 +548,18 @@ private:
 
     juce::String whyText;
     std::array<bool, 10> switchState {};
+
+    // The actions' wiring and their parts.
+    void wireActions();
+    void restoreHearLater();
+    // The credits page and the open side panels close before another panel opens.
+    void makeWayForPanel();
+    void openSidePanel (juce::Component& panel, juce::Button& key);
+    void closeDock (std::unique_ptr<oska::glimmora::ui::RandomDock>& dock, juce::Button& key, bool random);
+    void presetChosen (int id, const juce::Array<juce::File>& files);
+    Choosers& getChoosers();
+    MenuShower menuShower;
+    std::unique_ptr<Choosers> choosers;
 
     //==============================================================================
     // The built-in self-checks the application was started with (none in normal use),

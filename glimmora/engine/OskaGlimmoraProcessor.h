@@ -222,12 +222,12 @@ public:
     // values (the performer's rows, SOURCE and GENERATOR kept) and its locks; the held
     // preset becomes the file's name with factory index 0. False, changing nothing, when
     // the file is no user preset.
-    bool loadUserPreset (const juce::File& file);
+    bool loadUserPreset (const juce::File& file) override;
     // Writes the state tree as a user preset file under the held name the file's name
     // gives, through the one writer of the user's files. False with a reason for the
-    // status line ("CAN'T WRITE MINE.GLIMMORA: THE DISK IS FULL") when the file was not
-    // written; the held name stays the file's all the same.
-    bool saveUserPreset (const juce::File& file, juce::String& why);
+    // status line ("CAN'T WRITE /path/Mine.glimmora: THE DISK IS FULL") when the file was
+    // not written, the held preset then put back as it was.
+    bool saveUserPreset (const juce::File& file, juce::String& why) override;
     // The XML text of a user preset file for a state tree.
     static juce::String presetFileText (const juce::ValueTree& tree);
 
@@ -289,6 +289,8 @@ public:
     // False, changing nothing, when the move is outside the list or goes nowhere.
     bool moveMedia (int from, int to) override;
     void setWords (const juce::String& text) override;
+    bool keepWords (const juce::String& text, juce::String& why) override;
+    bool forgetWords (juce::String& why) override;
 
     // The standalone application never sounds and keeps no latency.
     bool isStandalone() const noexcept override { return wrapperType == wrapperType_Standalone; }

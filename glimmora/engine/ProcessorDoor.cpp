@@ -38,6 +38,7 @@ void OskaGlimmoraProcessor::readout (EditorReadout& out) const
     out.hearing = systemTap.isRunning();
     out.hearPeak = systemTap.getPeak();
     out.hearLost = out.hearing ? juce::String() : systemTap.lostReason();
+    out.hearApp = out.hearing ? systemTap.getApp() : juce::String();
 
     out.learnTarget = midiMap != nullptr ? midiMap->getLearnTarget() : -1;
     out.rollRequested = rollRequest;

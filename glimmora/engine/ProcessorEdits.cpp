@@ -430,12 +430,48 @@ bool OskaGlimmoraProcessor::moveMedia (int from, int to)
 
 void OskaGlimmoraProcessor::setWords (const juce::String& text)
 {
+    juce::String why;
+    if (! keepWords (text, why))
+        say ("WORDS  |  " + why);
+}
+
+bool OskaGlimmoraProcessor::keepWords (const juce::String& text, juce::String& why)
+{
+    why.clear();
     const auto remembered = wordStore.setAndRemember (text);
 
     // A words file that can't be written stays as it was; the words in memory are set
-    // all the same, and the status line says why the file was not.
+    // all the same.
     const auto file = getWordsFile();
-    juce::String why;
-    if (! oska::folders::replaceFile (file, state::wordsFileText (remembered), why))
-        say ("WORDS  |  " + oska::folders::notWrittenText (file, why));
+    juce::String reason;
+    if (oska::folders::replaceFile (file, state::wordsFileText (remembered), reason))
+        return true;
+    why = oska::folders::notWrittenText (file, reason);
+    return false;
+}
+
+bool OskaGlimmoraProcessor::forgetWords (juce::String& why)
+{
+    why.clear();
+    wordStore.forget();
+
+    // The words come back from the file at the next start unless it goes. One that can't
+    // be deleted is emptied where it stands: its folder may refuse a new file beside it
+    // and still let it be cut short, and there is nothing in it left to keep.
+    const auto file = getWordsFile();
+    const auto gone = [&file] { return ! file.exists() && ! file.isSymbolicLink(); };
+    if (gone() || (file.deleteFile() && gone()))
+        return true;
+    if (file.existsAsFile())
+    {
+        juce::FileOutputStream out (file);
+        if (out.openedOk() && out.setPosition (0) && out.truncate().wasOk())
+        {
+            out.flush();
+            if (file.getSize() == 0)
+                return true;
+        }
+    }
+    why = "IT CAN'T BE DELETED OR EMPTIED";
+    return false;
 }

@@ -220,10 +220,7 @@ void OskaGlimmoraProcessor::setStateInformation (const void* data, int size)
 void OskaGlimmoraProcessor::applySyncMode (int mode)
 {
     sync.setMode (mode);
-    const double rate = getSampleRate();
-    const int latency = (mode == 1 && ! isStandalone())
-                            ? (rate > 0.0 ? juce::roundToInt (0.025 * rate) : 1200)
-                            : 0;
+    const int latency = oska::glimmora::SyncSettings::latencyFor (mode, getSampleRate(), isStandalone());
     sync.setReportedLatency (latency);
     if (getLatencySamples() != latency)
         setLatencySamples (latency);
@@ -239,29 +236,30 @@ juce::String OskaGlimmoraProcessor::presetFileText (const juce::ValueTree& tree)
 bool OskaGlimmoraProcessor::saveUserPreset (const juce::File& file, juce::String& why)
 {
     why.clear();
+    const Held before = held;
     held.name = file.getFileNameWithoutExtension();
+
+    // A preset that was not written leaves the name shown as it was, so PRESETS never
+    // names a file that is not there.
+    const auto refuse = [&] (const juce::String& reason)
+    {
+        held = before;
+        why = "CAN'T WRITE " + file.getFullPathName() + ": " + reason;
+        return false;
+    };
 
     const auto text = presetFileText (makeStateTree());
     if (text.isEmpty())
-    {
-        why = oska::folders::notWrittenText (file, "THE WRITE FAILED");
-        return false;
-    }
+        return refuse ("THE WRITE FAILED");
 
     // A file there that is no preset of ours may still hold something of the user's: it
     // goes aside whole before the preset takes its place.
     juce::String reason;
     if (file.existsAsFile() && oska::folders::canReplace (file, reason) && ! filePresetValues (file).has_value()
         && ! oska::folders::keepAside (file, reason))
-    {
-        why = oska::folders::notWrittenText (file, reason);
-        return false;
-    }
+        return refuse (reason);
 
     if (! oska::folders::replaceFile (file, text, reason))
-    {
-        why = oska::folders::notWrittenText (file, reason);
-        return false;
-    }
+        return refuse (reason);
     return true;
 }

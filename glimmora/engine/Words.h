@@ -31,6 +31,9 @@ public:
     // list for the words file, which the caller writes outside the lock.
     juce::StringArray setAndRemember (const juce::String& newText);
 
+    // Forgets every remembered word; the text stays.
+    void forget() { share ({}); }
+
     // Reads the remembered words from a words file: one phrase per line. A missing
     // file leaves none. One that is there but is not a file, is too large or can't be
     // opened leaves none too and is not read: false with the status line that says so.

@@ -113,6 +113,12 @@ void SystemTap::stop()
     app = juce::String();
 }
 
+void SystemTap::useBackend (std::unique_ptr<media::TapBackend> other)
+{
+    stop();
+    backend = std::move (other);
+}
+
 juce::String SystemTap::lostReason() const
 {
     std::lock_guard<std::mutex> l (lostLock);

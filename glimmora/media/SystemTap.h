@@ -54,6 +54,9 @@ public:
     // application with that id. False with an upper-case reason in error.
     bool start (const juce::String& app, juce::String& error);
     void stop();
+    // Stops any running tap and hears through another back end from now on: tests hand
+    // the processor's tap one that plays what they script. Message thread.
+    void useBackend (std::unique_ptr<media::TapBackend> other);
     // The applications that play into the sound server now, playing ones first.
     std::vector<App> audibleApps();
 

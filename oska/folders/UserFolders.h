@@ -10,6 +10,7 @@ namespace oska::folders
 {
 juce::File music();
 juce::File movies();
+juce::File pictures();
 juce::File library();
 juce::File applicationSupport();
 }

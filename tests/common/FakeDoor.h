@@ -200,6 +200,16 @@ public:
     void requestCut (int clip) noexcept override { cutAsked = clip; }
     void setWords (const juce::String& text) override { wordsText = text; }
 
+    bool loadUserPreset (const juce::File& file) override { asked.add ("loadUserPreset " + file.getFileName()); return false; }
+    bool saveUserPreset (const juce::File& file, juce::String& why) override
+    {
+        asked.add ("saveUserPreset " + file.getFileName());
+        why = "CAN'T WRITE " + file.getFullPathName() + ": NOTHING IS WRITTEN HERE";
+        return false;
+    }
+    bool keepWords (const juce::String& text, juce::String& why) override { wordsText = text; why.clear(); return true; }
+    bool forgetWords (juce::String& why) override { asked.add ("forgetWords"); why.clear(); return true; }
+
     const oska::glimmora::SyncSettings& getSync() const noexcept override { return sync; }
     void setSyncMode (int mode) override { sync.setMode (mode); }
     void setNudge (int milliseconds) override { sync.setNudge (milliseconds); }

@@ -169,6 +169,19 @@ TEST (EditorGestures, PopupClicksOpenMenusOrBeginGestures)
     EXPECT_TRUE (menurig::shownMenus().empty());
     EXPECT_EQ (rig.editor->getGestureCount(), gestures + 1);
     glow.removeChildComponent (&refused);
+
+    // On the bare page: inside a module's zone its menu, outside every zone a gesture.
+    auto& content = rig.editor->getContent();
+    const auto zones = rig.editor->moduleZones();
+    ASSERT_FALSE (zones.empty());
+    rig.editor->mouseDown (heardBy (*rig.editor, eventOn (content, zones.front().area.getCentre().toFloat(), kCtrlLeft)));
+    EXPECT_EQ (menurig::shownMenus().size(), 1u);
+    juce::PopupMenu::dismissAllActiveMenus();
+    EditorRig::settle (150);
+    EXPECT_EQ (rig.editor->getGestureCount(), gestures + 1);
+    rig.editor->mouseDown (heardBy (*rig.editor, eventOn (content, { 2.0f, 898.0f }, kRight)));
+    EXPECT_TRUE (menurig::shownMenus().empty());
+    EXPECT_EQ (rig.editor->getGestureCount(), gestures + 2);
 }
 
 // ESC takes the nearest thing back, one at a time: MIDI learn before the help column,
@@ -186,6 +199,31 @@ TEST (EditorEscape, TakesTheNearestThingFirst)
     EXPECT_FALSE (p.getMidiMap()->isLearning());
     EXPECT_EQ (editor.getSayText(), "MIDI LEARN  |  CANCELLED");
     EXPECT_TRUE (editor.isHelpOpen()) << "one thing per ESC";
+
+    // Learn armed and the projector open: the first ESC only cancels learn. Then the
+    // projector, RANDOM, RESET and HISTORY go one at a time, before the pad panel.
+    if (! juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    {
+        editor.toggleProjector();
+        p.getMidiMap()->armLearn (rows::glow);
+        EXPECT_TRUE (key (editor, juce::KeyPress::escapeKey));
+        EXPECT_FALSE (p.getMidiMap()->isLearning());
+        EXPECT_NE (editor.getProjector(), nullptr);
+        EXPECT_TRUE (key (editor, juce::KeyPress::escapeKey));
+        EXPECT_EQ (editor.getProjector(), nullptr);
+    }
+    for (auto open : { &OskaGlimmoraEditor::toggleRandomDock, &OskaGlimmoraEditor::toggleResetPanel,
+                       &OskaGlimmoraEditor::toggleHistory })
+    {
+        (editor.*open)();
+        ASSERT_TRUE (editor.getRandomDock() != nullptr || editor.getResetDock() != nullptr
+                     || editor.getHistoryPanel() != nullptr);
+        EXPECT_TRUE (key (editor, juce::KeyPress::escapeKey));
+        EditorRig::settle (50);
+        EXPECT_TRUE (editor.getRandomDock() == nullptr && editor.getResetDock() == nullptr
+                     && editor.getHistoryPanel() == nullptr);
+        EXPECT_TRUE (editor.isHelpOpen());
+    }
 
     // The pad panel goes before the help column, and the pad keeps moving.
     editor.toggleOskaPad();
@@ -283,6 +321,12 @@ TEST (EditorDrops, AFolderOfPicturesGoesIntoThePool)
 // Inside a plug-in host SPACE is the host's: the editor passes it on.
 TEST (EditorKeys, SpaceIsTheHostsInsideAHost)
 {
+    EditorRig standalone;
+    standalone.editor->say ("KEPT");
+    EXPECT_TRUE (key (*standalone.editor, juce::KeyPress::spaceKey));
+    EXPECT_NE (standalone.editor->getSayText(), "KEPT") << "START / PAUSE";
+    EXPECT_FALSE (key (*standalone.editor, juce::KeyPress::spaceKey, juce::ModifierKeys::shiftModifier));
+
     EditorRig host (false);
     EXPECT_FALSE (key (*host.editor, juce::KeyPress::spaceKey));
     EXPECT_FALSE (key (*host.editor, 'z', juce::ModifierKeys::altModifier));

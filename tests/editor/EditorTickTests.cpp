@@ -302,3 +302,48 @@ TEST (EditorTick, BadFramesStayInRange)
             EXPECT_TRUE (std::isfinite (light) && light >= 0.0f && light <= 1.0f);
     }
 }
+
+// MIDI's RANDOM opens a closed dock and rolls once; with the dock open it only rolls.
+// A display that comes or goes while the projector is open closes it, and says so; with
+// no projector the count is not asked for.
+TEST (EditorTick, MidiRandomAndTheDisplayCount)
+{
+    TickRig rig;
+    auto& editor = *rig.editor;
+    const auto rolls = [&]
+    {
+        int n = 0;
+        for (const auto& a : rig.door.asked)
+            n += a.startsWith ("roll ") ? 1 : 0;
+        return n;
+    };
+
+    ASSERT_EQ (editor.getRandomDock(), nullptr);
+    rig.door.out.rollRequested = true;
+    rig.tick();
+    ASSERT_NE (editor.getRandomDock(), nullptr);
+    EXPECT_EQ (rolls(), 1);
+    rig.tick();
+    EXPECT_EQ (rolls(), 1) << "one request, one roll";
+    rig.door.out.rollRequested = true;
+    rig.tick();
+    EXPECT_NE (editor.getRandomDock(), nullptr);
+    EXPECT_EQ (rolls(), 2);
+
+    int displays = juce::Desktop::getInstance().getDisplays().displays.size();
+    int asked = 0;
+    editor.displayCount = [&] { ++asked; return displays; };
+    rig.tick();
+    EXPECT_EQ (asked, 0);
+    if (displays == 0)
+        GTEST_SKIP() << "no display to project on";
+
+    editor.toggleProjector();
+    ASSERT_NE (editor.getProjector(), nullptr);
+    rig.tick();
+    EXPECT_NE (editor.getProjector(), nullptr) << "the same displays";
+    displays += 1;
+    rig.tick();
+    EXPECT_EQ (editor.getProjector(), nullptr);
+    EXPECT_EQ (editor.getSayText(), "PROJECT  |  A SCREEN CAME OR WENT  |  PRESS PROJECT AGAIN");
+}

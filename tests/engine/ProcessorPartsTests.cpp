@@ -51,6 +51,7 @@ TEST (SyncSettings, HoldsTheNudgeAndGivesLatencyOnlyWhenTightInAHost)
     struct Case { int mode; double rate; bool standalone; int latency; };
     for (const auto& c : { Case { SyncSettings::tight, 48000.0, false, 1200 },
                            Case { SyncSettings::tight, 44100.0, false, 1103 },
+                           Case { SyncSettings::tight, 0.0, false, 1200 },
                            Case { SyncSettings::tight, 48000.0, true, 0 },
                            Case { SyncSettings::live, 48000.0, false, 0 } })
         EXPECT_EQ (SyncSettings::latencyFor (c.mode, c.rate, c.standalone), c.latency)

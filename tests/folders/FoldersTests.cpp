@@ -5,7 +5,7 @@
 TEST (UserFolders, AllLieUnderTheHomeFolder)
 {
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    for (const auto& folder : { oska::folders::music(), oska::folders::movies(),
+    for (const auto& folder : { oska::folders::music(), oska::folders::movies(), oska::folders::pictures(),
                                 oska::folders::library(), oska::folders::applicationSupport() })
         EXPECT_TRUE (folder.isAChildOf (home)) << folder.getFullPathName();
     EXPECT_EQ (oska::folders::library(), home.getChildFile (".config"));
