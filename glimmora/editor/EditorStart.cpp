@@ -88,7 +88,7 @@ void OskaGlimmoraEditor::finishWindow()
     helpOpen = settings == nullptr || settings->help();
     helpPanel.setVisible (helpOpen);
     helpKey.setToggleState (helpOpen, juce::dontSendNotification);
-    tooltipWindow.setMillisecondsBeforeTipAppears (helpOpen ? 100000000 : 1400);
+    tooltipWindow.setHeld (helpOpen);
 
     setResizable (true, true);
     setLimits();

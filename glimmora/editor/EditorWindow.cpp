@@ -64,8 +64,7 @@ void OskaGlimmoraEditor::toggleHelp()
     helpOpen = ! helpOpen;
     helpPanel.setVisible (helpOpen);
     helpKey.setToggleState (helpOpen, juce::dontSendNotification);
-    tooltipWindow.setMillisecondsBeforeTipAppears (helpOpen ? 100000000 : 1400);
-    tooltipWindow.hideTip();
+    tooltipWindow.setHeld (helpOpen);
     setLimits();
 
     setScale (window::afterHelpToggle (height, oska::fit::freeArea (this), helpOpen));

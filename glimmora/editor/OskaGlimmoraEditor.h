@@ -4,6 +4,7 @@
 #include "glimmora/door/Frame.h"
 #include "glimmora/door/LaunchOptions.h"
 #include "glimmora/editor/Choosers.h"
+#include "glimmora/editor/EditorTooltips.h"
 #include "glimmora/editor/EditorSettings.h"
 #include "glimmora/editor/ModuleMenu.h"
 #include "glimmora/editor/SelfChecks.h"
@@ -295,6 +296,7 @@ public:
     oska::glimmora::ui::VaivenStrip& getVaivenStrip() noexcept { return vaivenStrip; }
     oska::glimmora::ui::StepGrid& getStepGrid() noexcept { return stepGrid; }
     oska::glimmora::ui::HelpPanel& getHelpPanel() noexcept { return helpPanel; }
+    oska::glimmora::EditorTooltips& getTooltips() noexcept { return tooltipWindow; }
     oska::glimmora::EditorSettings* getSettings() noexcept { return settings.get(); }
 
     //==============================================================================
@@ -529,7 +531,7 @@ private:
     std::unique_ptr<oska::glimmora::ui::RandomDock> resetDock;
     std::unique_ptr<oska::glimmora::ui::HistoryPanel> historyPanel;
 
-    juce::TooltipWindow tooltipWindow { nullptr, 1400 };
+    oska::glimmora::EditorTooltips tooltipWindow;
     oska::thanks::NameSpot nameSpot;
     oska::thanks::Page thanksPage { "OSKA GLIMMORA" };
     std::unique_ptr<oska::glimmora::EditorSettings> settings;

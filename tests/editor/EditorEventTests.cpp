@@ -46,8 +46,9 @@ TEST (EditorEvents, ATabShowsItsPageAndStoresIt)
 }
 
 // HELP closes the column: the window goes from 1490 to 1240 wide at the same scale, the
-// choice is stored and said; again, and it opens. The column's own close key does
-// nothing while the column is closed.
+// choice is stored and said, and tooltips pop up again; again, and it opens, and the
+// tooltips are held. The column's own close key does nothing while the
+// column is closed.
 TEST (EditorEvents, HelpOpensAndClosesTheColumn)
 {
     EditorRig rig;
@@ -57,9 +58,11 @@ TEST (EditorEvents, HelpOpensAndClosesTheColumn)
     EXPECT_EQ (editor.getHeight(), 900);
     EXPECT_TRUE (editor.getHelpPanel().isVisible());
     EXPECT_TRUE (editor.getHelpKey().getToggleState());
+    EXPECT_TRUE (editor.getTooltips().isHeld());
 
     click (editor.getHelpKey());
     EXPECT_FALSE (editor.isHelpOpen());
+    EXPECT_FALSE (editor.getTooltips().isHeld());
     EXPECT_EQ (editor.getWidth(), 1240);
     EXPECT_EQ (editor.getHeight(), 900);
     EXPECT_FALSE (editor.getHelpPanel().isVisible());
@@ -76,6 +79,7 @@ TEST (EditorEvents, HelpOpensAndClosesTheColumn)
     EXPECT_TRUE (editor.isHelpOpen());
     EXPECT_EQ (editor.getWidth(), 1490);
     EXPECT_TRUE (oska::glimmora::EditorSettings().help());
+    EXPECT_TRUE (editor.getTooltips().isHeld());
     EXPECT_EQ (editor.getSayText(), "HELP  |  MOVE OVER ANYTHING: IT SAYS WHAT IT DOES  |  NOTHING POPS UP");
 }
 
