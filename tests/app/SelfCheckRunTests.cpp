@@ -181,6 +181,12 @@ TEST (SelfCheckRun, WindowCheckTellsWhereTheEditorStands)
     EXPECT_TRUE (lines[0].startsWith ("OSKA FIT  window ")) << lines[0];
     EXPECT_TRUE (lines[0].endsWith ("  inside yes")) << lines[0];
     EXPECT_TRUE (lines[0].contains ("  editor ")) << lines[0];
+    // The tick switches the window to the system's title bar once, and says so once.
+    int windowLines = 0;
+    for (const auto& line : lines)
+        if (line.startsWith ("OSKA WINDOW  native yes"))
+            ++windowLines;
+    EXPECT_EQ (windowLines, 1) << lines.joinIntoString ("\n");
 }
 
 // Every mode at once, the files where none can be written: each runs by its own counter,
