@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SilentProcessor.h"
+
 #include "glimmora/door/EditorDoor.h"
 #include "glimmora/engine/OskaGlimmoraProcessor.h"
 #include "glimmora/state/StepNames.h"
@@ -234,27 +236,6 @@ public:
     int cutAsked = -1;
 
 private:
-    // A host with nothing but buses, for the parameters to live on.
-    struct Host : juce::AudioProcessor
-    {
-        const juce::String getName() const override { return "FAKE"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-    };
-
     // A picture source with nothing to show.
     struct Picture : oska::glimmora::ScreenSource
     {
@@ -265,7 +246,8 @@ private:
         juce::String poolWhy() const override { return {}; }
     };
 
-    Host host;
+    // Nothing but buses, for the parameters to live on.
+    SilentProcessor host { "FAKE" };
     Picture picture;
     juce::UndoManager history { 30000, 50 };
     juce::AudioProcessorValueTreeState parameters;

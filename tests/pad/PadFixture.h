@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../common/SilentProcessor.h"
 #include "oska/pad/PadEngine.h"
 
 #include <memory>
@@ -8,11 +9,11 @@ namespace padtest
 {
 // The smallest processor that holds a parameter state: four pad axes and a few
 // parameters for the pad to move.
-class PadProcessor : public juce::AudioProcessor
+class PadProcessor : public SilentProcessor
 {
 public:
     explicit PadProcessor (const juce::String& prefix = "pad")
-        : parameters (*this, &undo, "STATE", layout (prefix))
+        : SilentProcessor ("PAD TEST"), parameters (*this, &undo, "STATE", layout (prefix))
     {
     }
 
@@ -38,23 +39,6 @@ public:
     float value (const juce::String& id) { return param (id)->getValue(); }
     void move (const juce::String& id, float v) { param (id)->setValueNotifyingHost (v); }
     juce::ValueTree pad() { return parameters.state.getChildWithName ("PAD"); }
-
-    const juce::String getName() const override { return "PAD TEST"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::UndoManager undo;
     juce::AudioProcessorValueTreeState parameters;
