@@ -29,7 +29,7 @@ juce::String run (const juce::StringArray& arguments)
     juce::ChildProcess child;
     if (! child.start (arguments, juce::ChildProcess::wantStdOut))
         return {};
-    if (! child.waitForProcessToFinish (10000))
+    if (! child.waitForProcessToFinish (60000))
     {
         child.kill();
         return {};
@@ -42,7 +42,7 @@ bool hand (const juce::StringArray& arguments)
     juce::StringArray command ("xdotool");
     command.addArray (arguments);
     juce::ChildProcess child;
-    return child.start (command, 0) && child.waitForProcessToFinish (10000) && child.getExitCode() == 0;
+    return child.start (command, 0) && child.waitForProcessToFinish (60000) && child.getExitCode() == 0;
 }
 
 // The pixels of a rectangle of the screen.

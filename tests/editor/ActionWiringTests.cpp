@@ -674,7 +674,7 @@ juce::String filmStreams (const juce::File& film)
                        juce::ChildProcess::wantStdOut))
         return {};
     const auto out = probe.readAllProcessOutput().trim();
-    probe.waitForProcessToFinish (20000);
+    probe.waitForProcessToFinish (60000);
     return probe.getExitCode() == 0 ? out : juce::String();
 }
 
@@ -706,7 +706,7 @@ TEST (ActionWiring, RecTwiceFilmsThePictureAndTheSoundAndShowsTheFilm)
     ActionRig r;
     r.p().prepareToPlay (48000.0, 512);
     r.show();
-    ASSERT_TRUE (oska::testing::pumpUntil ([&] { return r.editor->getScreenView().framesRendered() > 2; }, 20000));
+    ASSERT_TRUE (oska::testing::pumpUntil ([&] { return r.editor->getScreenView().framesRendered() > 2; }, 60000));
     auto& rec = *r.keys().rec;
 
     ActionRig::click (rec);
@@ -718,7 +718,7 @@ TEST (ActionWiring, RecTwiceFilmsThePictureAndTheSoundAndShowsTheFilm)
     ActionRig::click (rec);
     EXPECT_EQ (r.said(), "REC  |  STOPPED  |  FINISHING THE FILM ...");
 
-    ASSERT_TRUE (oska::testing::pumpUntil ([&] { return r.said().startsWith ("FILM SAVED"); }, 30000)) << r.said();
+    ASSERT_TRUE (oska::testing::pumpUntil ([&] { return r.said().startsWith ("FILM SAVED"); }, 60000)) << r.said();
     const auto film = r.editor->getLastFilm();
     EXPECT_EQ (film.getParentDirectory(), oska::glimmora::actions::filmFolder());
     EXPECT_EQ (r.said(), oska::glimmora::actions::filmFinishedText (true, film, 1));

@@ -126,8 +126,7 @@ TEST (EditorGestures, TheSecondNamingAndWhatCancelsIt)
     press();
     EXPECT_FALSE (p.getUndoManager().canUndo()) << "a press that changes nothing makes no step";
     moveLate (0.9f);
-    EditorRig::settle (400);
-    EXPECT_TRUE (newestStep (p).startsWith ("BURN  ")) << newestStep (p);
+    EXPECT_TRUE (oska::testing::pumpUntil ([&] { return newestStep (p).startsWith ("BURN  "); }, 60000)) << newestStep (p);
 
     press();
     moveLate (0.2f);

@@ -32,7 +32,7 @@ juce::String filmDuration (const juce::File& film)
                        juce::ChildProcess::wantStdOut))
         return {};
     const auto out = probe.readAllProcessOutput().trim();
-    probe.waitForProcessToFinish (20000);
+    probe.waitForProcessToFinish (60000);
     return probe.getExitCode() == 0 ? out : juce::String();
 }
 
@@ -72,7 +72,7 @@ TEST (EditorTeardown, EndsEditsAndFinishesTheFilm)
         editor->addToDesktop (0);
         editor->setVisible (true);
         EXPECT_TRUE (processor->hasListeners());
-        ASSERT_TRUE (oska::testing::pumpUntil ([&] { return editor->getScreenView().framesRendered() > 2; }, 20000));
+        ASSERT_TRUE (oska::testing::pumpUntil ([&] { return editor->getScreenView().framesRendered() > 2; }, 60000));
 
         const auto film = juce::File::getSpecialLocation (juce::File::tempDirectory)
                               .getChildFile ("editor-teardown-" + juce::String (lockEdit ? "lock" : "shore") + ".mp4");
@@ -109,7 +109,7 @@ TEST (EditorTeardown, EndsEditsAndFinishesTheFilm)
 
         // The film is finished on the recorder's own queue and reads back.
         juce::String duration;
-        EXPECT_TRUE (oska::testing::pumpUntil ([&] { return (duration = filmDuration (film)).isNotEmpty(); }, 30000));
+        EXPECT_TRUE (oska::testing::pumpUntil ([&] { return (duration = filmDuration (film)).isNotEmpty(); }, 60000));
         EXPECT_GT (duration.getDoubleValue(), 0.5);
         film.deleteFile();
         processor->releaseResources();

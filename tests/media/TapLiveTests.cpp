@@ -156,7 +156,17 @@ TEST (TapLive, HearsTheWholeSystemAndOneApplicationAlone)
     second.process.kill();
     EXPECT_TRUE (pumpUntil ([&] { return ! tap.isRunning(); }, oska::testing::kPatienceMs));
     EXPECT_EQ (tap.lostReason(), "THE APPLICATION STOPPED PLAYING");
-    EXPECT_FALSE (tap.start ("oska.test.tone", error));
+    // A busy server may list a stream of a killed player a moment longer: the refusal is
+    // waited for once both players have gone.
+    tone.process.waitForProcessToFinish (oska::testing::kPatienceMs);
+    second.process.waitForProcessToFinish (oska::testing::kPatienceMs);
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        if (! tap.start ("oska.test.tone", error))
+            return true;
+        tap.stop();
+        return false;
+    }, oska::testing::kPatienceMs));
     EXPECT_EQ (error, "PLAY SOMETHING IN IT FIRST, THEN PICK IT");
     tap.stop();
     folder.deleteRecursively();

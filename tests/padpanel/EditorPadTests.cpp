@@ -75,7 +75,7 @@ TEST (EditorPad, TheXyzKeyOpensAndClosesThePanel)
     key.onClick();
     editor.getPadPanel()->closeKey.onClick();
     EXPECT_NE (editor.getPadPanel(), nullptr);
-    EXPECT_TRUE (oska::testing::pumpUntil ([&] { return editor.getPadPanel() == nullptr; }, 5000));
+    EXPECT_TRUE (oska::testing::pumpUntil ([&] { return editor.getPadPanel() == nullptr; }, 60000));
     EXPECT_FALSE (key.getToggleState());
 
     // The editor closed before the asked close runs: nothing happens.

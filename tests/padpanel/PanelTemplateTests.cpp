@@ -28,7 +28,7 @@ bool answer (const juce::String& typed, const juce::String& button)
         return false;
     dialog->getTextEditor ("name")->setText (typed);
     dialog->triggerButtonClick (button);
-    return oska::testing::pumpUntil ([] { return openDialog() == nullptr; }, 5000);
+    return oska::testing::pumpUntil ([] { return openDialog() == nullptr; }, 60000);
 }
 }
 

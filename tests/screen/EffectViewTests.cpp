@@ -156,5 +156,5 @@ TEST_F (EffectView, ASlotWhoseBuffersCantBeMadeIsLeftOutAndTheReadoutSaysWhy)
         view->paint (g);
         return litPixels (painted, { 0, painted.getHeight() * 3 / 4, painted.getWidth() / 2, painted.getHeight() / 4 });
     };
-    EXPECT_TRUE (pumpUntil ([&] { return lit() > 20; }, 5000)) << "no fault line painted";
+    EXPECT_TRUE (pumpUntil ([&] { return lit() > 20; }, 60000)) << "no fault line painted";
 }

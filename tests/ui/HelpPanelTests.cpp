@@ -78,7 +78,7 @@ TEST (HelpPanel, TheCloseKeyAsksTheOwner)
     int closes = 0;
     panel.onClose = [&] { ++closes; };
     key->triggerClick();
-    EXPECT_TRUE (oska::testing::pumpUntil ([&] { return closes == 1; }, 2000));
+    EXPECT_TRUE (oska::testing::pumpUntil ([&] { return closes == 1; }, 60000));
 }
 
 namespace

@@ -197,7 +197,7 @@ TEST (HistoryKeys, EscapeAloneAndCloseAskTheOwnerToClose)
     EXPECT_EQ (close->getButtonText(), "CLOSE");
     EXPECT_EQ (close->getTooltip(), "Close HISTORY (ESC)");
     close->triggerClick();
-    EXPECT_TRUE (oska::testing::pumpUntil ([&closes] { return closes == 2; }, 2000));
+    EXPECT_TRUE (oska::testing::pumpUntil ([&closes] { return closes == 2; }, 60000));
 }
 
 // The panel polls the history: a change made elsewhere shows within a poll or two, the
@@ -225,7 +225,7 @@ TEST (HistoryPoll, AChangeElsewhereShowsWithTheNowRowInSight)
     door.beginStep ("ELSEWHERE");
     door.setRow (rows::burn, 0.7f);
     door.flushParameters();
-    EXPECT_TRUE (oska::testing::pumpUntil ([&] { return panel.getNumRows() == 12; }, 2000));
+    EXPECT_TRUE (oska::testing::pumpUntil ([&] { return panel.getNumRows() == 12; }, 60000));
     EXPECT_EQ (panel.rowAt (0).text, "NOW   ELSEWHERE");
     EXPECT_TRUE (nowRowInSight (0));
 

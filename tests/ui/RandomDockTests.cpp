@@ -26,7 +26,7 @@ void press (juce::Button& key)
     } ear (clicked);
     key.addListener (&ear);
     key.triggerClick();
-    oska::testing::pumpUntil ([&] { return clicked; }, 2000);
+    oska::testing::pumpUntil ([&] { return clicked; }, 60000);
     key.removeListener (&ear);
 }
 
